@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Disk access on Windows path strings. Every function resolves its paths
+// through WinPath and keeps the resolver's cache true through its own writes.
+// Nothing here follows a symbolic link on a walk or a delete.
+namespace FileSystem {
+
+struct Entry {
+    QString name;  // as stored on disk; "." and ".." where a search reports them
+    bool isFolder = false;
+    bool isSymLink = false;
+    bool readOnly = false;  // the owner write bit is clear
+    bool hidden = false;    // the name starts with "."
+    qint64 size = 0;
+};
+
+// A directory search like the product's find-first/next: the last component of
+// the text is a pattern ("*" and "?" case-blind, "*.*" matches every name, a
+// name without wildcards matches that one entry case-blind). "." and ".." are
+// reported when the pattern matches them. Results in case-insensitive sorted
+// order. An unmappable path or a missing folder gives an empty list.
+QList<Entry> search(const QString& pattern);
+
+// True when the pattern has "*" or "?".
+bool hasWildcards(const QString& text);
+
+// Windows-like file-name pattern matching on one name, case-blind.
+bool matchesPattern(const QString& name, const QString& pattern);
+
+std::optional<Entry> stat(const QString& path);  // lstat: a link is reported, not followed
+bool exists(const QString& path);
+bool isFolder(const QString& path);  // a real folder, not a link to one
+bool isFile(const QString& path);
+
+bool makeFolder(const QString& path);  // one level; true when it exists afterwards
+bool makePath(const QString& path);    // with every missing parent
+bool removeFile(const QString& path);  // a file or a symbolic link
+bool removeEmptyFolder(const QString& path);
+bool rename(const QString& from, const QString& to);  // never replaces an existing target
+bool copyFile(const QString& from, const QString& to, bool overwrite);
+bool setReadOnly(const QString& path, bool readOnly);
+
+std::optional<QByteArray> readFile(const QString& path);
+// Whole-file write that is never torn (QSaveFile); creates missing parents.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace FileSystem

@@ -8,7 +8,8 @@
 
 // Disk access on Windows path strings. Every function resolves its paths
 // through WinPath and keeps the resolver's cache true through its own writes.
-// Nothing here follows a symbolic link on a walk or a delete.
+// Nothing here follows a symbolic link on a walk or a delete. A call that
+// fails leaves errno telling why.
 namespace FileSystem {
 
 struct Entry {

@@ -38,6 +38,12 @@ QString fileName(const QString& path);  // last component
 QString parentOf(const QString& path);  // everything before the last separator
 QString join(const QString& folder, const QString& name);  // exactly one "\" between
 
+// Case-blind comparison as the product's file system does it: each character
+// upper-cased on its own. The fold is the key under which names are equal;
+// lessCaseBlind orders by it, names equal under it by their exact text.
+QString foldCase(const QString& name);
+bool lessCaseBlind(const QString& a, const QString& b);
+
 // Joins a name that came from outside (archive entry, file content, script
 // line, route key, user choice) onto a folder. Refuses (nullopt) an empty name,
 // an absolute path, a drive letter, a ".." component, a NUL or a control

@@ -1,0 +1,428 @@
+#include "core/common/FileSystem.h"
+
+#include "core/common/WinPath.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileSystem {
+namespace {
+
+QByteArray encoded(const QString& nativePath)
+{
+    return QFile::encodeName(nativePath);
+}
+
+bool lstatPath(const QString& nativePath, struct stat& st)
+{
+    return ::lstat(encoded(nativePath).constData(), &st) == 0;
+}
+
+bool isDotEntry(const QString& name)
+{
+    return name == u"." || name == u"..";
+}
+
+Entry makeEntry(const QString& name, const struct stat& st)
+{
+    Entry entry;
+    entry.name = name;
+    entry.isFolder = S_ISDIR(st.st_mode);
+    entry.isSymLink = S_ISLNK(st.st_mode);
+    entry.readOnly = (st.st_mode & S_IWUSR) == 0;
+    entry.hidden = name.startsWith(u'.') && !isDotEntry(name);
+    entry.size = S_ISREG(st.st_mode) ? st.st_size : 0;
+    return entry;
+}
+
+QString lastNativeName(const QString& nativePath)
+{
+    return nativePath.mid(nativePath.lastIndexOf(u'/') + 1);
+}
+
+QString nativeParent(const QString& nativePath)
+{
+    const qsizetype slash = nativePath.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : nativePath.left(slash);
+}
+
+qsizetype lastSeparator(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (path[i] == u'\\' || path[i] == u'/')
+            return i;
+    }
+    return -1;
+}
+
+// Windows matching rules: "?" takes one character but none at a dot or at
+// the end of the name, and a "." followed by a wildcard also matches the end
+// of a name without a dot (so "*.*" matches every name, "name.*" matches
+// "name").
+bool matchFrom(QStringView name, QStringView pattern)
+{
+    qsizetype i = 0;
+    for (qsizetype j = 0; j < pattern.size(); ++j) {
+        const QChar p = pattern[j];
+        if (p == u'*') {
+            const QStringView rest = pattern.mid(j + 1);
+            for (qsizetype k = i; k <= name.size(); ++k) {
+                if (matchFrom(name.mid(k), rest))
+                    return true;
+            }
+            return false;
+        }
+        if (p == u'?') {
+            if (i < name.size() && name[i] != u'.')
+                ++i;
+            continue;
+        }
+        if (p == u'.' && j + 1 < pattern.size() && (pattern[j + 1] == u'*' || pattern[j + 1] == u'?')) {
+            if (i == name.size())
+                continue;
+            if (name[i] != u'.')
+                return false;
+            ++i;
+            continue;
+        }
+        if (i == name.size() || name[i].toUpper() != p.toUpper())
+            return false;
+        ++i;
+    }
+    return i == name.size();
+}
+
+QList<Entry> listMatching(const QString& nativeFolder, const QString& pattern)
+{
+    QList<Entry> entries;
+    DIR* dir = ::opendir(encoded(nativeFolder).constData());
+    if (!dir)
+        return entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent* item = ::readdir(dir)) {
+        const QString name = QFile::decodeName(item->d_name);
+        struct stat st;
+        if (matchesPattern(name, pattern) && ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.append(makeEntry(name, st));
+    }
+    ::closedir(dir);
+    // "." and ".." come first, as the product's searches report them.
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const bool aDot = isDotEntry(a.name);
+        const bool bDot = isDotEntry(b.name);
+        if (aDot != bDot)
+            return aDot;
+        return WinPath::lessCaseBlind(a.name, b.name);
+    });
+    return entries;
+}
+
+// Copies into a temporary file beside the target and renames it into place,
+// so a copy is never torn and replaces a read-only target as well.
+bool copyContents(
+    const QString& nativeFrom, const struct stat& fromStat, const QString& nativeTo, bool overwrite)
+{
+    const int in = ::open(encoded(nativeFrom).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    QByteArray temporary = encoded(nativeParent(nativeTo) + QStringLiteral("/.sorvane-copy-XXXXXX"));
+    const int out = ::mkstemp(temporary.data());
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        errno = error;
+        return false;
+    }
+    bool ok = true;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(out, buffer.constData() + done, got - done);
+            if (put < 0 && errno != EINTR)
+                ok = false;
+            else if (put > 0)
+                done += put;
+        }
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        const timespec times[2] = { fromStat.st_atim, fromStat.st_mtim };
+        ok = ::fchmod(out, fromStat.st_mode & 07777) == 0 && ::futimens(out, times) == 0;
+    }
+    int error = errno;
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) {
+        ok = overwrite ? ::rename(temporary.constData(), encoded(nativeTo).constData()) == 0
+                       : ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, encoded(nativeTo).constData(),
+                             RENAME_NOREPLACE)
+                == 0;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        errno = error;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool hasWildcards(const QString& text)
+{
+    return text.contains(u'*') || text.contains(u'?');
+}
+
+bool matchesPattern(const QString& name, const QString& pattern)
+{
+    return matchFrom(name, pattern);
+}
+
+QList<Entry> search(const QString& pattern)
+{
+    const qsizetype separator = lastSeparator(pattern);
+    const QString namePattern = pattern.mid(separator + 1);
+    if (separator < 0 || namePattern.isEmpty())
+        return {};
+    const QString folder = WinPath::toNative(pattern.left(separator + 1));
+    if (folder.isEmpty())
+        return {};
+    if (hasWildcards(namePattern) || isDotEntry(namePattern))
+        return listMatching(folder, namePattern);
+    if (const std::optional<Entry> entry = stat(pattern))
+        return { *entry };
+    return {};
+}
+
+std::optional<Entry> stat(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    struct stat st;
+    if (native.isEmpty() || !lstatPath(native, st))
+        return std::nullopt;
+    return makeEntry(lastNativeName(native), st);
+}
+
+bool exists(const QString& path)
+{
+    return stat(path).has_value();
+}
+
+bool isFolder(const QString& path)
+{
+    const std::optional<Entry> entry = stat(path);
+    return entry && entry->isFolder;
+}
+
+bool isFile(const QString& path)
+{
+    const std::optional<Entry> entry = stat(path);
+    return entry && !entry->isFolder && !entry->isSymLink;
+}
+
+namespace {
+
+bool makeNativeFolder(const QString& native)
+{
+    if (::mkdir(encoded(native).constData(), 0777) == 0) {
+        WinPath::noteCreated(native);
+        return true;
+    }
+    const int error = errno;
+    struct stat st;
+    if (::stat(encoded(native).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    errno = error;
+    return false;
+}
+
+} // namespace
+
+bool makeFolder(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
+        errno = EINVAL;
+        return false;
+    }
+    return makeNativeFolder(native);
+}
+
+bool makePath(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
+        errno = EINVAL;
+        return false;
+    }
+    for (qsizetype slash = native.indexOf(u'/', 1); slash > 0; slash = native.indexOf(u'/', slash + 1)) {
+        if (!makeNativeFolder(native.left(slash)))
+            return false;
+    }
+    return makeNativeFolder(native);
+}
+
+bool removeFile(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    struct stat st;
+    if (native.isEmpty() || !lstatPath(native, st)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (::unlink(encoded(native).constData()) != 0)
+        return false;
+    WinPath::noteRemoved(native);
+    return true;
+}
+
+bool removeEmptyFolder(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    struct stat st;
+    if (native.isEmpty() || !lstatPath(native, st)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (::rmdir(encoded(native).constData()) != 0)
+        return false;
+    WinPath::noteRemoved(native);
+    return true;
+}
+
+bool rename(const QString& from, const QString& to)
+{
+    const QString nativeFrom = WinPath::toNative(from);
+    QString nativeTo = WinPath::toNative(to);
+    struct stat st;
+    if (nativeFrom.isEmpty() || nativeTo.isEmpty() || !lstatPath(nativeFrom, st)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (nativeTo == nativeFrom) {
+        // The target names the source case-blind: a change of case only.
+        const QStringList parts = WinPath::components(to);
+        nativeTo = nativeParent(nativeFrom) + u'/' + (parts.isEmpty() ? QString() : parts.last());
+        if (nativeTo == nativeFrom)
+            return true;
+    }
+    if (::renameat2(AT_FDCWD, encoded(nativeFrom).constData(), AT_FDCWD, encoded(nativeTo).constData(),
+            RENAME_NOREPLACE)
+        != 0)
+        return false;
+    WinPath::noteRemoved(nativeFrom);
+    WinPath::noteCreated(nativeTo);
+    return true;
+}
+
+bool copyFile(const QString& from, const QString& to, bool overwrite)
+{
+    const QString nativeFrom = WinPath::toNative(from);
+    const QString nativeTo = WinPath::toNative(to);
+    struct stat fromStat;
+    if (nativeFrom.isEmpty() || nativeTo.isEmpty() || !lstatPath(nativeFrom, fromStat)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!S_ISREG(fromStat.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    struct stat toStat;
+    if (lstatPath(nativeTo, toStat)) {
+        if (!overwrite || nativeTo == nativeFrom) {
+            errno = EEXIST;
+            return false;
+        }
+        if (S_ISDIR(toStat.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+    }
+    if (!copyContents(nativeFrom, fromStat, nativeTo, overwrite))
+        return false;
+    WinPath::noteCreated(nativeTo);
+    return true;
+}
+
+bool setReadOnly(const QString& path, bool readOnly)
+{
+    const QString native = WinPath::toNative(path);
+    struct stat st;
+    if (native.isEmpty() || !lstatPath(native, st)) {
+        errno = ENOENT;
+        return false;
+    }
+    // chmod would change a link's target; a link has no bit of its own.
+    if (S_ISLNK(st.st_mode)) {
+        errno = EPERM;
+        return false;
+    }
+    const mode_t mode = readOnly ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+    return ::chmod(encoded(native).constData(), mode & 07777) == 0;
+}
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    struct stat st;
+    if (native.isEmpty() || ::stat(encoded(native).constData(), &st) != 0) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return std::nullopt;
+    }
+    QFile file(native);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
+        errno = EINVAL;
+        return false;
+    }
+    if (!makePath(nativeParent(native)))
+        return false;
+    QSaveFile file(native);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        errno = EIO;
+        return false;
+    }
+    WinPath::noteCreated(native);
+    return true;
+}
+
+} // namespace FileSystem

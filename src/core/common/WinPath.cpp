@@ -1,0 +1,439 @@
+#include "core/common/WinPath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMap>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
+
+namespace WinPath {
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+bool isDriveLetter(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+QByteArray encoded(const QString& nativePath)
+{
+    return QFile::encodeName(nativePath);
+}
+
+bool lstatPath(const QString& nativePath, struct stat& st)
+{
+    return ::lstat(encoded(nativePath).constData(), &st) == 0;
+}
+
+bool statPath(const QString& nativePath, struct stat& st)
+{
+    return ::stat(encoded(nativePath).constData(), &st) == 0;
+}
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool earlier(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// One directory's names, keyed by their case fold; the on-disk name that
+// comes first in case-blind order wins a fold several names share.
+struct Listing {
+    QHash<QString, QString> byFold;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec mtime {};
+    // A listing read in the same clock tick as the directory's last change may
+    // miss a change made in that tick after the read: it is not trusted until
+    // read again. Our own notes keep a listing trusted.
+    bool trusted = false;
+    bool hasCollisions = false;
+
+    bool matches(const struct stat& st) const
+    {
+        return st.st_dev == device && st.st_ino == inode && sameTime(st.st_mtim, mtime);
+    }
+    void stamp(const struct stat& st)
+    {
+        device = st.st_dev;
+        inode = st.st_ino;
+        mtime = st.st_mtim;
+    }
+    void add(const QString& name)
+    {
+        const QString fold = foldCase(name);
+        auto it = byFold.find(fold);
+        if (it == byFold.end()) {
+            byFold.insert(fold, name);
+        } else if (*it != name) {
+            hasCollisions = true;
+            if (lessCaseBlind(name, *it))
+                *it = name;
+        }
+    }
+};
+
+struct State {
+    std::optional<QString> winePrefix;
+    QHash<QChar, QString> mappedDrives;
+    QHash<QChar, std::optional<QString>> wineDrives;
+    QMap<QString, Listing> listings; // ordered, so a folder's subtree is one range
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::optional<QString> wineDrive(QChar letter)
+{
+    const QString prefix = state().winePrefix.value_or([] {
+        const QString env = qEnvironmentVariable("WINEPREFIX");
+        return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : env;
+    }());
+    // Wine keeps each drive as a link "x:" to its folder, mostly relative
+    // ("../drive_c").
+    const QString device = prefix + QStringLiteral("/dosdevices/") + letter + u':';
+    const QString target = QFileInfo(device).symLinkTarget();
+    const QString folder = target.isEmpty() ? device : target;
+    struct stat st;
+    if (!statPath(folder, st) || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return QDir::cleanPath(folder);
+}
+
+std::optional<QString> driveRoot(QChar letter)
+{
+    const QChar key = letter.toLower();
+    State& s = state();
+    if (auto it = s.mappedDrives.constFind(key); it != s.mappedDrives.constEnd())
+        return *it;
+    auto it = s.wineDrives.constFind(key);
+    if (it == s.wineDrives.constEnd())
+        it = s.wineDrives.insert(key, wineDrive(key));
+    return *it;
+}
+
+// The native folder a path's root names and where its components start;
+// nullopt for a relative, drive-relative ("c:x") or UNC path.
+struct Root {
+    enum Kind { Native, Drive } kind;
+    qsizetype rest;
+};
+
+std::optional<Root> parseRoot(const QString& path)
+{
+    if (path.size() >= 2 && path[1] == u':' && isDriveLetter(path[0])) {
+        if (path.size() == 2 || isSeparator(path[2]))
+            return Root { Root::Drive, 2 };
+        return std::nullopt;
+    }
+    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+        return std::nullopt;
+    if (!path.isEmpty() && isSeparator(path[0]))
+        return Root { Root::Native, 0 };
+    return std::nullopt;
+}
+
+QStringList split(QStringView text)
+{
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isSeparator(text[i])) {
+            const QStringView part = text.mid(start, i - start);
+            if (!part.isEmpty() && part != u".")
+                parts.append(part.toString());
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+QString appendNative(const QString& folder, const QString& name)
+{
+    return folder == u"/" ? u'/' + name : folder + u'/' + name;
+}
+
+QString nativeParent(const QString& nativePath)
+{
+    const qsizetype slash = nativePath.lastIndexOf(u'/');
+    return slash <= 0 ? QStringLiteral("/") : nativePath.left(slash);
+}
+
+timespec coarseNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+bool readListing(const QString& folder, Listing& listing)
+{
+    // The clock is read before the directory: any later change stamps the
+    // directory with this time or a later one.
+    const timespec readAt = coarseNow();
+    struct stat st;
+    if (!statPath(folder, st) || !S_ISDIR(st.st_mode))
+        return false;
+    DIR* dir = ::opendir(encoded(folder).constData());
+    if (!dir)
+        return false;
+    listing = Listing {};
+    listing.stamp(st);
+    listing.trusted = earlier(st.st_mtim, readAt);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != u"." && name != u"..")
+            listing.add(name);
+    }
+    ::closedir(dir);
+    return true;
+}
+
+// The cached listing of a folder, re-read when the folder changed.
+const Listing* listingOf(const QString& folder)
+{
+    QMap<QString, Listing>& listings = state().listings;
+    auto it = listings.find(folder);
+    if (it != listings.end()) {
+        struct stat st;
+        if (it->trusted && statPath(folder, st) && it->matches(st))
+            return &*it;
+    }
+    Listing fresh;
+    if (!readListing(folder, fresh)) {
+        if (it != listings.end())
+            listings.erase(it);
+        return nullptr;
+    }
+    return &*listings.insert(folder, fresh);
+}
+
+// A listing is dropped when its folder changed behind our back, so that our
+// own next note cannot bless a stale listing.
+void dropIfChanged(const QString& folder)
+{
+    QMap<QString, Listing>& listings = state().listings;
+    auto it = listings.find(folder);
+    if (it == listings.end())
+        return;
+    struct stat st;
+    if (!statPath(folder, st) || !it->matches(st))
+        listings.erase(it);
+}
+
+void dropSubtree(const QString& nativePath)
+{
+    QMap<QString, Listing>& listings = state().listings;
+    listings.remove(nativePath);
+    const QString below = nativePath == u"/" ? nativePath : nativePath + u'/';
+    auto it = listings.lowerBound(below);
+    while (it != listings.end() && it.key().startsWith(below))
+        it = listings.erase(it);
+}
+
+// Refreshes the stored time of a folder after our own change; without it
+// the next lookup would re-read the folder.
+Listing* restamp(const QString& folder)
+{
+    QMap<QString, Listing>& listings = state().listings;
+    auto it = listings.find(folder);
+    if (it == listings.end())
+        return nullptr;
+    struct stat st;
+    if (!statPath(folder, st)) {
+        listings.erase(it);
+        return nullptr;
+    }
+    it->stamp(st);
+    it->trusted = true;
+    return &*it;
+}
+
+} // namespace
+
+void setWinePrefix(const QString& nativePrefix)
+{
+    state().winePrefix = nativePrefix;
+    state().wineDrives.clear();
+}
+
+void mapDrive(QChar letter, const QString& nativeFolder)
+{
+    state().mappedDrives.insert(letter.toLower(), QDir::cleanPath(nativeFolder));
+}
+
+void resetDriveMapping()
+{
+    State& s = state();
+    s.winePrefix.reset();
+    s.mappedDrives.clear();
+    s.wineDrives.clear();
+}
+
+bool isAbsolute(const QString& path)
+{
+    return parseRoot(path).has_value();
+}
+
+QStringList components(const QString& path)
+{
+    const std::optional<Root> root = parseRoot(path);
+    return split(QStringView(path).mid(root ? root->rest : 0));
+}
+
+QString toNative(const QString& path)
+{
+    const std::optional<Root> root = parseRoot(path);
+    if (!root)
+        return {};
+    QString current = QStringLiteral("/");
+    if (root->kind == Root::Drive) {
+        const std::optional<QString> drive = driveRoot(path[0]);
+        if (!drive)
+            return {};
+        current = *drive;
+    }
+
+    // ".." is taken on the text, as Windows does, before the disk is asked.
+    QStringList parts;
+    for (const QString& part : components(path)) {
+        if (part != u"..")
+            parts.append(part);
+        else if (!parts.isEmpty())
+            parts.removeLast();
+    }
+
+    bool missing = false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString exact = appendNative(current, parts[i]);
+        if (!missing) {
+            struct stat st;
+            if (lstatPath(exact, st)) {
+                if (i == parts.size() - 1)
+                    dropIfChanged(current);
+                current = exact;
+                continue;
+            }
+            if (const Listing* listing = listingOf(current)) {
+                const QString onDisk = listing->byFold.value(foldCase(parts[i]));
+                if (!onDisk.isEmpty()) {
+                    current = appendNative(current, onDisk);
+                    continue;
+                }
+            }
+            missing = true;
+        }
+        current = exact;
+    }
+    return current;
+}
+
+QString fileName(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (isSeparator(path[i]))
+            return path.mid(i + 1);
+    }
+    return path;
+}
+
+QString parentOf(const QString& path)
+{
+    for (qsizetype i = path.size() - 1; i >= 0; --i) {
+        if (isSeparator(path[i]))
+            return path.left(i);
+    }
+    return {};
+}
+
+QString join(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    qsizetype end = folder.size();
+    while (end > 0 && isSeparator(folder[end - 1]))
+        --end;
+    qsizetype start = 0;
+    while (start < name.size() && isSeparator(name[start]))
+        ++start;
+    return folder.left(end) + u'\\' + name.mid(start);
+}
+
+QString foldCase(const QString& name)
+{
+    QString fold = name;
+    for (QChar& c : fold)
+        c = c.toUpper();
+    return fold;
+}
+
+bool lessCaseBlind(const QString& a, const QString& b)
+{
+    const int order = foldCase(a).compare(foldCase(b));
+    return order != 0 ? order < 0 : a < b;
+}
+
+std::optional<QString> safeJoin(const QString& folder, const QString& outsideName)
+{
+    if (outsideName.isEmpty() || isSeparator(outsideName[0]))
+        return std::nullopt;
+    for (QChar c : outsideName) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return std::nullopt;
+    }
+    const QStringList parts = split(outsideName);
+    if (parts.isEmpty())
+        return std::nullopt;
+    for (const QString& part : parts) {
+        if (part == u".." || (part.size() >= 2 && part[1] == u':' && isDriveLetter(part[0])))
+            return std::nullopt;
+    }
+    return join(folder, parts.join(u'\\'));
+}
+
+void noteCreated(const QString& nativePath)
+{
+    dropSubtree(nativePath);
+    if (Listing* listing = restamp(nativeParent(nativePath)))
+        listing->add(nativePath.mid(nativePath.lastIndexOf(u'/') + 1));
+}
+
+void noteRemoved(const QString& nativePath)
+{
+    dropSubtree(nativePath);
+    const QString parent = nativeParent(nativePath);
+    Listing* listing = restamp(parent);
+    if (!listing)
+        return;
+    // Another name of the same fold may remain; only a new read knows which.
+    if (listing->hasCollisions) {
+        state().listings.remove(parent);
+        return;
+    }
+    const QString name = nativePath.mid(nativePath.lastIndexOf(u'/') + 1);
+    const QString fold = foldCase(name);
+    if (listing->byFold.value(fold) == name)
+        listing->byFold.remove(fold);
+}
+
+void clearCache()
+{
+    state().listings.clear();
+}
+
+} // namespace WinPath

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A private-profile (INI) file held in memory, with the rules of the Windows
+// profile functions: section and key names compare case-blind and without
+// blanks at either end, the first section of a name and in it the first key of
+// a name count, a key is "name=value" on one line. Lines the document does not
+// change keep their bytes (line ends, comments, blank lines, stray text).
+//
+// Passes that write many keys load a document, change it and save it once; the
+// single-call operations in IniFile.h use the same rules.
+class IniDocument {
+public:
+    static IniDocument fromBytes(const QByteArray& bytes);
+    // The file's document: an empty one when the file is missing, nothing when
+    // it exists but cannot be read (writing would destroy what it holds).
+    static std::optional<IniDocument> fromFile(const QString& file);
+
+    QByteArray toBytes() const;
+    // Rewrites the file atomically. Like the profile functions it refuses a
+    // read-only file and a file whose folder is missing; false then.
+    bool saveTo(const QString& file) const;
+
+    // The value as the profile functions deliver it: the text after the first
+    // "=", blanks around it removed, then one pair of enclosing double or
+    // single quotes removed. Nothing when the section or key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
+
+    // Each returns true when the document changed.
+    //
+    // An existing key's line becomes "name=value" with the name as stored; a
+    // new key goes after the last non-blank line of its section; a missing
+    // section is appended at the end. The empty key is a key like any other:
+    // writing it with an empty value gives the line "=", and writing it again
+    // replaces that line, so a section laid out with "=" keeps one such line
+    // as its first. Line breaks in names and values would split the line, so
+    // each is cut at its first line break.
+    bool setValue(const QString& section, const QString& key, const QString& value);
+    bool addSection(const QString& section);
+    bool removeKey(const QString& section, const QString& key);
+    // Removes the header and every line up to the next section.
+    bool removeSection(const QString& section);
+
+private:
+    struct Line {
+        QByteArray text; // without its line end
+        QByteArray end; // "\r\n", "\n", or empty for a last line without one
+        std::optional<QString> key; // folded key name, when the line holds a key
+    };
+    struct Section {
+        QString name; // folded
+        Line header;
+        QList<Line> lines;
+        QHash<QString, qsizetype> keys; // folded key name -> first line holding it
+    };
+
+    Section* findSection(const QString& section);
+    const Section* findSection(const QString& section) const;
+    Line* lastLine();
+    void appendSection(const QString& name);
+    static void indexKeys(Section& section);
+    void indexSections();
+
+    QList<Line> m_preamble; // lines before the first section: part of no section
+    QList<Section> m_sections;
+    QHash<QString, qsizetype> m_sectionIndex; // folded section name -> first section
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The program's single-call INI operations, each opening, changing or reading
+// and closing the file by itself (rules: IniDocument). Failures are silent: a
+// file that cannot be written (read-only, missing folder) stays as it was, a
+// file that cannot be read gives the caller's default.
+
+// Sets the key, creating the section and the file when missing.
+void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
+
+// The stored value, or the default when the file, section or key is missing; an
+// empty stored value gives "", not the default. At most 2047 characters come
+// back, as from the callers' 2048-character buffer.
+QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
+
+void DeleteINIKey(const QString& section, const QString& key, const QString& file);
+void DeleteINISection(const QString& section, const QString& file);

@@ -1,0 +1,105 @@
+#include "Shell.h"
+
+#include "FileSystem.h"
+#include "WinPath.h"
+
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace Shell {
+namespace {
+
+Opener& opener()
+{
+    static Opener installed;
+    return installed;
+}
+
+void open(const QString& target)
+{
+    if (opener()) {
+        opener()(target);
+    }
+}
+
+bool isWebAddress(const QString& text)
+{
+    for (const char* scheme : { "http:", "https:", "mailto:" }) {
+        if (text.startsWith(QLatin1String(scheme), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The help page's Windows path: the help file's name with ".html" for its
+// extension, in the same folder.
+QString helpPageOf(const QString& helpFile)
+{
+    const QString name = WinPath::fileName(helpFile);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return WinPath::join(WinPath::parentOf(helpFile), (dot < 0 ? name : name.left(dot)) + ".html");
+}
+
+} // namespace
+
+void setOpener(Opener newOpener)
+{
+    opener() = std::move(newOpener);
+}
+
+void OpenDocument(const QString& pathOrUrl)
+{
+    if (isWebAddress(pathOrUrl)) {
+        open(pathOrUrl);
+        return;
+    }
+    if (FileSystem::exists(pathOrUrl)) {
+        open(WinPath::toNative(pathOrUrl));
+    }
+}
+
+void ShowHelp(const QString& helpFile, const QString& command)
+{
+    QString fragment;
+    if (command == "INDEX") {
+        fragment = "index";
+    } else if (command == "FIND") {
+        fragment = "search";
+    } else if (command != "TOC") {
+        return;
+    }
+    const QString page = helpPageOf(helpFile);
+    if (!FileSystem::isFile(page)) {
+        return;
+    }
+    if (fragment.isEmpty()) {
+        open(WinPath::toNative(page));
+        return;
+    }
+    QUrl url = QUrl::fromLocalFile(WinPath::toNative(page));
+    url.setFragment(fragment);
+    open(url.toString(QUrl::FullyEncoded));
+}
+
+void CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder)
+{
+    if (FileSystem::isFile(sourceFile) && FileSystem::isFolder(destinationFolder)) {
+        FileSystem::copyFile(
+            sourceFile, WinPath::join(destinationFolder, WinPath::fileName(sourceFile)), true);
+    }
+}
+
+QString GetSpecialFolder(long csidl)
+{
+    switch (csidl) {
+    case CSIDL_PROGRAMS:
+        return QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    case CSIDL_DESKTOPDIRECTORY:
+        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    default:
+        return {};
+    }
+}
+
+} // namespace Shell

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The shell services the program asks for: open a document or web page with
+// its default program, open the help, copy a file, find a special folder.
+// Opening goes through a replaceable opener so that core stays free of the GUI
+// and tests can record what would have opened; nothing is ever run through a
+// shell command line. No operation reports a failure.
+namespace Shell {
+
+// Receives a web address or "file:" URL as it is, or a native absolute path
+// for a file or folder; returns whether something opened. The GUI installs one
+// over QDesktopServices; until then nothing opens.
+using Opener = std::function<bool(const QString& target)>;
+void setOpener(Opener opener);
+
+// http:, https: and mailto: addresses pass unchanged; anything else is a
+// Windows or native path, handed over as the native path it maps to when
+// something exists there.
+void OpenDocument(const QString& pathOrUrl);
+
+// Opens the HTML help shipped beside the help file's name: "...\help.hlp"
+// opens "...\help.html". "TOC" opens it at its start, "INDEX" at #index,
+// "FIND" at #search (a file: URL then); commands compare exactly, any other
+// does nothing, as does a missing help page.
+void ShowHelp(const QString& helpFile, const QString& command);
+
+// Copies the file into the existing folder under its own name, replacing a
+// file of that name without a question.
+void CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder);
+
+inline constexpr long CSIDL_PROGRAMS = 2;
+inline constexpr long CSIDL_DESKTOPDIRECTORY = 16;
+
+// The user's applications folder for CSIDL_PROGRAMS, the desktop for
+// CSIDL_DESKTOPDIRECTORY, "" for anything else.
+QString GetSpecialFolder(long csidl);
+
+} // namespace Shell

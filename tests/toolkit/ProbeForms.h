@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include "gui/toolkit/Form.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ProcessEnder.h"
@@ -8,15 +10,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <ostream>
 
 #include <gtest/gtest.h>
-
-// Readable failure messages for the logs compared below.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A window that writes each lifecycle event into one shared log, so a test
 // can check the order of events across several windows.

@@ -1,0 +1,115 @@
+#include "MessageBox.h"
+
+#include "Forms.h"
+#include "ProgramTitle.h"
+#include "ScriptedAnswers.h"
+
+#include <QMessageBox>
+
+namespace {
+struct Script {
+    ScriptedAnswers<MessageBox::Answer> answers;
+    QList<MessageBox::Shown> shown;
+};
+
+Script& script()
+{
+    static Script state;
+    return state;
+}
+
+QMessageBox::StandardButtons standardButtons(MessageBox::Buttons buttons)
+{
+    switch (buttons) {
+    case MessageBox::Buttons::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageBox::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon standardIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Icon::None:
+        return QMessageBox::NoIcon;
+    case MessageBox::Icon::Information:
+        return QMessageBox::Information;
+    case MessageBox::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageBox::Icon::Critical:
+        return QMessageBox::Critical;
+    case MessageBox::Icon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+MessageBox::Answer firstButton(MessageBox::Buttons buttons)
+{
+    return buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::Yes : MessageBox::Answer::Ok;
+}
+
+MessageBox::Answer answerOf(int button, MessageBox::Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MessageBox::Answer::Ok;
+    case QMessageBox::Yes:
+        return MessageBox::Answer::Yes;
+    case QMessageBox::No:
+        return MessageBox::Answer::No;
+    case QMessageBox::Cancel:
+        return MessageBox::Answer::Cancel;
+    default:
+        // Closed without a button: the box's way out.
+        return buttons == MessageBox::Buttons::YesNo   ? MessageBox::Answer::No
+            : buttons == MessageBox::Buttons::OkCancel ? MessageBox::Answer::Cancel
+                                                       : MessageBox::Answer::Ok;
+    }
+}
+} // namespace
+
+MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    const QString shownTitle = title.isEmpty() ? QString::fromLatin1(ProgramTitle) : title;
+    if (const auto scripted = script().answers.next(firstButton(buttons))) {
+        script().shown.append({ text, shownTitle, buttons, icon });
+        return *scripted;
+    }
+    QMessageBox box(standardIcon(icon), shownTitle, text, standardButtons(buttons), Forms::active());
+    return answerOf(box.exec(), buttons);
+}
+
+void MessageBox::setNextAnswer(Answer answer)
+{
+    script().answers.queue(answer);
+}
+
+void MessageBox::setScripted(bool scripted)
+{
+    script().answers.setScripted(scripted);
+}
+
+QList<MessageBox::Shown> MessageBox::shown()
+{
+    return script().shown;
+}
+
+QStringList MessageBox::shownTexts()
+{
+    QStringList texts;
+    for (const Shown& box : script().shown) {
+        texts.append(box.text);
+    }
+    return texts;
+}
+
+void MessageBox::reset()
+{
+    script().answers.reset();
+    script().shown.clear();
+}

@@ -1,0 +1,128 @@
+#include "core/common/ZipCentralDirectory.h"
+
+#include <QByteArray>
+#include <algorithm>
+
+namespace {
+
+constexpr quint32 EndSignature = 0x06054b50;
+constexpr quint32 Zip64EndSignature = 0x06064b50;
+constexpr quint32 Zip64LocatorSignature = 0x07064b50;
+constexpr quint32 DirectorySignature = 0x02014b50;
+constexpr qint64 EndRecordSize = 22;
+constexpr qint64 Zip64LocatorSize = 20;
+constexpr qint64 Zip64EndRecordSize = 56;
+constexpr qint64 MaxCommentSize = 65535;
+constexpr qint64 DirectoryRecordSize = 46;
+
+quint64 littleEndian(const char* bytes, int size)
+{
+    quint64 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes[i]);
+    return value;
+}
+
+quint16 le16(const char* bytes)
+{
+    return quint16(littleEndian(bytes, 2));
+}
+quint32 le32(const char* bytes)
+{
+    return quint32(littleEndian(bytes, 4));
+}
+qint64 le64(const char* bytes)
+{
+    return qint64(littleEndian(bytes, 8));
+}
+
+QByteArray readAt(QIODevice& file, qint64 position, qint64 size)
+{
+    if (position < 0 || !file.seek(position))
+        return {};
+    QByteArray bytes = file.read(size);
+    return bytes.size() == size ? bytes : QByteArray();
+}
+
+// The end record's position inside the tail: preferably one whose comment
+// runs exactly to the end of the file, since a comment may itself hold the
+// signature.
+qint64 endRecordIn(const QByteArray& tail)
+{
+    qint64 fallback = -1;
+    for (qint64 i = tail.size() - EndRecordSize; i >= 0; --i) {
+        const char* record = tail.constData() + i;
+        if (le32(record) != EndSignature)
+            continue;
+        if (i + EndRecordSize + le16(record + 20) == tail.size())
+            return i;
+        if (fallback < 0)
+            fallback = i;
+    }
+    return fallback;
+}
+
+} // namespace
+
+std::optional<ZipCentralDirectory> ZipCentralDirectory::locate(QIODevice& file)
+{
+    const qint64 fileSize = file.size();
+    const qint64 tailStart = std::max<qint64>(0, fileSize - (MaxCommentSize + EndRecordSize));
+    const QByteArray tail = readAt(file, tailStart, fileSize - tailStart);
+    const qint64 found = endRecordIn(tail);
+    if (found < 0)
+        return std::nullopt;
+
+    const char* end = tail.constData() + found;
+    qint64 recordPosition = tailStart + found;
+    qint64 entries = le16(end + 10);
+    qint64 size = le32(end + 12);
+    qint64 offset = le32(end + 16);
+
+    const QByteArray locator = readAt(file, recordPosition - Zip64LocatorSize, Zip64LocatorSize);
+    if (!locator.isEmpty() && le32(locator.constData()) == Zip64LocatorSignature) {
+        // The locator's offset is as uncounted as every other one; the record
+        // normally sits right in front of the locator.
+        const qint64 beforeLocator = recordPosition - Zip64LocatorSize - Zip64EndRecordSize;
+        for (qint64 candidate : { beforeLocator, le64(locator.constData() + 8) }) {
+            const QByteArray record = readAt(file, candidate, Zip64EndRecordSize);
+            if (record.isEmpty() || le32(record.constData()) != Zip64EndSignature)
+                continue;
+            recordPosition = candidate;
+            entries = le64(record.constData() + 32);
+            size = le64(record.constData() + 40);
+            offset = le64(record.constData() + 48);
+            break;
+        }
+    }
+
+    ZipCentralDirectory directory;
+    directory.m_start = recordPosition - size;
+    directory.m_entries = entries;
+    directory.m_stubLength = recordPosition - size - offset;
+    if (size < 0 || offset < 0 || entries < 0 || directory.m_start < 0 || directory.m_stubLength < 0)
+        return std::nullopt;
+    return directory;
+}
+
+std::optional<QSet<qint64>> ZipCentralDirectory::entriesNamedWithNul(QIODevice& file) const
+{
+    if (!file.seek(m_start))
+        return std::nullopt;
+    QSet<qint64> named;
+    char header[DirectoryRecordSize];
+    QByteArray name;
+    for (qint64 i = 0; i < m_entries; ++i) {
+        if (file.read(header, DirectoryRecordSize) != DirectoryRecordSize
+            || le32(header) != DirectorySignature)
+            return std::nullopt;
+        const qint64 nameSize = le16(header + 28);
+        const qint64 rest = qint64(le16(header + 30)) + le16(header + 32);
+        name.resize(nameSize);
+        if (file.read(name.data(), nameSize) != nameSize || file.skip(rest) != rest)
+            return std::nullopt;
+        if (name.contains('\0'))
+            named.insert(i);
+    }
+    return named;
+}

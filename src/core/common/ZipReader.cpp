@@ -1,0 +1,238 @@
+#include "core/common/ZipReader.h"
+
+#include "core/common/FileSystem.h"
+#include "core/common/WinPath.h"
+#include "core/common/ZipCentralDirectory.h"
+#include "core/common/ZipHandle.h"
+#include "core/common/ZipTargetTree.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSet>
+#include <cstdio>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Entries are copied through this buffer, so memory does not grow with them.
+constexpr std::size_t CopyBufferSize = 256 * 1024;
+constexpr int TemporaryNameAttempts = 16;
+
+enum class Outcome { Skipped, Written, Failed };
+
+QString storedPath(zip_t* archive, zip_uint64_t index)
+{
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name).replace(QLatin1Char('/'), QLatin1Char('\\')) : QString();
+}
+
+std::optional<QSet<qint64>> entriesNamedWithNul(const QString& archiveNative)
+{
+    QFile file(archiveNative);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto directory = ZipCentralDirectory::locate(file);
+    return directory ? directory->entriesNamedWithNul(file) : std::nullopt;
+}
+
+bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+// One run of extract(): the archive, where its entries go and the scratch
+// state shared by the entries.
+class Extraction {
+public:
+    Extraction(zip_t* archive, const QString& extractFolder, const QString& baseNative, bool useFolderNames)
+        : m_archive(archive)
+        , m_extractFolder(extractFolder)
+        , m_useFolderNames(useFolderNames)
+        , m_tree(baseNative)
+        , m_buffer(CopyBufferSize)
+    {
+    }
+
+    Outcome entry(zip_uint64_t index, const QString& path, bool namedWithNul)
+    {
+        const bool isFolderEntry = path.endsWith(QLatin1Char('\\'));
+        if (namedWithNul || isSymbolicLink(m_archive, index) || !WinPath::safeJoin(m_extractFolder, path))
+            return Outcome::Failed;
+        QStringList names = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+        names.removeAll(QStringLiteral("."));
+        if (isFolderEntry) {
+            if (!m_useFolderNames)
+                return Outcome::Skipped;
+            return m_tree.folder(names) ? Outcome::Skipped : Outcome::Failed;
+        }
+
+        const QString name = names.takeLast();
+        const auto folder = m_tree.folder(m_useFolderNames ? names : QStringList());
+        const auto target = folder ? m_tree.file(*folder, name) : std::nullopt;
+        if (!target || !write(index, *folder, *target))
+            return Outcome::Failed;
+        m_tree.fileWritten(*folder, name);
+        WinPath::noteCreated(*target);
+        return Outcome::Written;
+    }
+
+private:
+    // The entry is read to its end, where libzip checks its CRC, before it
+    // replaces anything: a damaged entry leaves no file behind.
+    bool write(zip_uint64_t index, const QString& folder, const QString& target)
+    {
+        zip_file_t* entry = zip_fopen_index(m_archive, index, 0);
+        if (!entry)
+            return false;
+        QFile temporary;
+        if (!openTemporary(temporary, folder)) {
+            zip_fclose(entry);
+            return false;
+        }
+        bool copied = true;
+        for (;;) {
+            const zip_int64_t read = zip_fread(entry, m_buffer.data(), m_buffer.size());
+            if (read <= 0) {
+                copied = read == 0;
+                break;
+            }
+            if (temporary.write(m_buffer.data(), read) != read) {
+                copied = false;
+                break;
+            }
+        }
+        copied = zip_fclose(entry) == 0 && copied;
+
+        zip_stat_t stat;
+        if (copied && zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
+            temporary.setFileTime(
+                QDateTime::fromSecsSinceEpoch(stat.mtime), QFileDevice::FileModificationTime);
+        temporary.close();
+        // rename(2) replaces the target in one step, a read-only one too.
+        const bool placed = copied && temporary.error() == QFileDevice::NoError
+            && std::rename(
+                   QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData())
+                == 0;
+        if (!placed)
+            temporary.remove();
+        return placed;
+    }
+
+    bool openTemporary(QFile& file, const QString& folder)
+    {
+        for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+            file.setFileName(folder + QStringLiteral("/.~unzip%1.tmp").arg(m_temporarySerial++));
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+                return true;
+        }
+        return false;
+    }
+
+    zip_t* m_archive;
+    const QString& m_extractFolder;
+    bool m_useFolderNames;
+    ZipTargetTree m_tree;
+    std::vector<char> m_buffer;
+    int m_temporarySerial = 0;
+};
+
+} // namespace
+
+bool ZipReader::readZip()
+{
+    m_entries.clear();
+    const QString archiveNative = WinPath::toNative(m_inputFile);
+    const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
+    if (!archive) {
+        fail();
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    m_entries.reserve(count);
+    for (zip_int64_t i = 0; i < count; ++i)
+        m_entries.append(storedPath(archive.get(), zip_uint64_t(i)));
+    return true;
+}
+
+void ZipReader::addFileSpec(const QString& mask)
+{
+    m_fileSpecs.append(QString(mask).replace(QLatin1Char('/'), QLatin1Char('\\')));
+}
+
+bool ZipReader::isSelected(const QString& path) const
+{
+    const QString name = WinPath::fileName(path.endsWith(QLatin1Char('\\')) ? path.chopped(1) : path);
+    for (const QString& mask : m_fileSpecs) {
+        if (FileSystem::hasWildcards(mask)) {
+            if (FileSystem::matchesPattern(name, mask))
+                return true;
+        } else if (mask.compare(path, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ZipReader::ExtractResult ZipReader::extract()
+{
+    ExtractResult result;
+    setProgress(0);
+    const QString archiveNative = WinPath::toNative(m_inputFile);
+    const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
+    const auto namedWithNul = archive ? entriesNamedWithNul(archiveNative) : std::nullopt;
+    if (!archive || !namedWithNul) {
+        fail();
+    } else {
+        result.archiveRead = true;
+        QList<zip_uint64_t> selected;
+        QStringList paths;
+        const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            QString path = storedPath(archive.get(), zip_uint64_t(i));
+            if (isSelected(path)) {
+                selected.append(zip_uint64_t(i));
+                paths.append(path);
+            }
+        }
+
+        const QString baseNative = WinPath::toNative(m_extractFolder);
+        const bool baseReady = !baseNative.isEmpty() && FileSystem::makePath(m_extractFolder);
+        Extraction extraction(archive.get(), m_extractFolder, baseNative, m_useFolderNames);
+        for (qsizetype k = 0; k < selected.size(); ++k) {
+            const Outcome outcome = baseReady
+                ? extraction.entry(selected[k], paths[k], namedWithNul->contains(qint64(selected[k])))
+                : Outcome::Failed;
+            if (outcome == Outcome::Written)
+                ++result.written;
+            if (outcome == Outcome::Failed) {
+                ++result.failed;
+                fail();
+            }
+            setProgress(int((k + 1) * 100 / selected.size()));
+        }
+    }
+    setProgress(100);
+    if (onEnd)
+        onEnd();
+    return result;
+}
+
+void ZipReader::fail() const
+{
+    if (onFailure)
+        onFailure();
+}
+
+void ZipReader::setProgress(int value)
+{
+    if (value == m_progress)
+        return;
+    m_progress = value;
+    if (onProgress)
+        onProgress(value);
+}

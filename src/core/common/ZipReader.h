@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Reads zip archives: lists their entries and extracts the entries selected
+// by masks into a folder.
+//
+// The archive is opened only within readZip() and extract(), never held open
+// between calls, so a caller may delete or rename it next. Self-extractors
+// open whether or not their offsets count the stub in front.
+//
+// Entry names come from outside and never write outside the extraction
+// folder: an entry with an absolute path, a drive letter, a ".." component or
+// a NUL in its name, and an entry stored as a symbolic link, is refused; so is
+// a write through a symbolic link already on disk below the extraction folder.
+// Every entry is read to its end (where its CRC is checked) into a temporary
+// file beside its target and only then renamed into place, so a damaged entry
+// leaves no file behind.
+class ZipReader {
+public:
+    struct ExtractResult {
+        bool archiveRead = false;
+        int written = 0; // files written
+        int failed = 0; // selected entries refused or not written
+    };
+
+    void setInputFile(const QString& path) { m_inputFile = path; }
+    const QString& inputFile() const { return m_inputFile; }
+
+    // Reads the archive's directory for entryCount() and entry(); false, with
+    // the failure signal, when the file is no readable zip.
+    bool readZip();
+    int entryCount() const { return int(m_entries.size()); }
+    // The entry's stored path with "\" between folders; a folder entry's path
+    // ends with "\". (Only the path: no further fields follow it.)
+    QString entry(int index) const { return m_entries.value(index); }
+
+    // Created with its missing parents when an extraction needs it.
+    void setExtractFolder(const QString& folder) { m_extractFolder = folder; }
+    // True: entries keep their stored folders below the extraction folder.
+    // False: every file goes straight into it, the last of a name winning.
+    void setUseFolderNames(bool use) { m_useFolderNames = use; }
+
+    // Masks: a file-name pattern ("*", "*.act") selects entries in every
+    // folder by their file name; a text without wildcards selects the entry
+    // with exactly that stored path, case-blind, "\" and "/" alike. With no
+    // mask nothing is selected.
+    void clearFileSpecs() { m_fileSpecs.clear(); }
+    void addFileSpec(const QString& mask);
+
+    // Writes every selected entry, replacing existing files (read-only ones
+    // too). Raises the failure signal for the archive that cannot be read and
+    // for each entry refused or not written; the other entries still extract.
+    // Raises the end signal when it is done.
+    ExtractResult extract();
+
+    // 0 to 100 through the running extract().
+    int progress() const { return m_progress; }
+
+    std::function<void(int)> onProgress;
+    std::function<void()> onFailure;
+    std::function<void()> onEnd;
+
+private:
+    bool isSelected(const QString& storedPath) const;
+    void fail() const;
+    void setProgress(int value);
+
+    QString m_inputFile;
+    QString m_extractFolder;
+    bool m_useFolderNames = true;
+    QStringList m_fileSpecs;
+    QStringList m_entries;
+    int m_progress = 0;
+};

@@ -1,0 +1,335 @@
+#include "core/common/ZipReader.h"
+#include "core/common/WinPath.h"
+#include "support/TempFolder.h"
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZipReaderTest : public ::testing::Test {
+protected:
+    // The archive as "C:\downloads\<name>", the drive mapped onto the temporary folder.
+    QString putArchive(const QByteArray& zip, const QString& name = "route.zip")
+    {
+        m_temp.createFolder("downloads");
+        EXPECT_TRUE(ZipBuilder::write(m_temp.nativePath("downloads/" + name), zip));
+        return "C:\\downloads\\" + name;
+    }
+
+    ZipReader reader(
+        const QString& archive, const QString& extractFolder, bool useFolderNames, const QStringList& masks)
+    {
+        WinPath::mapDrive('C', m_temp.path());
+        ZipReader zip;
+        zip.onFailure = [this] { ++m_failures; };
+        zip.onEnd = [this] { ++m_ends; };
+        zip.setInputFile(archive);
+        zip.setExtractFolder(extractFolder);
+        zip.setUseFolderNames(useFolderNames);
+        zip.clearFileSpecs();
+        for (const QString& mask : masks)
+            zip.addFileSpec(mask);
+        return zip;
+    }
+
+    QByteArray content(const QString& relative) const
+    {
+        QFile file(m_temp.nativePath(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Every file and link below the temporary folder except the archives, sorted, ", " between.
+    std::string filesOnDisk() const
+    {
+        QStringList files;
+        QDirIterator it(m_temp.path(), QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(m_temp.path()).relativeFilePath(it.next());
+            if (!relative.startsWith("downloads/"))
+                files.append(relative);
+        }
+        files.sort();
+        return files.join(", ").toStdString();
+    }
+
+    TempFolder m_temp;
+    int m_failures = 0;
+    int m_ends = 0;
+};
+
+TEST_F(ZipReaderTest, ListsStoredPathsWithBackslashesAndMarksFolders)
+{
+    const QString archive = putArchive(
+        ZipBuilder().folder("Route").file("Route/TILES/-1.t", "t").file("readme.txt", "r").build());
+    ZipReader zip = reader(archive, "C:\\out", true, {});
+
+    ASSERT_TRUE(zip.readZip());
+    EXPECT_EQ(zip.entryCount(), 3);
+    EXPECT_EQ(zip.entry(0), "Route\\");
+    EXPECT_EQ(zip.entry(1), "Route\\TILES\\-1.t");
+    EXPECT_EQ(zip.entry(2), "readme.txt");
+    EXPECT_EQ(m_failures, 0);
+}
+
+TEST_F(ZipReaderTest, UnreadableArchiveRaisesTheFailureSignal)
+{
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "not a zip", QByteArray("MZ just some program, no archive here") },
+        { "truncated", ZipBuilder().file("a.txt", "aaaa").build().chopped(30) },
+        { "empty file", QByteArray() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_failures = 0;
+        ZipReader zip = reader(putArchive(c.bytes), "C:\\out", true, { "*" });
+
+        EXPECT_FALSE(zip.readZip());
+        EXPECT_EQ(zip.entryCount(), 0);
+        EXPECT_EQ(m_failures, 1);
+
+        const ZipReader::ExtractResult result = zip.extract();
+        EXPECT_FALSE(result.archiveRead);
+        EXPECT_EQ(m_failures, 2);
+        EXPECT_FALSE(QDir(m_temp.nativePath("out")).exists());
+    }
+}
+
+TEST_F(ZipReaderTest, RefusesHostileEntriesAndStillExtractsTheOthers)
+{
+    struct Case {
+        const char* label;
+        QByteArray name;
+        bool link;
+    };
+    const Case cases[] = {
+        { "parent", "../x", false },
+        { "parent inside", "a/../../x", false },
+        { "absolute", "/etc/x", false },
+        { "absolute backslash", "\\x", false },
+        { "drive", "C:\\x", false },
+        { "drive relative", "c:x", false },
+        { "backslash parent", "a\\..\\..\\x", false },
+        { "NUL", QByteArray("x\0.txt", 6), false },
+        { "symbolic link", "link", true },
+    };
+    for (const bool useFolderNames : { true, false }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.label) + (useFolderNames ? " with folders" : " flat"));
+            ZipBuilder builder;
+            if (c.link)
+                builder.symlink(c.name, "../../../..");
+            else
+                builder.rawFile(c.name, "evil");
+            builder.file("good.txt", "good");
+            m_failures = 0;
+            ZipReader zip = reader(putArchive(builder.build()), "C:\\deep\\er\\out", useFolderNames, { "*" });
+
+            const ZipReader::ExtractResult result = zip.extract();
+
+            EXPECT_EQ(result.failed, 1);
+            EXPECT_EQ(result.written, 1);
+            EXPECT_EQ(m_failures, 1);
+            EXPECT_EQ(filesOnDisk(), "deep/er/out/good.txt");
+            QDir(m_temp.nativePath("deep")).removeRecursively();
+        }
+    }
+}
+
+TEST_F(ZipReaderTest, NeverWritesThroughALinkOnDisk)
+{
+    m_temp.createFolder("elsewhere");
+    m_temp.createFolder("out");
+    QFile::link(m_temp.nativePath("elsewhere"), m_temp.nativePath("out/Sub"));
+    QFile::link(m_temp.nativePath("elsewhere/target.txt"), m_temp.nativePath("out/file.txt"));
+    const QString archive = putArchive(ZipBuilder()
+                                           .file("sub/a.txt", "a")
+                                           .file("SUB/b.txt", "b")
+                                           .file("File.txt", "f")
+                                           .file("ok.txt", "ok")
+                                           .build());
+
+    const ZipReader::ExtractResult result = reader(archive, "C:\\out", true, { "*" }).extract();
+
+    EXPECT_EQ(result.failed, 3);
+    EXPECT_EQ(m_failures, 3);
+    EXPECT_TRUE(
+        QDir(m_temp.nativePath("elsewhere")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(content("out/ok.txt"), "ok");
+}
+
+TEST_F(ZipReaderTest, OpensSelfExtractorsWithRawAndAdjustedOffsets)
+{
+    const QByteArray zip
+        = ZipBuilder().file("Route/TILES/-1.t", "tile").storedFile("readme.txt", "hello").build();
+    const QByteArray stub = QByteArray("MZ") + QByteArray(5000, '\x90');
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "raw offsets", ZipBuilder::withStub(zip, stub) },
+        { "adjusted offsets", ZipBuilder::withAdjustedStub(zip, stub) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(m_temp.nativePath("out")).removeRecursively();
+        ZipReader zip = reader(putArchive(c.bytes, "setup.exe"), "C:\\out", true, { "*" });
+
+        ASSERT_TRUE(zip.readZip());
+        EXPECT_EQ(zip.entryCount(), 2);
+        const ZipReader::ExtractResult result = zip.extract();
+
+        EXPECT_EQ(result.written, 2);
+        EXPECT_EQ(content("out/Route/TILES/-1.t"), "tile");
+        EXPECT_EQ(content("out/readme.txt"), "hello");
+        EXPECT_EQ(m_failures, 0);
+    }
+}
+
+TEST_F(ZipReaderTest, DamagedEntryLeavesNoFileAndKeepsTheOldOne)
+{
+    const QByteArray data = "a stored entry long enough to be found in the archive";
+    const QByteArray damaged = ZipBuilder::withFlippedByte(
+        ZipBuilder().storedFile("data.bin", data).file("ok.txt", "ok").build(), data);
+    for (const bool existing : { false, true }) {
+        SCOPED_TRACE(existing ? "replacing a file" : "new file");
+        QDir(m_temp.nativePath("out")).removeRecursively();
+        if (existing)
+            m_temp.createFile("out/data.bin", "old");
+        m_failures = 0;
+        const ZipReader::ExtractResult result
+            = reader(putArchive(damaged), "C:\\out", true, { "*" }).extract();
+
+        EXPECT_EQ(result.failed, 1);
+        EXPECT_EQ(m_failures, 1);
+        EXPECT_EQ(m_ends, existing ? 2 : 1);
+        EXPECT_EQ(filesOnDisk(), existing ? "out/data.bin, out/ok.txt" : "out/ok.txt");
+        if (existing) {
+            EXPECT_EQ(content("out/data.bin"), "old");
+        }
+    }
+}
+
+TEST_F(ZipReaderTest, FlatExtractionPutsEveryFileInTheFolderAndTheLastOfANameWins)
+{
+    const QString archive = putArchive(ZipBuilder()
+                                           .file("a/readme.txt", "first")
+                                           .file("b/c/README.TXT", "second")
+                                           .file("b/other.txt", "other")
+                                           .file("b/skip.dat", "skip")
+                                           .build());
+
+    const ZipReader::ExtractResult result = reader(archive, "C:\\Flat\\Out", false, { "*.txt" }).extract();
+
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(filesOnDisk(), "Flat/Out/other.txt, Flat/Out/readme.txt");
+    EXPECT_EQ(content("Flat/Out/readme.txt"), "second");
+}
+
+TEST_F(ZipReaderTest, MasksSelectByFileNameInEveryFolderOrByExactPathCaseBlind)
+{
+    const QString archive = putArchive(ZipBuilder()
+                                           .file("Route/TILES/A.t", "a")
+                                           .file("Route/TILES/B.t", "b")
+                                           .file("Route/ACTIVITIES/One.ACT", "1")
+                                           .file("Two.act", "2")
+                                           .file("Route/x.act.txt", "x")
+                                           .build());
+    struct Case {
+        QString mask;
+        std::string written;
+    };
+    const Case cases[] = {
+        { "route\\tiles\\a.t", "out/A.t" },
+        { "route/tiles/a.t", "out/A.t" },
+        { "a.t", "" },
+        { "*.act", "out/One.ACT, out/Two.act" },
+        { "?.t", "out/A.t, out/B.t" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask.toStdString());
+        QDir(m_temp.nativePath("out")).removeRecursively();
+
+        reader(archive, "C:\\out", false, { c.mask }).extract();
+
+        EXPECT_EQ(filesOnDisk(), c.written);
+    }
+}
+
+TEST_F(ZipReaderTest, KeepsStoredFoldersMergingIntoExistingOnesCaseBlind)
+{
+    m_temp.createFile("slot/ROUTE/TILES/old.t", "old");
+    m_temp.createFile("slot/ROUTE/TILES/Keep.T", "old");
+    QFile::setPermissions(m_temp.nativePath("slot/ROUTE/TILES/Keep.T"), QFileDevice::ReadOwner);
+    const QString archive = putArchive(ZipBuilder()
+                                           .folder("route/Empty")
+                                           .file("route/tiles/new.t", "new")
+                                           .file("Route/Tiles/keep.t", "replaced")
+                                           .file("route/world/w.w", "w")
+                                           .build());
+
+    const ZipReader::ExtractResult result = reader(archive, "c:\\SLOT", true, { "*" }).extract();
+
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(filesOnDisk(),
+        "slot/ROUTE/TILES/Keep.T, slot/ROUTE/TILES/new.t, slot/ROUTE/TILES/old.t, slot/ROUTE/world/w.w");
+    EXPECT_EQ(content("slot/ROUTE/TILES/Keep.T"), "replaced");
+    EXPECT_TRUE(QDir(m_temp.nativePath("slot/ROUTE/Empty")).exists());
+}
+
+TEST_F(ZipReaderTest, CreatesAMissingExtractFolderWithItsParents)
+{
+    const QString archive = putArchive(ZipBuilder().file("Route/x.t", "x").build());
+
+    reader(archive, "C:\\Program Files\\Sorvane\\resources\\ziptemp\\", true, { "*" }).extract();
+
+    EXPECT_EQ(content("Program Files/Sorvane/resources/ziptemp/Route/x.t"), "x");
+}
+
+TEST_F(ZipReaderTest, ReportsProgressToTheEnd)
+{
+    ZipBuilder builder;
+    for (int i = 0; i < 40; ++i)
+        builder.file(QString("f%1.txt").arg(i), QByteArray::number(i));
+    ZipReader zip = reader(putArchive(builder.build()), "C:\\out", true, { "*" });
+    QList<int> seen;
+    zip.onProgress = [&seen](int value) { seen.append(value); };
+
+    zip.extract();
+
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(seen.last(), 100);
+    EXPECT_EQ(zip.progress(), 100);
+    EXPECT_EQ(m_ends, 1);
+}
+
+TEST_F(ZipReaderTest, ReadsZip64ArchivesAlsoBehindAStub)
+{
+    ZipBuilder builder;
+    const int count = 65536 + 10; // beyond the classic directory's entry count
+    for (int i = 0; i < count; ++i)
+        builder.rawFile("f" + QByteArray::number(i), i == count - 1 ? "last" : "");
+    const QByteArray zip = builder.build();
+    for (const QByteArray& bytes : { zip, ZipBuilder::withStub(zip, QByteArray(3000, 'S')) }) {
+        QDir(m_temp.nativePath("out")).removeRecursively();
+        ZipReader reader64 = reader(putArchive(bytes), "C:\\out", true, { QString("F%1").arg(count - 1) });
+
+        ASSERT_TRUE(reader64.readZip());
+        EXPECT_EQ(reader64.entryCount(), count);
+        EXPECT_EQ(reader64.extract().written, 1);
+        EXPECT_EQ(content(QString("out/f%1").arg(count - 1)), "last");
+    }
+}
+
+} // namespace

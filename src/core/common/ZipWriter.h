@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Builds zip archives (deflated) from files on disk.
+//
+// Specs only record what to add; createZip() walks the disk and writes the
+// whole archive before it returns. Walks never follow symbolic links: links
+// are left out, whether met in a folder or named directly.
+class ZipWriter {
+public:
+    // The archive to build. Callers give a ".tmp" name and rename it after
+    // createZip(), so an archive is written even when nothing was added.
+    void setOutputFile(const QString& path) { m_outputFile = path; }
+    const QString& outputFile() const { return m_outputFile; }
+
+    // Starts a new, empty archive: forgets every spec.
+    void newZip() { clearSpecs(); }
+    void clearSpecs();
+
+    // A file by its full path, or a folder followed by a file-name pattern
+    // ("folder\*.*"): every matching file of that folder's whole tree, stored
+    // with its folders relative to that folder. Files named one by one keep
+    // their folders below the parent of the deepest folder holding them all
+    // (a route's files are stored as "Route\TILES\..."), since readers find a
+    // route's root by its folders. Specs naming nothing on disk add nothing.
+    void addFiles(const QString& spec);
+    // A folder followed by a file-name pattern ("*_e.raw") or a file name:
+    // leaves out the matching files in that folder and all its sub-folders.
+    void excludeFiles(const QString& spec);
+
+    // Writes the complete archive to the output file; an archive without
+    // entries is written as an empty zip. False when it cannot be written.
+    bool createZip();
+
+    // 0 to 100 through the running createZip(), and the file being stored
+    // there as the spec named it.
+    int progress() const { return m_progress; }
+    const QString& currentFile() const { return m_currentFile; }
+
+    std::function<void(int)> onProgress;
+
+private:
+    struct Member {
+        QString native;
+        QString entryName; // "/" between folders
+        QString shownPath; // as the caller would name it
+    };
+
+    QList<Member> plan() const;
+    bool write(const QList<Member>& members);
+    static void progressChanged(struct zip* archive, double fraction, void* writer);
+    void setProgress(int value);
+
+    QString m_outputFile;
+    QStringList m_addSpecs;
+    QStringList m_excludeSpecs;
+    const QList<Member>* m_writing = nullptr;
+    int m_progress = 0;
+    QString m_currentFile;
+};

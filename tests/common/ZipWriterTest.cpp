@@ -1,0 +1,127 @@
+#include "core/common/ZipWriter.h"
+#include "core/common/WinPath.h"
+#include "core/common/ZipReader.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ZipWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override { WinPath::mapDrive('C', m_temp.path()); }
+
+    // The entries of the archive, sorted, ", " between.
+    std::string entriesOf(const QString& archive)
+    {
+        ZipReader reader;
+        reader.setInputFile(archive);
+        EXPECT_TRUE(reader.readZip());
+        QStringList entries;
+        for (int i = 0; i < reader.entryCount(); ++i)
+            entries.append(reader.entry(i));
+        entries.sort();
+        return entries.join(", ").toStdString();
+    }
+
+    QByteArray content(const QString& relative) const
+    {
+        QFile file(m_temp.nativePath(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    TempFolder m_temp;
+};
+
+TEST_F(ZipWriterTest, FolderTreeWithExclusionsRoundTrips)
+{
+    m_temp.createFile("ziptemp/Route/TILES/-1_e.raw", "terrain");
+    m_temp.createFile("ziptemp/Route/TILES/-1.t", "tile");
+    m_temp.createFile("ziptemp/Route/Lo_Tiles/deep/-2_E.RAW", "terrain");
+    m_temp.createFile("ziptemp/Route/WORLD/w.w", QByteArray(100000, 'w'));
+    m_temp.createFile("ziptemp/Route/route.bk", "backup");
+    m_temp.createFile("ziptemp/.hidden", "hidden");
+    m_temp.createFile("ziptemp/setup.zip", "installer");
+    m_temp.createFile("outside/secret.txt", "secret");
+    QFile::link(m_temp.nativePath("outside"), m_temp.nativePath("ziptemp/Route/linked"));
+    QFile::link(m_temp.nativePath("outside/secret.txt"), m_temp.nativePath("ziptemp/secret.txt"));
+
+    ZipWriter writer;
+    writer.setOutputFile("C:\\downloaded_routes\\Sorvn-route.tmp");
+    writer.newZip();
+    writer.addFiles("c:\\ZIPTEMP\\*.*");
+    writer.excludeFiles("C:\\ziptemp\\*_e.raw");
+    writer.excludeFiles("C:\\ziptemp\\Route\\*.bk");
+    writer.excludeFiles("C:\\ziptemp\\setup.zip");
+    m_temp.createFolder("downloaded_routes");
+    ASSERT_TRUE(writer.createZip());
+
+    EXPECT_EQ(entriesOf("C:\\downloaded_routes\\Sorvn-route.tmp"),
+        ".hidden, Route\\TILES\\-1.t, Route\\WORLD\\w.w");
+    EXPECT_LT(QFile(m_temp.nativePath("downloaded_routes/Sorvn-route.tmp")).size(), 10000) << "deflated";
+    ZipReader reader;
+    reader.setInputFile("C:\\downloaded_routes\\Sorvn-route.tmp");
+    reader.setExtractFolder("C:\\back");
+    reader.addFileSpec("*");
+    EXPECT_EQ(reader.extract().written, 3);
+    EXPECT_EQ(content("back/Route/TILES/-1.t"), "tile");
+    EXPECT_EQ(content("back/Route/WORLD/w.w"), QByteArray(100000, 'w'));
+}
+
+TEST_F(ZipWriterTest, FilesNamedOneByOneKeepTheirFoldersBelowTheCommonParent)
+{
+    m_temp.createFile("Routes/MyRoute/TILES/-1.t", "t");
+    m_temp.createFile("Routes/MyRoute/WORLD/w.w", "w");
+    m_temp.createFile("Routes/MyRoute/MyRoute.trk", "trk");
+    struct Case {
+        const char* label;
+        QStringList files;
+        std::string entries;
+    };
+    const Case cases[] = {
+        { "a route",
+            { "c:\\routes\\myroute\\tiles\\-1.t", "c:\\routes\\myroute\\world\\w.w",
+                "c:\\routes\\myroute\\myroute.trk" },
+            "myroute\\myroute.trk, myroute\\tiles\\-1.t, myroute\\world\\w.w" },
+        { "one folder", { "C:\\Routes\\MyRoute\\TILES\\-1.t" }, "TILES\\-1.t" },
+        { "missing file left out", { "C:\\Routes\\MyRoute\\TILES\\-1.t", "C:\\Routes\\MyRoute\\TILES\\-2.t" },
+            "TILES\\-1.t" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ZipWriter writer;
+        writer.setOutputFile("C:\\packed.tmp");
+        writer.newZip();
+        for (const QString& file : c.files)
+            writer.addFiles(file);
+        QStringList shown;
+        writer.onProgress = [&](int) { shown.append(writer.currentFile()); };
+
+        ASSERT_TRUE(writer.createZip());
+
+        EXPECT_EQ(entriesOf("C:\\packed.tmp"), c.entries);
+        EXPECT_EQ(writer.progress(), 100);
+        shown.removeAll(QString());
+        EXPECT_FALSE(shown.isEmpty());
+        for (const QString& file : shown)
+            EXPECT_TRUE(c.files.contains(file)) << file.toStdString();
+    }
+}
+
+TEST_F(ZipWriterTest, ArchiveWithoutEntriesIsAnEmptyZip)
+{
+    m_temp.createFolder("empty");
+    ZipWriter writer;
+    writer.setOutputFile("C:\\terrain_cache\\route.tmp");
+    writer.newZip();
+    writer.addFiles("C:\\empty\\*.*");
+
+    ASSERT_TRUE(writer.createZip());
+
+    EXPECT_EQ(QFile(m_temp.nativePath("terrain_cache/route.tmp")).size(), 22);
+    EXPECT_EQ(entriesOf("C:\\terrain_cache\\route.tmp"), "");
+}
+
+} // namespace

@@ -1,0 +1,6 @@
+#include "core/app/StartupSequence.h"
+
+StartupOutcome StartupSequence::run(const StartupInputs&)
+{
+    return {};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What the main window hands to its start-up sequence. The process-wide values
+// (Globals::WelcomeDone, Globals::FlashTarget) are read from Globals.
+struct StartupInputs {
+    QString routeNameCaption; // lblRouteName's caption as the window shows it now
+};
+
+// What the main window shows after the sequence ran. An empty optional means
+// "leave the control or value as it is".
+struct StartupOutcome {
+    QString routePicture; // Windows path of the picture for imgRoute
+    std::optional<QString> routeName; // new caption of lblRouteName
+    std::optional<QString> loadedText; // new caption of lblLoaded
+    bool trainExeFound = false; // the window's TrainExeFound
+    std::optional<QString> pendingPicture; // new PendingPicture
+    // The simulator was found, its load slot is not set up and the welcome
+    // was not answered in this run: the window offers frmWelcome.
+    bool welcomeWanted = false;
+};
+
+// The main window's activation, everything between refusing a second instance
+// and offering the welcome (the window centres itself and shows the welcome).
+// Every run does the whole sequence again, so every step tests before it
+// creates or simply overwrites. Sets Globals::TrainSimPath, FlashTarget and
+// ZipsSetAside; writes routes.ini, hvsv.ini and the registry.
+class StartupSequence {
+public:
+    static StartupOutcome run(const StartupInputs& inputs);
+};

@@ -100,7 +100,6 @@ TEST_F(FormLifecycleTest, ModalChildClosingActivatesItsOwnerOnceAfterwards)
     child->showModal();
     main->note("handler goes on");
     processPendingEvents();
-    processPendingEvents();
 
     EXPECT_EQ(ProbeForm::log(),
         (QStringList { "W load", "W activate", "A load", "A activate", "A query", "A unload",
@@ -127,7 +126,6 @@ TEST_F(FormLifecycleTest, HandOverChainActivatesTheOwnerOnlyWhenTheChainHasRetur
     };
     first->showModal();
     processPendingEvents();
-    processPendingEvents();
 
     EXPECT_EQ(ProbeForm::log(),
         (QStringList { "W load", "W activate", "A load", "A activate", "B load", "A query", "A unload",
@@ -153,7 +151,6 @@ TEST_F(FormLifecycleTest, ModalShownFromAnActivationReactivatesAfterThatActivati
         self.note("activation ends");
     };
     main->showModeless();
-    processPendingEvents();
     processPendingEvents();
 
     EXPECT_EQ(ProbeForm::log(),

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Where the simulator is installed and whether it is there.
+namespace SimulatorFolder {
+
+// The registry value the installer leaves and the options screen updates.
+inline const QString RegistryKey = QStringLiteral("SOFTWARE\\Olvantis\\Halvetch");
+inline const QString RegistryValue = QStringLiteral("TrainSimPath");
+inline const QString DefaultPath = QStringLiteral("C:\\Program Files\\Microsoft Games\\Train Simulator");
+
+// The folder the activation settles on: the settings file's [TrainSim] Path
+// once it holds one, else the registry's TrainSimPath, else the default.
+QString resolve();
+
+// A folder the program may look into: an absolute path below a root. An empty
+// path would put every simulator path tail ("\Routes\...") at the root of the
+// file system, so it counts as no simulator at all.
+bool isUsable(const QString& folder);
+
+// train.exe exists in the folder; never true for an unusable folder.
+bool hasTrainExe(const QString& folder);
+
+} // namespace SimulatorFolder

@@ -1,6 +1,158 @@
 #include "core/app/StartupSequence.h"
 
-StartupOutcome StartupSequence::run(const StartupInputs&)
+#include "core/app/AssociateFiles.h"
+#include "core/app/LibraryArchives.h"
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/ProgramFolderTree.h"
+#include "core/app/Settings.h"
+#include "core/app/SimulatorFolder.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "core/common/SetAttributes.h"
+#include "core/common/WinPath.h"
+
+using namespace LibraryIndex;
+
+namespace {
+
+QString readCurrent(const QString& key, const QString& defaultValue)
 {
-    return {};
+    return ReadINI(Current, key, defaultValue, ProgramFolder::indexFile());
+}
+
+void writeCurrent(const QString& key, const QString& value)
+{
+    WriteINI(Current, key, value, ProgramFolder::indexFile());
+}
+
+QString defaultPicture()
+{
+    return ProgramFolder::miscInfo() + QStringLiteral("\\svdefault.jpg");
+}
+
+// The route key comes from the index file, so it reaches the disk only
+// through the safe join; a key that cannot name a library file has none.
+std::optional<QString> libraryFile(const QString& name)
+{
+    return WinPath::safeJoin(ProgramFolder::libraryFolder(), name);
+}
+
+std::optional<QString> routePicture(const QString& key)
+{
+    return libraryFile(QStringLiteral("hv") + key + QStringLiteral(".jpg"));
+}
+
+bool archiveExists(const QString& key)
+{
+    const std::optional<QString> archive = libraryFile(key + QStringLiteral(".svz"));
+    return archive && FileSystem::exists(*archive);
+}
+
+void dropIndexOfEmptyLibrary()
+{
+    if (libraryHoldsArchive() || !FileExists(ProgramFolder::indexFile()))
+        return;
+    SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive);
+    FileSystem::removeFile(ProgramFolder::indexFile());
+}
+
+// The route list leaves its error text in Temp when a broken entry was chosen.
+void repairStatusText()
+{
+    if (readCurrent(Temp, QStringLiteral("You'll need to add some routes!")) == RunCleanup)
+        writeCurrent(Temp, NoRouteLoaded);
+}
+
+bool settleSimulatorFolder()
+{
+    Globals::TrainSimPath = SimulatorFolder::resolve();
+    const bool found = SimulatorFolder::hasTrainExe(Globals::TrainSimPath);
+    Settings::setTrainSimPath(Globals::TrainSimPath);
+    Settings::setTrainExe(found);
+    Globals::FlashTarget = found ? QString() : QStringLiteral("options");
+    return found;
+}
+
+// Pulls the selection back to the loaded route, or creates the index.
+void showLoadedRoute(StartupOutcome& outcome)
+{
+    outcome.routePicture = defaultPicture();
+    if (!FileExists(ProgramFolder::indexFile())) {
+        writeCurrent(Loaded, NoData);
+        writeCurrent(Temp, NoData);
+        writeCurrent(QStringLiteral("ZIP"), AddSomeRoutes);
+        return;
+    }
+    const QString loaded = readCurrent(Loaded, NoData);
+    const QString name = ReadINI(loaded, Name, NoRouteLoaded, ProgramFolder::indexFile());
+    if (loaded == NoData) {
+        outcome.routeName = NoRouteLoaded;
+        outcome.loadedText = QString();
+    } else if (archiveExists(loaded)) {
+        outcome.routePicture = routePicture(loaded).value_or(defaultPicture());
+        outcome.routeName = name;
+        outcome.loadedText = CurrentlyLoadedRoute;
+        writeCurrent(Temp, name);
+        writeCurrent(Zip, loaded);
+    } else {
+        outcome.routeName = NoRouteLoaded;
+        outcome.loadedText = QString();
+        writeCurrent(Temp, NoRouteLoaded);
+        writeCurrent(Zip, NoRouteLoaded);
+    }
+}
+
+void updatePendingPicture(StartupOutcome& outcome)
+{
+    const QString loaded = readCurrent(Loaded, NoData);
+    if (loaded != NoData)
+        outcome.pendingPicture = routePicture(loaded);
+}
+
+// "options" (no simulator) outranks every hint chosen here.
+void hint(const QString& target)
+{
+    if (Globals::FlashTarget != QStringLiteral("options"))
+        Globals::FlashTarget = target;
+}
+
+void chooseBlink(const StartupInputs& inputs, StartupOutcome& outcome)
+{
+    const QString caption = outcome.routeName.value_or(inputs.routeNameCaption);
+    if (caption == AddSomeRoutes || caption == NoRouteLoaded) {
+        hint(QStringLiteral("down"));
+        outcome.loadedText = QString();
+    }
+    if (!libraryHoldsArchive()) {
+        hint(QStringLiteral("manage"));
+        outcome.loadedText = QString();
+    }
+}
+
+bool loadSlotSetUp()
+{
+    return FileExists(Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes"));
+}
+
+} // namespace
+
+StartupOutcome StartupSequence::run(const StartupInputs& inputs)
+{
+    StartupOutcome outcome;
+    dropIndexOfEmptyLibrary();
+    repairStatusText();
+    Globals::ZipsSetAside = false;
+    AssociateFileTypesOnce();
+    outcome.trainExeFound = settleSimulatorFolder();
+    showLoadedRoute(outcome);
+    ProgramFolderTree::createFolders();
+    ProgramFolderTree::restoreUndoLists();
+    ProgramFolderTree::copyShippedPages();
+    updatePendingPicture(outcome);
+    chooseBlink(inputs, outcome);
+    outcome.welcomeWanted = outcome.trainExeFound && !loadSlotSetUp() && !Globals::WelcomeDone;
+    return outcome;
 }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <optional>
 
+// lblLoaded's caption while the loaded route is shown.
+inline const QString CurrentlyLoadedRoute = QStringLiteral("Currently loaded route");
+
 // What the main window hands to its start-up sequence. The process-wide values
 // (Globals::WelcomeDone, Globals::FlashTarget) are read from Globals.
 struct StartupInputs {

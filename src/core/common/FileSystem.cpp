@@ -274,11 +274,23 @@ bool makePath(const QString& path)
         errno = EINVAL;
         return false;
     }
-    for (qsizetype slash = native.indexOf(u'/', 1); slash > 0; slash = native.indexOf(u'/', slash + 1)) {
-        if (!makeNativeFolder(native.left(slash)))
+    // Up to the deepest folder that exists, then down again creating each.
+    QStringList missing;
+    QString folder = native;
+    struct stat st;
+    while (::stat(encoded(folder).constData(), &st) != 0 && folder != u"/") {
+        missing.prepend(folder);
+        folder = nativeParent(folder);
+    }
+    if (missing.isEmpty() && !S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    for (const QString& level : missing) {
+        if (!makeNativeFolder(level))
             return false;
     }
-    return makeNativeFolder(native);
+    return true;
 }
 
 bool removeFile(const QString& path)

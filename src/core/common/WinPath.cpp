@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -48,9 +49,10 @@ bool earlier(const timespec& a, const timespec& b)
     return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
 }
 
-// One directory's names, keyed by their case fold; the on-disk name that
-// comes first in case-blind order wins a fold several names share.
+// One directory's names: each exact name, and by case fold the name that
+// comes first in case-blind order.
 struct Listing {
+    QSet<QString> names;
     QHash<QString, QString> byFold;
     dev_t device = 0;
     ino_t inode = 0;
@@ -73,6 +75,7 @@ struct Listing {
     }
     void add(const QString& name)
     {
+        names.insert(name);
         const QString fold = foldCase(name);
         auto it = byFold.find(fold);
         if (it == byFold.end()) {
@@ -82,6 +85,16 @@ struct Listing {
             if (lessCaseBlind(name, *it))
                 *it = name;
         }
+    }
+    // False when another name of the same fold may remain: only a new read
+    // knows which one then comes first.
+    bool remove(const QString& name)
+    {
+        names.remove(name);
+        if (hasCollisions)
+            return false;
+        byFold.remove(foldCase(name));
+        return true;
     }
 };
 
@@ -204,36 +217,30 @@ bool readListing(const QString& folder, Listing& listing)
     return true;
 }
 
-// The cached listing of a folder, re-read when the folder changed.
-const Listing* listingOf(const QString& folder)
-{
-    QMap<QString, Listing>& listings = state().listings;
-    auto it = listings.find(folder);
-    if (it != listings.end()) {
-        struct stat st;
-        if (it->trusted && statPath(folder, st) && it->matches(st))
-            return &*it;
-    }
-    Listing fresh;
-    if (!readListing(folder, fresh)) {
-        if (it != listings.end())
-            listings.erase(it);
-        return nullptr;
-    }
-    return &*listings.insert(folder, fresh);
-}
-
-// A listing is dropped when its folder changed behind our back, so that our
-// own next note cannot bless a stale listing.
-void dropIfChanged(const QString& folder)
+// The cached listing of a folder while it is still true; a listing the
+// folder has moved away from is dropped, so that no note of ours can bless it.
+const Listing* validListing(const QString& folder)
 {
     QMap<QString, Listing>& listings = state().listings;
     auto it = listings.find(folder);
     if (it == listings.end())
-        return;
+        return nullptr;
     struct stat st;
-    if (!statPath(folder, st) || !it->matches(st))
+    if (!statPath(folder, st) || !it->matches(st)) {
         listings.erase(it);
+        return nullptr;
+    }
+    return it->trusted ? &*it : nullptr;
+}
+
+const Listing* readListingOf(const QString& folder)
+{
+    Listing fresh;
+    if (!readListing(folder, fresh)) {
+        state().listings.remove(folder);
+        return nullptr;
+    }
+    return &*state().listings.insert(folder, fresh);
 }
 
 void dropSubtree(const QString& nativePath)
@@ -318,23 +325,29 @@ QString toNative(const QString& path)
             parts.removeLast();
     }
 
+    // A true listing answers without asking the disk; otherwise the exact
+    // name is tried first and the folder read only when it is missing.
     bool missing = false;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString exact = appendNative(current, parts[i]);
+    for (const QString& part : parts) {
+        const QString exact = appendNative(current, part);
         if (!missing) {
-            struct stat st;
-            if (lstatPath(exact, st)) {
-                if (i == parts.size() - 1)
-                    dropIfChanged(current);
+            const Listing* listing = validListing(current);
+            if (!listing) {
+                struct stat st;
+                if (lstatPath(exact, st)) {
+                    current = exact;
+                    continue;
+                }
+                listing = readListingOf(current);
+            }
+            if (listing && listing->names.contains(part)) {
                 current = exact;
                 continue;
             }
-            if (const Listing* listing = listingOf(current)) {
-                const QString onDisk = listing->byFold.value(foldCase(parts[i]));
-                if (!onDisk.isEmpty()) {
-                    current = appendNative(current, onDisk);
-                    continue;
-                }
+            const QString onDisk = listing ? listing->byFold.value(foldCase(part)) : QString();
+            if (!onDisk.isEmpty()) {
+                current = appendNative(current, onDisk);
+                continue;
             }
             missing = true;
         }
@@ -418,17 +431,8 @@ void noteRemoved(const QString& nativePath)
     dropSubtree(nativePath);
     const QString parent = nativeParent(nativePath);
     Listing* listing = restamp(parent);
-    if (!listing)
-        return;
-    // Another name of the same fold may remain; only a new read knows which.
-    if (listing->hasCollisions) {
+    if (listing && !listing->remove(nativePath.mid(nativePath.lastIndexOf(u'/') + 1)))
         state().listings.remove(parent);
-        return;
-    }
-    const QString name = nativePath.mid(nativePath.lastIndexOf(u'/') + 1);
-    const QString fold = foldCase(name);
-    if (listing->byFold.value(fold) == name)
-        listing->byFold.remove(fold);
 }
 
 void clearCache()

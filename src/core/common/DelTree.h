@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Deletes a folder with everything below it, read-only files included.
+// -1 when nothing was touched: the text is empty, relative, has no separator,
+// names a drive or file-system root, or is not an existing folder (a link to
+// a folder is not one). 0 when everything is gone. Otherwise the errno of the
+// first operation that failed; what was deleted before stays deleted. Links
+// inside are removed as links, never followed.
+long DelTree(const QString& path);

@@ -1,0 +1,26 @@
+#include "core/common/FolderWalker.h"
+
+#include "core/common/FileSystem.h"
+
+FolderWalker::FolderWalker(Action action, AfterEach afterEach)
+    : m_action(std::move(action))
+    , m_afterEach(std::move(afterEach))
+{
+}
+
+void FolderWalker::walk(const QString& mask) const
+{
+    if (mask.size() < 3)
+        return;
+    const QString prefix = mask.chopped(3);
+    for (const FileSystem::Entry& entry : FileSystem::search(mask)) {
+        if (entry.name != u"." && entry.name != u"..") {
+            if (entry.isFolder)
+                walk(prefix + entry.name + QStringLiteral("\\*.*"));
+            else if (!entry.name.isEmpty())
+                m_action(prefix + entry.name);
+        }
+        if (m_afterEach)
+            m_afterEach();
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+// Progress where no real measure is known: each step adds a random whole
+// number from 1 to 5, and a value that would pass 100 starts again at 5.
+class RandomStepProgress {
+public:
+    // Returns a whole number from lo to hi, both included.
+    using RandomSource = std::function<int(int lo, int hi)>;
+
+    explicit RandomStepProgress(RandomSource random = {});
+
+    int value() const { return m_value; }
+    int advance();
+
+private:
+    RandomSource m_random;
+    int m_value = 0;
+};

@@ -1,0 +1,274 @@
+#include "support/TempFolder.h"
+
+#include "core/common/CopyAllFiles.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/FolderWalker.h"
+#include "core/common/IsInArray.h"
+#include "core/common/IsPathAFolder.h"
+#include "core/common/RandomStepProgress.h"
+#include "core/common/SetAttributes.h"
+#include "core/common/StripNulls.h"
+#include "core/common/WinPath.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+class FileHelpersTest : public ::testing::Test {
+protected:
+    void SetUp() override { WinPath::mapDrive(u'C', m_temp.path()); }
+
+    QString onDisk(const QString& relative) const { return m_temp.nativePath(relative); }
+
+    TempFolder m_temp;
+};
+
+TEST_F(FileHelpersTest, FileExistsWhenASearchFindsAnything)
+{
+    m_temp.createFile("lib/routes/one.svz");
+    m_temp.createFolder("lib/Folder");
+    struct Case {
+        QString path;
+        bool exists;
+    };
+    const Case cases[] = {
+        { "C:\\lib\\Folder", true },
+        { "C:\\LIB\\folder", true },
+        { "C:\\lib\\Folder\\", false },
+        { "C:\\lib\\Folder/", false },
+        { "C:\\lib\\Folder\\*.*", true }, // "." and ".." of an empty folder
+        { "C:\\lib\\routes\\*.svz", true },
+        { "C:\\lib\\routes\\*.zip", false },
+        { "C:\\lib\\routes\\ONE.SVZ", true },
+        { "C:\\lib\\missing.txt", false },
+        { "C:\\missing\\*.*", false },
+        { "", false },
+        { "C:\\", false },
+        { "C:", false },
+        { "/", false },
+        { m_temp.path() + "/LIB/Routes/one.svz", true },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileExists(c.path), c.exists) << c.path.toStdString();
+}
+
+TEST_F(FileHelpersTest, SetAttributesKeepsOnlyReadOnlyAndUsesTheWholePath)
+{
+    // A path far beyond 255 characters.
+    const QString folder
+        = QString("deep/") + QString(120, 'a') + "/" + QString(120, 'b') + "/" + QString(60, 'c');
+    m_temp.createFile(folder + "/file.txt");
+    const QString path = "C:\\" + QString(folder).replace('/', '\\') + "\\file.txt";
+    ASSERT_GT(path.size(), 300);
+    struct Case {
+        long attributes;
+        bool readOnly;
+    };
+    const Case cases[] = { { FileAttribute::ReadOnly, true }, { FileAttribute::Archive, false },
+        { FileAttribute::ReadOnly | 32, true }, { FileAttribute::Normal, false },
+        { FileAttribute::Hidden | FileAttribute::System, false } };
+    for (const Case& c : cases) {
+        EXPECT_NE(SetAttributes(path, c.attributes), 0) << c.attributes;
+        EXPECT_EQ(FileSystem::stat(path)->readOnly, c.readOnly) << c.attributes;
+    }
+    EXPECT_EQ(SetAttributes("C:\\missing.txt", FileAttribute::Archive), 0);
+}
+
+TEST_F(FileHelpersTest, IsPathAFolderAsTheShellAnswers)
+{
+    m_temp.createFile("Sim/train.exe");
+    ASSERT_TRUE(QFile::link(onDisk("Sim"), onDisk("SimLink")));
+    struct Case {
+        QString path;
+        bool folder;
+    };
+    const Case cases[]
+        = { { "C:\\sim", true }, { "C:\\Sim\\", true }, { "C:\\", true }, { "C:\\simlink", true },
+              { "C:\\Sim\\train.exe", false }, { "C:\\Nothing", false }, { "", false }, { "Sim", false } };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPathAFolder(c.path), c.folder) << c.path.toStdString();
+}
+
+TEST_F(FileHelpersTest, DelTreeRemovesEverythingReadOnlyFilesIncluded)
+{
+    for (const QString spelling : { "C:\\Tree", "C:\\tree\\", "  c:/TREE/  " }) {
+        m_temp.createFile("Tree/top.txt");
+        m_temp.createFile("Tree/.hidden");
+        m_temp.createFile("Tree/One/one.txt");
+        m_temp.createFile("Tree/One/Two/locked.txt");
+        m_temp.createFolder("Tree/Empty");
+        ASSERT_NE(SetAttributes("C:\\Tree\\One\\Two\\locked.txt", FileAttribute::ReadOnly), 0);
+
+        EXPECT_EQ(DelTree(spelling), 0) << spelling.toStdString();
+        EXPECT_FALSE(QFile::exists(onDisk("Tree"))) << spelling.toStdString();
+        EXPECT_FALSE(FileExists("C:\\Tree"));
+    }
+}
+
+TEST_F(FileHelpersTest, DelTreeRefusesWhatIsNoFolderOfItsOwn)
+{
+    m_temp.createFile("Tree/keep.txt");
+    m_temp.createFile("file.txt");
+    ASSERT_TRUE(QFile::link(onDisk("Tree"), onDisk("link")));
+    const QString refused[] = {
+        "",
+        "  ",
+        "C:",
+        "C:\\",
+        "C:\\\\",
+        "/",
+        "//",
+        "routes\\x",
+        "C:\\missing",
+        "C:\\link",
+        "C:\\file.txt",
+        "C:\\Tree\\..",
+    };
+    for (const QString& path : refused)
+        EXPECT_EQ(DelTree(path), -1) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(onDisk("Tree/keep.txt")));
+    EXPECT_TRUE(QFile::exists(onDisk("link")));
+    EXPECT_TRUE(QFile::exists(onDisk("file.txt")));
+}
+
+TEST_F(FileHelpersTest, DelTreeRemovesLinksInsideWithoutFollowingThem)
+{
+    m_temp.createFile("outside/keep.txt");
+    m_temp.createFolder("Tree/Sub");
+    ASSERT_TRUE(QFile::link(onDisk("outside"), onDisk("Tree/Sub/folderlink")));
+    ASSERT_TRUE(QFile::link(onDisk("outside/keep.txt"), onDisk("Tree/filelink")));
+
+    EXPECT_EQ(DelTree("C:\\Tree"), 0);
+    EXPECT_FALSE(QFile::exists(onDisk("Tree")));
+    EXPECT_TRUE(QFile::exists(onDisk("outside/keep.txt")));
+}
+
+TEST_F(FileHelpersTest, CopyAllFilesCountsEveryMatchAndCopiesTheFiles)
+{
+    m_temp.createFile("src/a.txt", "a");
+    m_temp.createFile("src/b.zip", "b");
+    m_temp.createFile("dest/b.zip", "old");
+    ASSERT_NE(SetAttributes("C:\\dest\\b.zip", FileAttribute::ReadOnly), 0);
+    int entries = 0;
+    const CopyAllFilesReport report { [&] { ++entries; }, {} };
+
+    EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\dest\\", "*.*", report), 4);
+    EXPECT_EQ(entries, 4);
+    EXPECT_TRUE(QFile::exists(onDisk("dest/a.txt")));
+    QFile copied(onDisk("dest/b.zip"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), "b");
+
+    // Sub-folders count when matched, but are not copied.
+    m_temp.createFile("src/Sub/inner.txt");
+    EXPECT_EQ(CopyAllFiles("C:\\SRC\\", "C:\\other\\", "*.*"), 5);
+    EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\zips\\", "*.ZIP"), 1);
+    EXPECT_TRUE(QFile::exists(onDisk("other/a.txt")));
+    EXPECT_FALSE(QFile::exists(onDisk("other/Sub")));
+    EXPECT_TRUE(QFile::exists(onDisk("zips/b.zip")));
+}
+
+TEST_F(FileHelpersTest, CopyAllFilesTellsWhenNothingMatches)
+{
+    m_temp.createFile("src/a.txt");
+    for (const QString source : { "C:\\src\\", "C:\\missing\\" }) {
+        std::vector<QString> told;
+        bool entered = false;
+        const CopyAllFilesReport report { [&] { entered = true; },
+            [&](const QString& text) { told.push_back(text); } };
+        EXPECT_EQ(CopyAllFiles(source, "C:\\dest\\", "*.zip", report), 0) << source.toStdString();
+        EXPECT_EQ(told, std::vector<QString> { "No new routes found." }) << source.toStdString();
+        EXPECT_FALSE(entered);
+    }
+    EXPECT_TRUE(FileSystem::isFolder("C:\\dest"));
+}
+
+TEST(RandomStepProgress, StepsFromOneToFiveAndWrapsToFiveAbove100)
+{
+    std::vector<int> steps(19, 5);
+    steps.insert(steps.end(), { 3, 4 });
+    steps.insert(steps.end(), 19, 5);
+    steps.push_back(1);
+    std::size_t next = 0;
+    RandomStepProgress progress([&](int lo, int hi) {
+        EXPECT_EQ(lo, 1);
+        EXPECT_EQ(hi, 5);
+        return steps.at(next++);
+    });
+    EXPECT_EQ(progress.value(), 0);
+    for (int i = 0; i < 19; ++i)
+        progress.advance();
+    EXPECT_EQ(progress.value(), 95);
+    EXPECT_EQ(progress.advance(), 98);
+    EXPECT_EQ(progress.advance(), 5); // 98 + 4 would pass 100
+    for (int i = 0; i < 19; ++i)
+        progress.advance();
+    EXPECT_EQ(progress.value(), 100); // reaching 100 is no wrap
+    EXPECT_EQ(progress.advance(), 5);
+}
+
+TEST(RandomStepProgress, DefaultSourceStaysInRange)
+{
+    RandomStepProgress progress;
+    int previous = progress.value();
+    for (int i = 0; i < 500; ++i) {
+        const int value = progress.advance();
+        const bool stepped = value - previous >= 1 && value - previous <= 5;
+        EXPECT_TRUE(stepped || (value == 5 && previous > 95)) << previous << " -> " << value;
+        previous = value;
+    }
+}
+
+TEST(TextHelpers, StripNullsAndIsInArray)
+{
+    const QChar nul(0);
+    EXPECT_EQ(StripNulls(QString("name.trk") + nul + "garbage" + nul), "name.trk");
+    EXPECT_EQ(StripNulls(QString(nul) + "x"), "");
+    EXPECT_EQ(StripNulls("no nul here"), "");
+
+    const QStringList array { "USA1", "Europe1", "" };
+    struct Case {
+        QString value;
+        bool found;
+    };
+    const Case cases[] = { { "USA1", true }, { "Europe1", true }, { "", true }, { "usa1", false },
+        { "USA", false }, { "Europe", false }, { "1", false } };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInArray(c.value, array), c.found) << c.value.toStdString();
+    EXPECT_FALSE(IsInArray("USA1", {}));
+}
+
+TEST_F(FileHelpersTest, FolderWalkerEntersSubFoldersAtOnceAndNeverFollowsLinks)
+{
+    m_temp.createFile("Walk/b.txt");
+    m_temp.createFile("Walk/Alpha/one.txt");
+    m_temp.createFile("Walk/Alpha/Deep/two.txt");
+    m_temp.createFile("Walk/c.txt");
+    m_temp.createFile("outside/hidden-from-walk.txt");
+    ASSERT_TRUE(QFile::link(onDisk("outside"), onDisk("Walk/link")));
+
+    QStringList log;
+    const FolderWalker walker([&](const QString& path) { log.append(path); }, [&] { log.append("|"); });
+    walker.walk("C:\\walk\\*.*");
+    log.removeAll("|");
+    EXPECT_EQ(log,
+        QStringList({ "C:\\walk\\Alpha\\Deep\\two.txt", "C:\\walk\\Alpha\\one.txt", "C:\\walk\\b.txt",
+            "C:\\walk\\c.txt", "C:\\walk\\link" }));
+}
+
+TEST_F(FileHelpersTest, FolderWalkerLetsEventsThroughAfterEveryEntry)
+{
+    m_temp.createFile("Walk/a.txt");
+    m_temp.createFile("Walk/b.txt");
+    QStringList log;
+    const FolderWalker walker(
+        [&](const QString& path) { log.append(WinPath::fileName(path)); }, [&] { log.append("|"); });
+    walker.walk("C:\\Walk\\*.*");
+    EXPECT_EQ(log, QStringList({ "|", "|", "a.txt", "|", "b.txt", "|" }));
+}
+
+} // namespace

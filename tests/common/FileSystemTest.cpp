@@ -1,0 +1,190 @@
+#include "support/TempFolder.h"
+
+#include "core/common/FileSystem.h"
+#include "core/common/WinPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override { WinPath::mapDrive(u'C', m_temp.path()); }
+
+    QString onDisk(const QString& relative) const { return m_temp.nativePath(relative); }
+
+    QByteArray contentOf(const QString& relative) const
+    {
+        QFile file(onDisk(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static QStringList names(const QList<FileSystem::Entry>& entries)
+    {
+        QStringList result;
+        for (const FileSystem::Entry& entry : entries)
+            result.append(entry.name);
+        return result;
+    }
+
+    TempFolder m_temp;
+};
+
+TEST_F(FileSystemTest, SearchFindsLikeTheProductInCaseBlindOrder)
+{
+    for (const char* name :
+        { "dir/b.txt", "dir/A.txt", "dir/_under", "dir/readme", "dir/.hidden", "dir/x.svz.bak" })
+        m_temp.createFile(name);
+    m_temp.createFolder("dir/Sub");
+    struct Case {
+        QString pattern;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "C:\\DIR\\*.*",
+            { ".", "..", ".hidden", "A.txt", "b.txt", "readme", "Sub", "x.svz.bak", "_under" } },
+        { "C:\\dir\\*", { ".", "..", ".hidden", "A.txt", "b.txt", "readme", "Sub", "x.svz.bak", "_under" } },
+        { "C:\\dir\\*.TXT", { "A.txt", "b.txt" } },
+        { "C:\\dir\\?.txt", { "A.txt", "b.txt" } },
+        { "C:\\dir\\README.*", { "readme" } },
+        { "C:\\dir\\README", { "readme" } },
+        { "C:/dir/sub", { "Sub" } },
+        { "C:\\dir\\*.svz", {} },
+        { "C:\\dir\\nothing*", {} },
+        { "C:\\nowhere\\*.*", {} },
+        { "C:\\dir\\", {} },
+        { "dir\\*.*", {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(FileSystem::search(c.pattern)), c.expected) << c.pattern.toStdString();
+}
+
+TEST_F(FileSystemTest, SearchReportsWhatEachEntryIs)
+{
+    m_temp.createFile("dir/.hidden", "12345");
+    m_temp.createFolder("dir/Sub");
+    ASSERT_TRUE(QFile::link(onDisk("dir/Sub"), onDisk("dir/link")));
+    ASSERT_TRUE(FileSystem::setReadOnly("C:\\dir\\.hidden", true));
+
+    const QList<FileSystem::Entry> entries = FileSystem::search("C:\\dir\\*.*");
+    ASSERT_EQ(names(entries), QStringList({ ".", "..", ".hidden", "link", "Sub" }));
+    EXPECT_TRUE(entries[0].isFolder && !entries[0].hidden);
+    EXPECT_TRUE(entries[2].hidden && entries[2].readOnly && !entries[2].isFolder);
+    EXPECT_EQ(entries[2].size, 5);
+    EXPECT_TRUE(entries[3].isSymLink && !entries[3].isFolder);
+    EXPECT_TRUE(entries[4].isFolder && !entries[4].readOnly);
+}
+
+TEST(FileSystemPattern, MatchesLikeWindows)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        { "abc", "*.*", true },
+        { ".", "*.*", true },
+        { "..", "*", true },
+        { ".", "*.zip", false },
+        { "Name", "name.*", true },
+        { "name.txt", "NAME.*", true },
+        { "names", "name.*", false },
+        { "a.b.c", "*.C", true },
+        { "a.svz.bak", "*.svz", false },
+        { "a.txt", "a?.txt", true },
+        { "ab.txt", "a?.txt", true },
+        { "abc.txt", "a?.txt", false },
+        { "a.b", "a?b", false },
+        { "Sorvn-x.zip", "sorvn-*.*", true },
+        { "t1_e.raw", "*_E.RAW", true },
+        { "t1_n.raw", "*_e.raw", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSystem::matchesPattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(FileSystemTest, RenameNeverReplacesAndCanChangeCase)
+{
+    m_temp.createFile("a.txt", "a");
+    m_temp.createFile("b.txt", "b");
+    EXPECT_FALSE(FileSystem::rename("C:\\a.txt", "C:\\B.TXT"));
+    EXPECT_EQ(contentOf("a.txt"), "a");
+    EXPECT_EQ(contentOf("b.txt"), "b");
+
+    ASSERT_TRUE(FileSystem::rename("C:\\a.txt", "C:\\A.TXT"));
+    EXPECT_EQ(contentOf("A.TXT"), "a");
+    EXPECT_FALSE(QFile::exists(onDisk("a.txt")));
+    EXPECT_EQ(names(FileSystem::search("C:\\a.txt")), QStringList({ "A.TXT" }));
+}
+
+TEST_F(FileSystemTest, CopyKeepsAttributesAndOverwritesOnlyWhenAsked)
+{
+    m_temp.createFile("from.txt", "new");
+    m_temp.createFile("to.txt", "old");
+    EXPECT_FALSE(FileSystem::copyFile("C:\\from.txt", "C:\\to.txt", false));
+    EXPECT_EQ(contentOf("to.txt"), "old");
+
+    ASSERT_TRUE(FileSystem::setReadOnly("C:\\to.txt", true));
+    ASSERT_TRUE(FileSystem::setReadOnly("C:\\from.txt", true));
+    ASSERT_TRUE(FileSystem::copyFile("C:\\FROM.TXT", "C:\\TO.TXT", true));
+    EXPECT_EQ(contentOf("to.txt"), "new");
+    EXPECT_FALSE(QFile::exists(onDisk("TO.TXT")));
+    EXPECT_TRUE(FileSystem::stat("C:\\to.txt")->readOnly);
+    EXPECT_EQ(QFileInfo(onDisk("to.txt")).lastModified(), QFileInfo(onDisk("from.txt")).lastModified());
+
+    EXPECT_FALSE(FileSystem::copyFile("C:\\to.txt", "C:\\to.txt", true));
+    EXPECT_FALSE(FileSystem::copyFile("C:\\missing.txt", "C:\\x.txt", true));
+    EXPECT_EQ(names(FileSystem::search("C:\\*.*")), QStringList({ ".", "..", "from.txt", "to.txt" }));
+}
+
+TEST_F(FileSystemTest, LinksAreReportedAndRemovedNeverFollowed)
+{
+    m_temp.createFile("outside/keep.txt", "keep");
+    m_temp.createFolder("dir");
+    ASSERT_TRUE(QFile::link(onDisk("outside"), onDisk("dir/folderlink")));
+    ASSERT_TRUE(QFile::link(onDisk("outside/keep.txt"), onDisk("dir/filelink")));
+
+    EXPECT_TRUE(FileSystem::exists("C:\\dir\\FolderLink"));
+    EXPECT_FALSE(FileSystem::isFolder("C:\\dir\\folderlink"));
+    EXPECT_FALSE(FileSystem::isFile("C:\\dir\\filelink"));
+    EXPECT_TRUE(FileSystem::stat("C:\\dir\\filelink")->isSymLink);
+    EXPECT_FALSE(FileSystem::setReadOnly("C:\\dir\\filelink", true));
+    EXPECT_FALSE(FileSystem::copyFile("C:\\dir\\filelink", "C:\\copy.txt", true));
+    EXPECT_FALSE(FileSystem::removeEmptyFolder("C:\\dir\\folderlink"));
+
+    EXPECT_TRUE(FileSystem::removeFile("C:\\dir\\folderlink"));
+    EXPECT_TRUE(FileSystem::removeFile("C:\\dir\\filelink"));
+    EXPECT_EQ(contentOf("outside/keep.txt"), "keep");
+    EXPECT_FALSE(FileSystem::isFolder("C:\\dir\\folderlink"));
+}
+
+TEST_F(FileSystemTest, FoldersAreMadeAndRemovedOneLevelAtATime)
+{
+    m_temp.createFile("Full/x.txt");
+    EXPECT_FALSE(FileSystem::makeFolder("C:\\a\\b"));
+    EXPECT_TRUE(FileSystem::makeFolder("C:\\full"));
+    EXPECT_FALSE(FileSystem::makeFolder("C:\\full\\X.TXT"));
+    EXPECT_FALSE(FileSystem::removeEmptyFolder("C:\\full"));
+    EXPECT_FALSE(FileSystem::removeFile("C:\\full"));
+    ASSERT_TRUE(FileSystem::makePath("C:\\a\\b\\c"));
+    EXPECT_TRUE(FileSystem::isFolder("C:\\A\\B\\C"));
+    EXPECT_TRUE(FileSystem::removeEmptyFolder("C:\\a\\b\\c"));
+    EXPECT_FALSE(FileSystem::exists("C:\\a\\b\\c"));
+}
+
+TEST_F(FileSystemTest, WholeFileWritesCreateParentsInsideExistingCapitals)
+{
+    m_temp.createFolder("ROUTES/USA1");
+    ASSERT_TRUE(FileSystem::writeFile("C:\\Routes\\usa1\\New\\info.txt", "first"));
+    ASSERT_TRUE(FileSystem::writeFile("C:\\routes\\USA1\\new\\INFO.TXT", "second"));
+    EXPECT_EQ(contentOf("ROUTES/USA1/New/info.txt"), "second");
+    EXPECT_EQ(FileSystem::readFile("c:/routes/usa1/new/info.txt"), QByteArray("second"));
+    EXPECT_EQ(FileSystem::readFile("C:\\routes\\usa1\\missing.txt"), std::nullopt);
+    EXPECT_EQ(FileSystem::readFile("C:\\routes"), std::nullopt);
+    EXPECT_FALSE(FileSystem::writeFile("relative\\x.txt", "x"));
+}
+
+} // namespace

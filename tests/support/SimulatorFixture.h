@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TempFolder;
+
+// A simulator install under <temp>/prefix/drive_c/Program Files/Microsoft
+// Games/Train Simulator, with drive C: mapped to <temp>/prefix/drive_c. Names
+// on disk are deliberately in other capitals than the code writes them
+// ("ROUTES\USA1", "ROUTES\JAPAN1", "TRAINS\TRAINSET", "SAVES").
+class SimulatorFixture {
+public:
+    explicit SimulatorFixture(const TempFolder& temp);
+
+    // The six stock routes as the code names them.
+    static const QStringList& stockRoutes();
+
+    QString path() const; // "C:\Program Files\Microsoft Games\Train Simulator"
+    QString nativePath() const;
+    QString nativePath(const QString& relativeOnDisk) const;
+    QString nativeDriveC() const;
+
+private:
+    QString m_nativeDriveC;
+};

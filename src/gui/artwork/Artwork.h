@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+// The program's own pictures compiled into it: the button faces, which the
+// toolkit finds by name under ":/faces", and the window backgrounds, which
+// carry each window's fixed texts. Sources and how to render them: artwork.py.
+namespace Artwork {
+
+inline constexpr char MainBackground[] = ":/backgrounds/frmMain.png";
+inline constexpr char OptionsBackground[] = ":/backgrounds/frmOptions.png";
+inline constexpr char RoutesBackground[] = ":/backgrounds/frmRoutes.png";
+
+// The background of the window of that class name ("frmMain"); a null pixmap
+// for a window without one.
+QPixmap background(const QString& windowName);
+
+// Makes the compiled pictures available; any use of background() does too.
+// A static library's resources are registered only when something links them.
+void install();
+
+} // namespace Artwork

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Draws Sorvane's artwork and renders it.
+
+Every picture is written here as SVG (faces/*.svg, backgrounds/*.svg,
+pictures/*.svg), the editable source, and rendered next to it: button faces
+and window backgrounds as PNG, listed in artwork.qrc for the program's
+compiled resources, the default route pictures as JPEG into the shipped
+resources tree, from where the program copies them as files.
+
+Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert; run it after a
+change and commit its output:
+
+    python3 src/gui/artwork/artwork.py
+"""
+
+import pathlib
+import subprocess
+import tempfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+SHIPPED = HERE.parents[2] / "resources" / "Do_Not_Delete!"
+
+# One calm, dark palette for every window.
+NIGHT_TOP = "#1a2430"
+NIGHT_BOTTOM = "#10161e"
+BAND = "#0b1016"
+PANEL = "#0e141b"
+PANEL_EDGE = "#3b4c5f"
+HAIRLINE = "#2a3644"
+STEEL_TOP = "#3a4d63"
+STEEL_BOTTOM = "#233140"
+STEEL_EDGE = "#61788f"
+AMBER_TOP = "#f4bd5a"
+AMBER_BOTTOM = "#c8871f"
+AMBER_EDGE = "#ffe2a0"
+AMBER = "#e3a33b"
+TEXT = "#ece6d8"
+TEXT_DARK = "#1b1f25"
+MUTED = "#8ea2b7"
+
+FONT = "Nimbus Sans, Liberation Sans, Arial, Helvetica, sans-serif"
+
+# The visible body of every text button. The blinking families' faces are
+# exactly this size; the other faces are the whole 117 x 34 button with the
+# body centred the way the button centres a smaller face, so all look alike.
+BODY_W, BODY_H = 106, 29
+BUTTON_W, BUTTON_H = 117, 34
+
+
+def svg(width, height, body, defs=""):
+    return (
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+        f'viewBox="0 0 {width} {height}">\n<defs>{defs}</defs>\n{body}</svg>\n'
+    )
+
+
+def gradient(ident, top, bottom):
+    return (
+        f'<linearGradient id="{ident}" x1="0" y1="0" x2="0" y2="1">'
+        f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/>'
+        "</linearGradient>"
+    )
+
+
+def text(x, y, content, size, colour, weight="bold", anchor="middle", spacing=0, extra=""):
+    return (
+        f'<text x="{x}" y="{y}" font-family="{FONT}" font-size="{size}" font-weight="{weight}" '
+        f'fill="{colour}" text-anchor="{anchor}" letter-spacing="{spacing}" {extra}>{content}</text>\n'
+    )
+
+
+# ---------------------------------------------------------------- faces
+
+
+def face_body(x, y, label, lit, ident):
+    """A 106 x 29 button body at (x, y): steel at rest, amber when lit."""
+    top, bottom, edge = (AMBER_TOP, AMBER_BOTTOM, AMBER_EDGE) if lit else (STEEL_TOP, STEEL_BOTTOM, STEEL_EDGE)
+    ink = TEXT_DARK if lit else TEXT
+    defs = gradient(ident, top, bottom)
+    body = (
+        f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{BODY_W - 1}" height="{BODY_H - 1}" rx="5" '
+        f'fill="url(#{ident})" stroke="{edge}"/>\n'
+        f'<path d="M{x + 5} {y + 1.5} H{x + BODY_W - 5}" stroke="#ffffff" stroke-opacity="0.22"/>\n'
+        + text(x + BODY_W / 2, y + 19, label, 11.5, ink, spacing=0.8)
+    )
+    return defs, body
+
+
+def text_face(label, lit, whole_button):
+    width, height = (BUTTON_W, BUTTON_H) if whole_button else (BODY_W, BODY_H)
+    defs, body = face_body((width - BODY_W) // 2, (height - BODY_H) // 2, label, lit, "body")
+    return svg(width, height, body, defs)
+
+
+def small_face(glyph, lit):
+    """The 24 x 20 faces of the two small buttons beside the route name."""
+    top, bottom, edge = (AMBER_TOP, AMBER_BOTTOM, AMBER_EDGE) if lit else (STEEL_TOP, STEEL_BOTTOM, STEEL_EDGE)
+    ink = TEXT_DARK if lit else TEXT
+    body = f'<rect x="0.5" y="0.5" width="23" height="19" rx="4" fill="url(#body)" stroke="{edge}"/>\n'
+    if glyph == "down":
+        body += f'<path d="M6.5 7.5 L12 13.5 L17.5 7.5" fill="none" stroke="{ink}" stroke-width="2.4" ' \
+                'stroke-linecap="round" stroke-linejoin="round"/>\n'
+    else:
+        body += f'<circle cx="12" cy="5.6" r="1.6" fill="{ink}"/>\n'
+        body += f'<rect x="10.6" y="8.5" width="2.8" height="7.5" rx="1" fill="{ink}"/>\n'
+    return svg(24, 20, body, gradient("body", top, bottom))
+
+
+# Faces by resource name. The blinking families come in pairs, "off" at rest
+# and "over" lit; the other buttons only rest.
+BLINKING = {"load": "LOAD", "manage": "MANAGE", "options": "OPTIONS", "locate": "LOCATE", "add": "ADD ROUTES"}
+RESTING = {
+    "help": "HELP",
+    "exit": "EXIT",
+    "ok": "OK",
+    "cancel": "CANCEL",
+    "clean": "CLEAN",
+    "checkup": "CHECKUP",
+    "zips": "ROUTE FILES",
+    "pack": "PACK ROUTE",
+}
+
+
+def faces():
+    out = {}
+    for stem, label in BLINKING.items():
+        out[f"{stem}off"] = text_face(label, False, False)
+        out[f"{stem}over"] = text_face(label, True, False)
+    for stem, label in RESTING.items():
+        out[f"{stem}off"] = text_face(label, False, True)
+    out["downoff"] = small_face("down", False)
+    out["downover"] = small_face("down", True)
+    out["infooff"] = small_face("info", False)
+    return out
+
+
+# ---------------------------------------------------------------- backgrounds
+
+W, H = 640, 340
+
+
+def backdrop():
+    defs = gradient("night", NIGHT_TOP, NIGHT_BOTTOM)
+    body = (
+        f'<rect width="{W}" height="{H}" fill="url(#night)"/>\n'
+        f'<rect y="282" width="{W}" height="{H - 282}" fill="{BAND}" fill-opacity="0.55"/>\n'
+        f'<path d="M0 282.5 H{W}" stroke="{HAIRLINE}"/>\n'
+    )
+    return defs, body
+
+
+def panel(x, y, width, height):
+    return (
+        f'<rect x="{x + 0.5}" y="{y + 0.5}" width="{width - 1}" height="{height - 1}" rx="6" '
+        f'fill="{PANEL}" fill-opacity="0.75" stroke="{PANEL_EDGE}"/>\n'
+    )
+
+
+def heading(x, y, title):
+    return text(x, y, title, 26, TEXT, anchor="start", spacing=0.5) + (
+        f'<path d="M{x} {y + 9.5} H{x + 44}" stroke="{AMBER}" stroke-width="3" stroke-linecap="round"/>\n'
+    )
+
+
+def wordmark_small(x, y):
+    return text(x, y, "SORVANE", 12, MUTED, anchor="end", spacing=4)
+
+
+def track(cx, horizon, bottom, half_gauge, sleepers, rail="#c9d2dc", sleeper="#6b5a47"):
+    """Rails running from the bottom edge to a vanishing point on the horizon."""
+    out = ""
+    for i in range(sleepers):
+        t = (i + 1) / (sleepers + 1)
+        depth = t * t  # closer sleepers are further apart
+        y = horizon + (bottom - horizon) * depth
+        half = half_gauge * depth * 1.35
+        out += f'<path d="M{cx - half:.1f} {y:.1f} H{cx + half:.1f}" stroke="{sleeper}" ' \
+               f'stroke-width="{max(0.8, 3.2 * depth):.1f}"/>\n'
+    for side in (-1, 1):
+        out += f'<path d="M{cx} {horizon} L{cx + side * half_gauge:.1f} {bottom}" stroke="{rail}" ' \
+               'stroke-width="2.2" stroke-linecap="round"/>\n'
+    return out
+
+
+def emblem(cx, cy, r):
+    defs = (
+        gradient("sky", "#1f3550", "#b7773d")
+        + gradient("ground", "#1c2017", "#0c0e0a")
+        + f'<clipPath id="disc"><circle cx="{cx}" cy="{cy}" r="{r}"/></clipPath>'
+    )
+    horizon = cy + 8
+    body = f'<g clip-path="url(#disc)">\n'
+    body += f'<rect x="{cx - r}" y="{cy - r}" width="{2 * r}" height="{horizon - cy + r}" fill="url(#sky)"/>\n'
+    body += f'<circle cx="{cx - 24}" cy="{horizon - 34}" r="8" fill="#f6d08a" fill-opacity="0.85"/>\n'
+    body += (
+        f'<path d="M{cx - r} {horizon} Q{cx - 40} {horizon - 22} {cx - 12} {horizon - 6} '
+        f'T{cx + 30} {horizon - 10} T{cx + r} {horizon - 4} V{horizon} Z" fill="#2b3526"/>\n'
+    )
+    body += f'<rect x="{cx - r}" y="{horizon}" width="{2 * r}" height="{r}" fill="url(#ground)"/>\n'
+    body += track(cx, horizon, cy + r, 34, 9)
+    body += "</g>\n"
+    body += f'<circle cx="{cx}" cy="{cy}" r="{r - 1}" fill="none" stroke="{AMBER}" stroke-width="2.5"/>\n'
+    body += f'<circle cx="{cx}" cy="{cy}" r="{r + 4}" fill="none" stroke="{PANEL_EDGE}" stroke-width="1"/>\n'
+    return defs, body
+
+
+def main_background():
+    defs, body = backdrop()
+    emblem_defs, emblem_body = emblem(160, 96, 68)
+    defs += emblem_defs
+    body += emblem_body
+    body += text(160, 202, "SORVANE", 40, TEXT, spacing=7)
+    body += text(160, 224, "ROUTE LIBRARY FOR TRAIN SIMULATOR", 10, MUTED, spacing=2.2)
+    # The frame of the route picture (348, 47, 246 x 184) with the loaded-route
+    # caption above it and the route name row below it.
+    body += panel(322, 16, 300, 250)
+    body += f'<rect x="345.5" y="44.5" width="251" height="189" fill="#000000" stroke="{PANEL_EDGE}"/>\n'
+    body += f'<rect x="324" y="239" width="296" height="23" fill="#05080b" fill-opacity="0.85"/>\n'
+    # Load and Exit rest on the background while the route list hides them.
+    for x, face in ((336 + (BUTTON_W - BODY_W) // 2, "load"), (504 + (BUTTON_W - BODY_W) // 2, "exit")):
+        face_defs, face_svg = face_body(x, 287 + (BUTTON_H - BODY_H) // 2, face.upper(), False, f"rest{face}")
+        defs += face_defs
+        body += face_svg
+    return svg(W, H, body, defs)
+
+
+def options_background():
+    defs, body = backdrop()
+    body += heading(28, 46, "Options")
+    body += wordmark_small(612, 42)
+    body += panel(20, 66, 600, 94)    # the simulator folder
+    body += panel(20, 168, 600, 56)   # the desktop shortcut
+    return svg(W, H, body, defs)
+
+
+def routes_background():
+    defs, body = backdrop()
+    body += heading(28, 46, "Route Manager")
+    body += wordmark_small(480, 42)
+    body += panel(20, 64, 472, 214)   # the help panel
+    body += f'<path d="M33 109.5 H479" stroke="{HAIRLINE}"/>\n'
+    body += f'<path d="M497.5 49 V265" stroke="{HAIRLINE}"/>\n'
+    return svg(W, H, body, defs)
+
+
+def backgrounds():
+    return {"frmMain": main_background(), "frmOptions": options_background(), "frmRoutes": routes_background()}
+
+
+# ---------------------------------------------------------------- pictures
+
+PW, PH = 246, 184
+
+
+def scene(caption):
+    """A dusk landscape with a line running into it; the route picture frame's size."""
+    defs = gradient("sky", "#16263a", "#a86a36") + gradient("ground", "#1d2419", "#0b0d09")
+    horizon = 108
+    body = f'<rect width="{PW}" height="{horizon}" fill="url(#sky)"/>\n'
+    body += f'<circle cx="70" cy="{horizon - 52}" r="11" fill="#f6d08a" fill-opacity="0.8"/>\n'
+    body += (
+        f'<path d="M0 {horizon} Q40 {horizon - 34} 84 {horizon - 12} T160 {horizon - 18} '
+        f'T{PW} {horizon - 8} V{horizon} Z" fill="#263021"/>\n'
+    )
+    body += f'<rect y="{horizon}" width="{PW}" height="{PH - horizon}" fill="url(#ground)"/>\n'
+    body += track(PW / 2, horizon, PH, 70, 12)
+    if caption:
+        body += f'<rect y="{PH - 34}" width="{PW}" height="34" fill="#05080b" fill-opacity="0.72"/>\n'
+        body += text(PW / 2, PH - 12, caption, 14, TEXT, spacing=0.5)
+    else:
+        body += text(PW - 8, 18, "SORVANE", 10, TEXT, anchor="end", spacing=3, extra='fill-opacity="0.8"')
+    return svg(PW, PH, body, defs)
+
+
+# Each picture: the file the program ships and what it shows.
+PICTURES = {
+    SHIPPED / "misc_info" / "svdefault.jpg": scene(""),
+    SHIPPED / "misc_info" / "hvnone.jpg": scene("No route chosen"),
+    SHIPPED / "svnoimage.jpg": scene("No preview available"),
+}
+
+
+# ---------------------------------------------------------------- rendering
+
+
+def render_png(source, target):
+    subprocess.run(["rsvg-convert", "--format", "png", "--output", str(target), str(source)], check=True)
+    # The render's own time and software tags would change the bytes on every run.
+    subprocess.run(["convert", str(target), "-strip", f"PNG32:{target}"], check=True)
+
+
+def write(path, content):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(content, encoding="utf-8")
+    return path
+
+
+def resource_list(face_names, background_names):
+    """The .qrc that compiles the rendered faces and backgrounds into the program."""
+    lines = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/faces">']
+    lines += [f'    <file alias="{name}.png">faces/{name}.png</file>' for name in sorted(face_names)]
+    lines += ["</qresource>", '<qresource prefix="/backgrounds">']
+    lines += [f'    <file alias="{name}.png">backgrounds/{name}.png</file>' for name in sorted(background_names)]
+    lines += ["</qresource>", "</RCC>", ""]
+    return "\n".join(lines)
+
+
+def main():
+    face_svgs, background_svgs = faces(), backgrounds()
+    for name, content in face_svgs.items():
+        render_png(write(HERE / "faces" / f"{name}.svg", content), HERE / "faces" / f"{name}.png")
+    for name, content in background_svgs.items():
+        render_png(write(HERE / "backgrounds" / f"{name}.svg", content), HERE / "backgrounds" / f"{name}.png")
+    write(HERE / "artwork.qrc", resource_list(face_svgs, background_svgs))
+    for target, content in PICTURES.items():
+        source = write(HERE / "pictures" / (target.stem + ".svg"), content)
+        target.parent.mkdir(parents=True, exist_ok=True)
+        with tempfile.TemporaryDirectory() as scratch:
+            png = pathlib.Path(scratch) / "picture.png"
+            subprocess.run(["rsvg-convert", "--format", "png", "--output", str(png), str(source)], check=True)
+            subprocess.run(["convert", str(png), "-strip", "-quality", "90", str(target)], check=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,187 @@
+#include "AppFixture.h"
+
+#include "core/app/LibraryIndex.h"
+#include "core/app/StartupSequence.h"
+#include "core/common/Globals.h"
+#include "core/common/WinPath.h"
+
+#include <QDir>
+
+namespace {
+
+const QByteArray FreshIndex = "[Current]\r\n"
+                              "Loaded=No Data!\r\n"
+                              "Temp=No Data!\r\n"
+                              "ZIP=You'll have to add some routes!\r\n";
+
+// An index of two filed routes with the given [Current] values.
+QByteArray index(const char* loaded, const char* zip, const char* temp)
+{
+    return QByteArray("[Current]\r\nLoaded=") + loaded + "\r\nZip=" + zip + "\r\nTemp=" + temp
+        + "\r\n[Alpine_v2]\r\nName=Alpine Pass\r\n"
+          "[Alpine Pass]\r\nZip=Alpine_v2\r\n"
+          "[Coastal]\r\nName=Coastal Line\r\n"
+          "[Coastal Line]\r\nZip=Coastal\r\n"
+          "[Versions]\r\nAlpine Pass=1\r\nCoastal Line=1\r\n";
+}
+
+const QString DefaultPicture = QStringLiteral("\\resources\\Do_Not_Delete!\\misc_info\\svdefault.jpg");
+
+class StartupSequenceTest : public AppFixture {
+protected:
+    // Both as the disk sees them, so that separators and the program
+    // folder's spelling do not matter.
+    QString onDisk(const QString& path) const { return WinPath::toNative(path); }
+    QString programOnDisk(const QString& tail) const { return onDisk(m_program.path() + tail); }
+};
+
+TEST_F(StartupSequenceTest, ShowsTheLoadedRouteForEveryStateOfTheIndex)
+{
+    struct Case {
+        const char* name;
+        QStringList archives;
+        std::optional<QByteArray> indexBefore;
+        QString caption; // lblRouteName before the run
+        QByteArray indexAfter;
+        std::optional<QString> routeName;
+        std::optional<QString> loadedText;
+        QString picture; // tail after the program folder
+        std::optional<QString> pendingPicture;
+        QString flash;
+    };
+    using LibraryIndex::NoRouteLoaded;
+    const QString none; // an emptied label or no blink
+    const Case cases[] = {
+        { "empty library, index of a loaded route", {}, index("Alpine_v2", "Alpine_v2", "Alpine Pass"),
+            "Alpine Pass", FreshIndex, std::nullopt, none, DefaultPicture, std::nullopt, "manage" },
+        { "empty library, no index", {}, std::nullopt, NoRouteLoaded, FreshIndex, std::nullopt, none,
+            DefaultPicture, std::nullopt, "manage" },
+        { "no index", { "Alpine_v2" }, std::nullopt, NoRouteLoaded, FreshIndex, std::nullopt, none,
+            DefaultPicture, std::nullopt, "down" },
+        { "nothing loaded", { "Alpine_v2", "Coastal" }, index("No Data!", "Coastal", "Coastal Line"),
+            "Coastal Line", index("No Data!", "Coastal", "Coastal Line"), NoRouteLoaded, none, DefaultPicture,
+            std::nullopt, "down" },
+        { "loaded route present", { "Alpine_v2", "Coastal" }, index("Alpine_v2", "Coastal", "Coastal Line"),
+            "Coastal Line", index("Alpine_v2", "Alpine_v2", "Alpine Pass"), "Alpine Pass",
+            CurrentlyLoadedRoute, "\\routes\\hvAlpine_v2.jpg", "\\routes\\hvAlpine_v2.jpg", none },
+        { "loaded route's archive gone", { "Coastal" }, index("Alpine_v2", "Coastal", "Coastal Line"),
+            "Coastal Line", index("Alpine_v2", "No route loaded.", "No route loaded."), NoRouteLoaded, none,
+            DefaultPicture, "\\routes\\hvAlpine_v2.jpg", "down" },
+        { "loaded route without a name", { "Nameless" },
+            QByteArray("[Current]\r\nLoaded=Nameless\r\nZip=Coastal\r\nTemp=Coastal Line\r\n"),
+            "Coastal Line",
+            QByteArray("[Current]\r\nLoaded=Nameless\r\nZip=Nameless\r\nTemp=No route loaded.\r\n"),
+            NoRouteLoaded, none, "\\routes\\hvNameless.jpg", "\\routes\\hvNameless.jpg", "down" },
+        { "error text of the route list", { "Alpine_v2" },
+            index("No Data!", "Alpine_v2", "There has been an error.  Please run Cleanup."),
+            "There has been an error.  Please run Cleanup.",
+            index("No Data!", "Alpine_v2", "No route loaded."), NoRouteLoaded, none, DefaultPicture,
+            std::nullopt, "down" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(programFile("routes")).removeRecursively();
+        QFile::remove(programFile("resources/Do_Not_Delete!/routes.ini"));
+        for (const QString& key : c.archives)
+            addArchive(key);
+        if (c.indexBefore)
+            putIndex(*c.indexBefore);
+        WinPath::clearCache();
+        Globals::reset();
+
+        const StartupOutcome outcome = StartupSequence::run({ c.caption });
+
+        EXPECT_EQ(indexBytes(), c.indexAfter);
+        EXPECT_EQ(outcome.routeName, c.routeName);
+        EXPECT_EQ(outcome.loadedText, c.loadedText);
+        EXPECT_EQ(onDisk(outcome.routePicture), programOnDisk(c.picture));
+        const std::optional<QString> pending
+            = c.pendingPicture ? programOnDisk(*c.pendingPicture) : QString();
+        EXPECT_EQ(outcome.pendingPicture ? onDisk(*outcome.pendingPicture) : QString(), pending.value_or(""));
+        EXPECT_EQ(outcome.pendingPicture.has_value(), c.pendingPicture.has_value());
+        EXPECT_EQ(Globals::FlashTarget, c.flash);
+        EXPECT_TRUE(outcome.trainExeFound);
+
+        // Every step tests before it creates or overwrites: a second run
+        // leaves the index as the first one did.
+        StartupSequence::run({ outcome.routeName.value_or(c.caption) });
+        EXPECT_EQ(indexBytes(), c.indexAfter);
+    }
+}
+
+TEST_F(StartupSequenceTest, FirstStartOnTheShippedTree)
+{
+    Globals::ZipsSetAside = true;
+    const StartupOutcome outcome = StartupSequence::run({ LibraryIndex::NoRouteLoaded });
+
+    const char* folders[] = {
+        "original_zips",
+        "downloaded_routes",
+        "routes",
+        "routes/terrain_cache",
+        "routes/activities",
+        "routes/custom",
+        "routes/activities/activities",
+        "routes/activities/paths",
+        "routes/activities/services",
+        "routes/activities/traffic",
+        "routes/consists",
+        "routes/route_info",
+        "routes/route_pics",
+        "resources/Do_Not_Delete!/misc_info/trains",
+        "resources/temp",
+        "resources/ziptemp",
+        "resources/ziptemp2",
+        "original_zips/Not_Installed",
+        "original_zips/bad_zip_files",
+        "original_zips/Installed",
+        "routes/Saves",
+    };
+    for (const char* folder : folders)
+        EXPECT_TRUE(isProgramFolder(folder)) << folder;
+    EXPECT_EQ(indexBytes(), FreshIndex);
+    EXPECT_EQ(settingsBytes(),
+        QByteArray("[TrainSim]\r\n"
+                   "Path=C:\\Program Files\\Microsoft Games\\Train Simulator\r\n"
+                   "Train.exe=Yes\r\n"));
+    EXPECT_EQ(Globals::TrainSimPath, m_simulator.path());
+    EXPECT_FALSE(Globals::ZipsSetAside);
+    EXPECT_EQ(Globals::FlashTarget, "manage");
+    EXPECT_EQ(outcome.routeName, std::nullopt);
+    EXPECT_EQ(outcome.loadedText, QString());
+    EXPECT_TRUE(outcome.welcomeWanted);
+}
+
+TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundSimulatorWithoutItsLoadSlot)
+{
+    struct Case {
+        const char* name;
+        bool trainExe;
+        bool slotBuilt;
+        bool welcomeDone;
+        bool welcome;
+    };
+    const Case cases[] = {
+        { "first run", true, false, false, true },
+        { "load slot built", true, true, false, false },
+        { "welcome answered in this run", true, false, true, false },
+        { "simulator not found", false, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shapes = m_simulator.nativePath("ROUTES/SORVN-ROUTE/SHAPES");
+        c.slotBuilt ? (void)QDir().mkpath(shapes) : (void)QDir(shapes).removeRecursively();
+        QFile trainExe(m_simulator.nativePath("train.exe"));
+        c.trainExe ? (void)trainExe.open(QIODevice::WriteOnly) : (void)trainExe.remove();
+        WinPath::clearCache();
+        Globals::reset();
+        Globals::WelcomeDone = c.welcomeDone;
+
+        const StartupOutcome outcome = StartupSequence::run({ LibraryIndex::NoRouteLoaded });
+
+        EXPECT_EQ(outcome.trainExeFound, c.trainExe);
+        EXPECT_EQ(outcome.welcomeWanted, c.welcome);
+    }
+}
+
+} // namespace

@@ -103,6 +103,18 @@ TEST_F(WinPathTest, ChangesByOtherProgramsAreSeenAtOnce)
         EXPECT_EQ(WinPath::toNative(written), onDisk(QString("SAVES/SAVE%1.SAV").arg(round)));
     }
 
+    // Our own write into the folder must not hide what the other program
+    // did just before it.
+    m_temp.createFile("SAVES/keep.txt");
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(WinPath::toNative(QString("C:\\saves\\new%1").arg(round)),
+            onDisk(QString("SAVES/new%1").arg(round)));
+        m_temp.createFile(QString("SAVES/NEW%1").arg(round));
+        ASSERT_TRUE(FileSystem::writeFile("C:\\SAVES\\keep.txt", "x"));
+        EXPECT_EQ(WinPath::toNative(QString("C:\\saves\\new%1").arg(round)),
+            onDisk(QString("SAVES/NEW%1").arg(round)));
+    }
+
     ASSERT_TRUE(QFile::remove(onDisk("SAVES/SAVE0.SAV")));
     m_temp.createFile("SAVES/Save0.sav");
     EXPECT_EQ(WinPath::toNative("C:\\saves\\SAVE0.sav"), onDisk("SAVES/Save0.sav"));

@@ -59,7 +59,8 @@ struct Listing {
     timespec mtime {};
     // A listing read in the same clock tick as the directory's last change may
     // miss a change made in that tick after the read: it is not trusted until
-    // read again. Our own notes keep a listing trusted.
+    // read again. Our own notes leave this as it is: blessing an untrusted
+    // listing after our write would keep that missed change hidden for good.
     bool trusted = false;
     bool hasCollisions = false;
 
@@ -98,6 +99,7 @@ struct Listing {
     }
 };
 
+// The program works on one thread; so does its cache.
 struct State {
     std::optional<QString> winePrefix;
     QHash<QChar, QString> mappedDrives;
@@ -267,7 +269,6 @@ Listing* restamp(const QString& folder)
         return nullptr;
     }
     it->stamp(st);
-    it->trusted = true;
     return &*it;
 }
 

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 #include <vector>
@@ -111,7 +112,7 @@ private:
         zip_stat_t stat;
         if (copied && zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
             temporary.setFileTime(
-                QDateTime::fromSecsSinceEpoch(stat.mtime), QFileDevice::FileModificationTime);
+                QDateTime::fromSecsSinceEpoch(stat.mtime, Qt::UTC), QFileDevice::FileModificationTime);
         temporary.close();
         // rename(2) replaces the target in one step, a read-only one too.
         const bool placed = copied && temporary.error() == QFileDevice::NoError
@@ -159,23 +160,29 @@ bool ZipReader::readZip()
     return true;
 }
 
+void ZipReader::clearFileSpecs()
+{
+    m_patterns.clear();
+    m_exactPaths.clear();
+}
+
 void ZipReader::addFileSpec(const QString& mask)
 {
-    m_fileSpecs.append(QString(mask).replace(QLatin1Char('/'), QLatin1Char('\\')));
+    // Exact paths are looked up, not compared one by one: a caller may
+    // select thousands of entries by name.
+    if (FileSystem::hasWildcards(mask))
+        m_patterns.append(mask);
+    else
+        m_exactPaths.insert(WinPath::foldCase(QString(mask).replace(QLatin1Char('/'), QLatin1Char('\\'))));
 }
 
 bool ZipReader::isSelected(const QString& path) const
 {
+    if (!m_exactPaths.isEmpty() && m_exactPaths.contains(WinPath::foldCase(path)))
+        return true;
     const QString name = WinPath::fileName(path.endsWith(QLatin1Char('\\')) ? path.chopped(1) : path);
-    for (const QString& mask : m_fileSpecs) {
-        if (FileSystem::hasWildcards(mask)) {
-            if (FileSystem::matchesPattern(name, mask))
-                return true;
-        } else if (mask.compare(path, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(m_patterns.cbegin(), m_patterns.cend(),
+        [&name](const QString& pattern) { return FileSystem::matchesPattern(name, pattern); });
 }
 
 ZipReader::ExtractResult ZipReader::extract()

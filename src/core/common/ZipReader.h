@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,7 +48,7 @@ public:
     // folder by their file name; a text without wildcards selects the entry
     // with exactly that stored path, case-blind, "\" and "/" alike. With no
     // mask nothing is selected.
-    void clearFileSpecs() { m_fileSpecs.clear(); }
+    void clearFileSpecs();
     void addFileSpec(const QString& mask);
 
     // Writes every selected entry, replacing existing files (read-only ones
@@ -71,7 +72,8 @@ private:
     QString m_inputFile;
     QString m_extractFolder;
     bool m_useFolderNames = true;
-    QStringList m_fileSpecs;
+    QStringList m_patterns;
+    QSet<QString> m_exactPaths; // case-folded, "\" between folders
     QStringList m_entries;
     int m_progress = 0;
 };

@@ -142,8 +142,8 @@ std::optional<QString> driveRoot(QChar letter)
     return *it;
 }
 
-// The native folder a path's root names and where its components start;
-// nullopt for a relative, drive-relative ("c:x") or UNC path.
+// Whether a path starts at a drive or at the native root, and where its
+// components start; nullopt for a relative, drive-relative ("c:x") or UNC path.
 struct Root {
     enum Kind { Native, Drive } kind;
     qsizetype rest;

@@ -55,7 +55,6 @@ TEST_F(ZipWriterTest, FolderTreeWithExclusionsRoundTrips)
     writer.excludeFiles("C:\\ziptemp\\*_e.raw");
     writer.excludeFiles("C:\\ziptemp\\Route\\*.bk");
     writer.excludeFiles("C:\\ziptemp\\setup.zip");
-    m_temp.createFolder("downloaded_routes");
     ASSERT_TRUE(writer.createZip());
 
     EXPECT_EQ(entriesOf("C:\\downloaded_routes\\Sorvn-route.tmp"),

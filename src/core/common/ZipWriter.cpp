@@ -112,7 +112,8 @@ QList<ZipWriter::Member> ZipWriter::plan() const
                 walkTree(folderNative, QString(), pattern, found);
             for (const FoundFile& file : found) {
                 if (!isExcluded(file.native)) {
-                    const QString shown = WinPath::join(folder, QString(file.relative).replace('/', '\\'));
+                    const QString shown = WinPath::join(
+                        folder, QString(file.relative).replace(QLatin1Char('/'), QLatin1Char('\\')));
                     members.append({ file.native, file.relative, shown });
                 }
             }
@@ -151,7 +152,7 @@ bool ZipWriter::write(const QList<Member>& members)
 
     const QString outputNative = WinPath::toNative(m_outputFile);
     int errorCode = 0;
-    zip_t* archive = outputNative.isEmpty()
+    zip_t* archive = outputNative.isEmpty() || !FileSystem::makePath(WinPath::parentOf(m_outputFile))
         ? nullptr
         : zip_open(QFile::encodeName(outputNative).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
     if (!archive)

@@ -14,6 +14,7 @@ class ZipWriter {
 public:
     // The archive to build. Callers give a ".tmp" name and rename it after
     // createZip(), so an archive is written even when nothing was added.
+    // Missing parent folders are created.
     void setOutputFile(const QString& path) { m_outputFile = path; }
     const QString& outputFile() const { return m_outputFile; }
 

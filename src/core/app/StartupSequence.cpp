@@ -5,6 +5,7 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/app/RouteList.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
@@ -28,26 +29,12 @@ void writeCurrent(const QString& key, const QString& value)
     WriteINI(Current, key, value, ProgramFolder::indexFile());
 }
 
-QString defaultPicture()
-{
-    return ProgramFolder::miscInfo() + QStringLiteral("\\svdefault.jpg");
-}
-
 // The route key comes from the index file, so it reaches the disk only
-// through the safe join; a key that cannot name a library file has none.
-std::optional<QString> libraryFile(const QString& name)
-{
-    return WinPath::safeJoin(ProgramFolder::libraryFolder(), name);
-}
-
-std::optional<QString> routePicture(const QString& key)
-{
-    return libraryFile(QStringLiteral("hv") + key + QStringLiteral(".jpg"));
-}
-
+// through the safe join; a key that cannot name a library file has no archive.
 bool archiveExists(const QString& key)
 {
-    const std::optional<QString> archive = libraryFile(key + QStringLiteral(".svz"));
+    const std::optional<QString> archive
+        = WinPath::safeJoin(ProgramFolder::libraryFolder(), key + QStringLiteral(".svz"));
     return archive && FileSystem::exists(*archive);
 }
 
@@ -79,7 +66,7 @@ bool settleSimulatorFolder()
 // Pulls the selection back to the loaded route, or creates the index.
 void showLoadedRoute(StartupOutcome& outcome)
 {
-    outcome.routePicture = defaultPicture();
+    outcome.routePicture = RouteList::defaultPicture();
     if (!FileExists(ProgramFolder::indexFile())) {
         writeCurrent(Loaded, NoData);
         writeCurrent(Temp, NoData);
@@ -92,7 +79,7 @@ void showLoadedRoute(StartupOutcome& outcome)
         outcome.routeName = NoRouteLoaded;
         outcome.loadedText = QString();
     } else if (archiveExists(loaded)) {
-        outcome.routePicture = routePicture(loaded).value_or(defaultPicture());
+        outcome.routePicture = RouteList::pictureOf(loaded);
         outcome.routeName = name;
         outcome.loadedText = CurrentlyLoadedRoute;
         writeCurrent(Temp, name);
@@ -109,7 +96,7 @@ void updatePendingPicture(StartupOutcome& outcome)
 {
     const QString loaded = readCurrent(Loaded, NoData);
     if (loaded != NoData)
-        outcome.pendingPicture = routePicture(loaded);
+        outcome.pendingPicture = RouteList::pictureOf(loaded);
 }
 
 // "options" (no simulator) outranks every hint chosen here.

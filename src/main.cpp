@@ -1,8 +1,31 @@
+#include "core/app/ProgramFolder.h"
+#include "core/common/Registry.h"
+#include "gui/app/ProgramInstance.h"
+#include "gui/app/frmMain.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/DesktopOpener.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/SingleInstance.h"
+
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
-    return 0;
+
+    ProgramFolder::set(QCoreApplication::applicationDirPath());
+    Registry::setStoreFile(ProgramFolder::path() + QStringLiteral("/registry.ini"));
+    installDesktopOpener();
+    Artwork::install();
+
+    // A second copy says so and leaves before it touches anything.
+    SingleInstance lock(ProgramFolder::path());
+    ProgramInstance::hold(&lock);
+    if (!ProgramInstance::claim()) {
+        return 0;
+    }
+
+    Forms::load<frmMain>()->showModeless();
+    return QApplication::exec();
 }

@@ -1,0 +1,504 @@
+#include "gui/app/frmMain.h"
+
+#include "core/app/LibraryIndex.h"
+#include "core/app/LoadBlink.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/RouteList.h"
+#include "core/app/Settings.h"
+#include "core/app/StartupSequence.h"
+#include "core/common/FileExists.h"
+#include "core/common/Globals.h"
+#include "core/common/Shell.h"
+#include "core/common/WinPath.h"
+#include "gui/app/ProgramInstance.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/ProcessEnder.h"
+#include "gui/toolkit/UnloadAllForms.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QString TrainSimNotFound
+    = QStringLiteral("You must enter the correct path to Train Simulator on the Sorvane Options screen.");
+const QString TrainSimNotFoundTitle = QStringLiteral("Train Simulator not found!");
+
+// The list scrolls by one line per tick while the pointer rests in an edge zone.
+constexpr int ScrollTick = 15;
+constexpr int ScrollDownBelow = 70;
+constexpr int ScrollUpAbove = 4;
+
+// The window was drawn with these fonts; the fallbacks keep its proportions
+// where they are not installed.
+QFont sansSerif(qreal points, bool bold)
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans") });
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setColours(QWidget* widget, const QColor& text, const QColor& background)
+{
+    WindowControls::setTextColour(widget, text);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, background);
+    widget->setPalette(palette);
+}
+
+template <class Control> Control* place(Control* control, int left, int top, int width, int height)
+{
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QListWidget* listBox(
+    QWidget* parent, const QRect& place, const QFont& font, const QColor& text, const QColor& background)
+{
+    auto* list = new QListWidget(parent);
+    list->setGeometry(place);
+    list->setFont(font);
+    if (background.isValid()) {
+        setColours(list, text, background);
+    }
+    list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->hide();
+    list->setEnabled(false);
+    return list;
+}
+
+// A blinking hint names its button by the stem of the button's faces.
+struct HintButton {
+    const char* stem;
+    ImageButton* frmMain::*button;
+};
+
+// The buttons a hint can name on this window, in the order their faces are
+// reset.
+constexpr HintButton HintButtons[] = {
+    { "manage", &frmMain::btnManage },
+    { "load", &frmMain::btnLoad },
+    { "down", &frmMain::btnRouteList },
+    { "options", &frmMain::btnOptions },
+};
+
+} // namespace
+
+using WindowControls::arial;
+using WindowControls::imageButton;
+
+frmMain::frmMain()
+{
+    setBackground(Artwork::background(QStringLiteral("frmMain")));
+    createControls();
+    connectControls();
+    TimerChecker->start();
+    TimerFlashOn->start();
+}
+
+void frmMain::createControls()
+{
+    const QColor listText(255, 255, 192);
+    const QColor popupBackground(255, 255, 192);
+
+    imgRoute = place(new QLabel(this), 348, 47, 246, 184);
+    imgRoute->setScaledContents(true);
+
+    lblLoaded = place(new QLabel(CurrentlyLoadedRoute, this), 341, 25, 188, 15);
+    lblLoaded->setFont(sansSerif(8.25, true));
+    WindowControls::setTextColour(lblLoaded, Qt::white);
+
+    lblRouteName = place(new QLabel(LibraryIndex::NoRouteLoaded, this), 349, 240, 244, 21);
+    lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblRouteName->setFont(arial(12, true));
+    WindowControls::setTextColour(lblRouteName, QColor(255, 224, 192));
+
+    btnRouteList
+        = imageButton(this, { 324, 240, 28, 21 }, QStringLiteral("downoff"), QStringLiteral("Routes list."));
+    btnInfo = imageButton(
+        this, { 591, 240, 28, 21 }, QStringLiteral("infooff"), QStringLiteral("Route information."));
+    btnOptions = imageButton(this, { 28, 245, 117, 34 }, QStringLiteral("optionsoff"),
+        QStringLiteral("Various Sorvane settings."));
+    btnHelp
+        = imageButton(this, { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
+    btnManage = imageButton(this, { 182, 287, 117, 34 }, QStringLiteral("manageoff"),
+        QStringLiteral("Add routes, check for problems, etc."));
+    btnLoad = imageButton(this, { 336, 287, 117, 34 }, QStringLiteral("loadoff"),
+        QStringLiteral("Load the selected route into Train Simulator."));
+    btnExit = imageButton(
+        this, { 504, 287, 117, 34 }, QStringLiteral("exitoff"), QStringLiteral("Exit Sorvane."));
+
+    lblRightClick
+        = place(new QLabel(QStringLiteral("Right click a route for options >"), this), 149, 239, 174, 15);
+    lblRightClick->setFont(arial(8.25, true));
+    WindowControls::setTextColour(lblRightClick, QColor(202, 202, 255));
+    lblRightClick->hide();
+
+    ListRoutes = listBox(this, { 324, 239, 298, 80 }, sansSerif(8.25, true), listText, Qt::black);
+    ListRoutes->setMouseTracking(true);
+    infoList = listBox(this, { 323, 239, 299, 80 }, sansSerif(8.25, true), listText, Qt::black);
+    const QColor defaultText = palette().color(QPalette::Text);
+    toolsListHeader = listBox(this, { 340, 156, 264, 34 }, arial(9.75, false), defaultText, popupBackground);
+    toolsList = listBox(this, { 340, 189, 264, 50 }, arial(9.75, true), defaultText, popupBackground);
+    toolsList->setEnabled(true);
+    ListZips = listBox(this, {}, font(), defaultText, {});
+
+    Command1 = place(new QPushButton(QStringLiteral("Make List"), this), 16, 208, 73, 17);
+    Command1->setAutoDefault(false);
+    Command1->hide();
+    Command1->setEnabled(false);
+
+    const auto timer = [this](int interval) {
+        auto* created = new QTimer(this);
+        created->setInterval(interval);
+        return created;
+    };
+    TimerChecker = timer(50);
+    TimerFlashOn = timer(500);
+    TimerFlashOff = timer(500);
+    Timer1 = timer(100);
+    TimerWait = timer(700);
+    TimerUp = timer(ScrollTick);
+    TimerDown = timer(ScrollTick);
+}
+
+void frmMain::connectControls()
+{
+    connect(btnRouteList, &ImageButton::clicked, this, &frmMain::btnRouteList_Click);
+    connect(btnManage, &ImageButton::clicked, this, &frmMain::btnManage_Click);
+    connect(btnOptions, &ImageButton::clicked, this, &frmMain::btnOptions_Click);
+    connect(btnHelp, &ImageButton::clicked, this, &frmMain::btnHelp_Click);
+    connect(btnExit, &ImageButton::clicked, this, &frmMain::btnExit_Click);
+
+    // The highlighted item is the selected one; the keyboard focus alone
+    // moves no selection.
+    connect(ListRoutes, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!ListRoutes->selectedItems().isEmpty()) {
+            ListRoutes_Click();
+        }
+    });
+    ListRoutes->installEventFilter(this);
+    ListRoutes->viewport()->installEventFilter(this);
+    lblRightClick->installEventFilter(this);
+
+    connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+    connect(TimerWait, &QTimer::timeout, this, &frmMain::TimerWait_Timer);
+    connect(TimerUp, &QTimer::timeout, this, &frmMain::TimerUp_Timer);
+    connect(TimerDown, &QTimer::timeout, this, &frmMain::TimerDown_Timer);
+    connect(TimerFlashOn, &QTimer::timeout, this, &frmMain::TimerFlashOn_Timer);
+    connect(TimerFlashOff, &QTimer::timeout, this, &frmMain::TimerFlashOff_Timer);
+    connect(TimerChecker, &QTimer::timeout, this, &frmMain::TimerChecker_Timer);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == ListRoutes->viewport()) {
+        if (type == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            ListRoutes_MouseMove(ListRoutes->viewport()->mapTo(ListRoutes, at));
+            return true;
+        }
+        // The list chooses what the pointer highlighted; a press must not move
+        // the highlight first.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            ListRoutes_MouseDown(static_cast<QMouseEvent*>(event)->button());
+            return true;
+        }
+    } else if (watched == ListRoutes && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        ListRoutes_KeyDown(key);
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    } else if (watched == lblRightClick && type == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        lblRightClick_Click();
+        return true;
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void frmMain::mouseReleaseEvent(QMouseEvent* event)
+{
+    // Only the window itself: labels and pictures pass their clicks up.
+    if (event->button() == Qt::LeftButton && !childAt(event->position().toPoint())) {
+        Form_Click();
+    }
+    Form::mouseReleaseEvent(event);
+}
+
+void frmMain::activate()
+{
+    if (!ProgramInstance::claim()) {
+        ProcessEnder::endNow();
+        return;
+    }
+    centre();
+    const StartupOutcome outcome = StartupSequence::run({ lblRouteName->text() });
+    showPicture(outcome.routePicture);
+    if (outcome.routeName) {
+        lblRouteName->setText(*outcome.routeName);
+    }
+    if (outcome.loadedText) {
+        lblLoaded->setText(*outcome.loadedText);
+    }
+    m_trainExeFound = outcome.trainExeFound;
+    if (outcome.pendingPicture) {
+        m_pendingPicture = *outcome.pendingPicture;
+    }
+}
+
+void frmMain::onUnload()
+{
+    // The options screen and the Route Manager take this window's place: the
+    // windows opened from it go with it, and the program goes on with theirs.
+    UnloadFormsLoadedAfter(this);
+}
+
+void frmMain::showPicture(const QString& path)
+{
+    m_shownPicture = path;
+    // A missing picture leaves the frame empty rather than stopping the window.
+    const QPixmap picture(WinPath::toNative(path));
+    if (picture.isNull()) {
+        imgRoute->clear();
+    } else {
+        imgRoute->setPixmap(picture);
+    }
+}
+
+void frmMain::btnRouteList_Click()
+{
+    lblRightClick->show();
+    btnExit->hide();
+    btnLoad->hide();
+    btnExit->setEnabled(false);
+    btnLoad->setEnabled(false);
+    ListRoutes->setEnabled(true);
+    ListRoutes->show();
+    ListRoutes->setFocus();
+    ListRoutes->clear();
+    ListZips->clear();
+
+    const RouteList::Filling filling = RouteList::fill();
+    ListZips->addItems(filling.keys);
+    ListRoutes->addItems(filling.items);
+}
+
+void frmMain::ListRoutes_MouseMove(const QPoint& position)
+{
+    TimerDown->stop();
+    TimerUp->stop();
+    const QModelIndex hovered = ListRoutes->indexAt(ListRoutes->viewport()->mapFrom(ListRoutes, position));
+    if (hovered.isValid() && hovered.row() < ListRoutes->count()) {
+        ListRoutes->setCurrentRow(hovered.row());
+    }
+    if (position.y() > ScrollDownBelow) {
+        TimerDown->start();
+    } else if (position.y() < ScrollUpAbove) {
+        TimerUp->start();
+    }
+}
+
+void frmMain::TimerDown_Timer()
+{
+    if (ListRoutes->count() > 1) {
+        QScrollBar* bar = ListRoutes->verticalScrollBar();
+        bar->setValue(bar->value() + 1);
+    }
+}
+
+void frmMain::TimerUp_Timer()
+{
+    QScrollBar* bar = ListRoutes->verticalScrollBar();
+    if (bar->value() != 0) {
+        bar->setValue(bar->value() - 1);
+    }
+}
+
+void frmMain::ListRoutes_Click()
+{
+    Timer1->start();
+    const QListWidgetItem* item = ListRoutes->currentItem();
+    const RouteList::Highlight highlight
+        = RouteList::highlight(item ? item->text() : QString(), lblRouteName->text());
+    m_highlightedName = highlight.highlightedName;
+    m_pendingPicture = highlight.pendingPicture;
+    lblLoaded->setText(highlight.loadedText);
+}
+
+void frmMain::ListRoutes_KeyDown(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        chooseHighlighted();
+    }
+}
+
+void frmMain::ListRoutes_MouseDown(Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton) {
+        return;
+    }
+    m_popupPermanent = false;
+    Globals::FlashTarget.clear();
+    if (button == Qt::LeftButton) {
+        chooseHighlighted();
+    }
+}
+
+void frmMain::chooseHighlighted()
+{
+    const RouteList::Choice choice = RouteList::choose(m_highlightedName, Globals::CurrentZip);
+    lblRouteName->setText(choice.routeName);
+    lblLoaded->setText(choice.loadedText);
+    showPicture(m_pendingPicture);
+    TimerWait->start();
+    ListRoutes->setEnabled(false);
+    ListRoutes->hide();
+    lblRightClick->hide();
+}
+
+void frmMain::Timer1_Timer()
+{
+    showPicture(m_pendingPicture);
+    Timer1->stop();
+}
+
+void frmMain::TimerWait_Timer()
+{
+    btnLoad->show();
+    btnExit->show();
+    btnLoad->setEnabled(true);
+    btnExit->setEnabled(true);
+    if (lblRouteName->text() == LibraryIndex::AddSomeRoutes) {
+        RouteList::pointAtManage();
+        lblLoaded->clear();
+    }
+    TimerWait->stop();
+}
+
+void frmMain::Form_Click()
+{
+    lblRightClick->hide();
+    ResetButtonImages();
+    const RouteList::Refresh refresh = RouteList::refresh();
+    lblRouteName->setText(refresh.routeName);
+    lblLoaded->setText(refresh.loadedText);
+    m_pendingPicture = refresh.pendingPicture;
+    Timer1->start();
+    ClosePopups();
+}
+
+void frmMain::ClosePopups()
+{
+    toolsListHeader->setEnabled(false);
+    toolsListHeader->hide();
+    toolsList->setEnabled(false);
+    toolsList->hide();
+    ListRoutes->hide();
+    ListRoutes->setEnabled(false);
+    infoList->hide();
+    infoList->setEnabled(false);
+    btnLoad->show();
+    btnExit->show();
+    for (ImageButton* button : { btnLoad, btnExit, btnManage, btnRouteList, btnOptions, btnInfo }) {
+        button->setEnabled(true);
+    }
+}
+
+void frmMain::lblRightClick_Click()
+{
+    Form_Click();
+}
+
+void frmMain::TimerFlashOn_Timer()
+{
+    TimerFlashOff->start();
+    TimerFlashOn->stop();
+    const auto* lit = std::find_if(std::begin(HintButtons), std::end(HintButtons),
+        [](const HintButton& hint) { return Globals::FlashTarget == QLatin1String(hint.stem); });
+    if (lit == std::end(HintButtons)) {
+        return;
+    }
+    for (const HintButton& hint : HintButtons) {
+        const char* phase = &hint == lit ? "over" : "off";
+        (this->*hint.button)->setFace(QLatin1String(hint.stem) + QLatin1String(phase));
+    }
+}
+
+void frmMain::TimerFlashOff_Timer()
+{
+    TimerFlashOn->start();
+    TimerFlashOff->stop();
+    for (const HintButton& hint : HintButtons) {
+        if (Globals::FlashTarget == QLatin1String(hint.stem)) {
+            (this->*hint.button)->setFace(QLatin1String(hint.stem) + QLatin1String("off"));
+        }
+    }
+}
+
+void frmMain::TimerChecker_Timer()
+{
+    if (loadBlinkWanted() && Globals::FlashTarget.isEmpty()) {
+        Globals::FlashTarget = QStringLiteral("load");
+    }
+}
+
+void frmMain::ResetButtonImages()
+{
+    for (const HintButton& hint : HintButtons) {
+        (this->*hint.button)->setFace(QLatin1String(hint.stem) + QLatin1String("off"));
+    }
+    Globals::FlashTarget.clear();
+}
+
+void frmMain::btnManage_Click()
+{
+    const QString loadSlotMarker = Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes");
+    if (m_trainExeFound && !FileExists(loadSlotMarker)) {
+        // The first-run welcome takes over from here.
+        TimerChecker->stop();
+        Globals::FlashTarget.clear();
+        ResetButtonImages();
+        return;
+    }
+    if (Settings::trainExeMissing()) {
+        MessageBox::show(
+            TrainSimNotFound, MessageBox::Buttons::Ok, MessageBox::Icon::None, TrainSimNotFoundTitle);
+        Globals::FlashTarget = QStringLiteral("options");
+        TimerChecker->stop();
+        return;
+    }
+    ResetButtonImages();
+    TimerFlashOn->stop();
+    TimerFlashOff->stop();
+    unload();
+}
+
+void frmMain::btnOptions_Click()
+{
+    unload();
+}
+
+void frmMain::btnHelp_Click()
+{
+    Shell::ShowHelp(ProgramFolder::helpFile(), QStringLiteral("TOC"));
+}
+
+void frmMain::btnExit_Click()
+{
+    UnloadAllForms(false);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "gui/toolkit/Form.h"
+
+class ImageButton;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+// The program's start-up window and hub: the selected route with its picture,
+// the drop-down route list, the blinking hint and the buttons that lead to
+// every other screen. Its activation is the start-up sequence and runs again
+// whenever the window becomes active, so it also refreshes the display.
+class frmMain : public Form {
+    Q_OBJECT
+
+public:
+    frmMain();
+
+    QLabel* imgRoute;
+    QLabel* lblLoaded;
+    QLabel* lblRouteName;
+    ImageButton* btnRouteList;
+    ImageButton* btnInfo;
+    ImageButton* btnOptions;
+    ImageButton* btnHelp;
+    ImageButton* btnManage;
+    ImageButton* btnLoad;
+    ImageButton* btnExit;
+    QLabel* lblRightClick;
+    QListWidget* ListRoutes;
+    QListWidget* infoList;
+    QListWidget* toolsListHeader;
+    QListWidget* toolsList;
+    QListWidget* ListZips;
+    QPushButton* Command1;
+
+    QTimer* TimerChecker;
+    QTimer* TimerFlashOn;
+    QTimer* TimerFlashOff;
+    QTimer* Timer1;
+    QTimer* TimerWait;
+    QTimer* TimerUp;
+    QTimer* TimerDown;
+
+    // Event handlers, public so that tests raise them as the window would.
+    void btnRouteList_Click();
+    // The pointer's position in pixels, relative to the list.
+    void ListRoutes_MouseMove(const QPoint& position);
+    void ListRoutes_Click();
+    void ListRoutes_KeyDown(int key);
+    void ListRoutes_MouseDown(Qt::MouseButton button);
+    void Form_Click();
+    void lblRightClick_Click();
+    void btnManage_Click();
+    void btnOptions_Click();
+    void btnHelp_Click();
+    void btnExit_Click();
+
+    void Timer1_Timer();
+    void TimerWait_Timer();
+    void TimerUp_Timer();
+    void TimerDown_Timer();
+    void TimerFlashOn_Timer();
+    void TimerFlashOff_Timer();
+    void TimerChecker_Timer();
+
+    // Resting faces on the four hint buttons; nothing blinks afterwards.
+    void ResetButtonImages();
+    // Hides the lists and the route popup and gives back the buttons they
+    // covered or locked.
+    void ClosePopups();
+
+    bool trainExeFound() const { return m_trainExeFound; }
+    QString pendingPicture() const { return m_pendingPicture; }
+    // The picture file imgRoute was last given, as a Windows path.
+    QString shownPicture() const { return m_shownPicture; }
+
+protected:
+    void activate() override;
+    void onUnload() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void createControls();
+    void connectControls();
+    void showPicture(const QString& path);
+    void chooseHighlighted();
+
+    bool m_trainExeFound = false;
+    QString m_pendingPicture;
+    QString m_highlightedName;
+    QString m_shownPicture;
+    // The route popup asks to make the route permanent rather than remove it.
+    bool m_popupPermanent = false;
+};

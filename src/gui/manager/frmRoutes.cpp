@@ -1,0 +1,270 @@
+#include "gui/manager/frmRoutes.h"
+
+#include "core/app/CreateSimFolders.h"
+#include "core/app/LibraryArchives.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Settings.h"
+#include "core/common/Globals.h"
+#include "core/common/Shell.h"
+#include "gui/app/WindowControls.h"
+#include "gui/app/frmMain.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/UnloadAllForms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+constexpr int BlinkMs = 500;
+
+// What the help panel says about one task button.
+struct PanelText {
+    const char* head;
+    const char* body;
+    const char* note;
+};
+
+constexpr PanelText CheckupText {
+    "Use Checkup to perform a detailed analysis of all of the activities, trains, and consists you have in "
+    "Train Simulator.",
+    "Running a checkup is a good idea whenever you download new activities or routes.  The resulting report "
+    "will let you know about any potential problems.  Once the checkup is completed, click 'View Report' to "
+    "see the results.",
+    "Note: This operation may take a few minutes depending on how many files you have installed.",
+};
+
+constexpr PanelText CleanText {
+    "Use Clean if you are having trouble with routes working properly in Train Simulator when loaded from "
+    "Sorvane. ",
+    "If you've encountered any strange behavior while driving a route in Train Simulator, clicking 'Clean' "
+    "may help.  It initiates a full cleansing of the Sorvane files and in most cases will clear up any "
+    "problems.  There should not be a need to use the 'Clean' option very often, if at all.",
+    "Note:  After cleaning up, you'll have to select and load a route from the main screen.",
+};
+
+constexpr PanelText PackText {
+    "Use Pack Route to create a Sorvane compatible file from a route that has been previously installed into "
+    "Train Simulator.",
+    "This is especially useful if you have had to manually install a route or updates to a route.  Click "
+    "'Pack Route', and when prompted, simply select the route you want to pack and and click OK.",
+    "When the packaging is finished, click 'Add Routes' and the route will then be added to Sorvane.",
+};
+
+constexpr PanelText ZipsText {
+    "Use Route Files to access your original zip files. ",
+    "When Sorvane adds a route, the route's zip file is reconfigured for compatibility.  The original "
+    "unmodified zip files are then stored in special folders so that you may make back-ups if you desire.",
+    "Note: The original zip files have been separated into appropriate folders for ease of backing up.  "
+    "Please read the appropriate info file inside each folder for details on which files they contain.",
+};
+
+constexpr PanelText AddRoutesText {
+    "Use Add Routes to automatically add all of your downloaded custom routes to Sorvane. ",
+    "New route files you download from the Internet should be placed in your 'downloaded_routes' folder.  "
+    "When you click 'Add Routes', any route zip files inside this folder will be automatically added to "
+    "Sorvane.",
+    "Please note:  Some zip files may not be fully compatible with this automatic addition process but may "
+    "be added via the 'Pack Route' option if this is the case.",
+};
+
+const QString PanelFooter = QStringLiteral("For more info please click 'Help'.");
+const QString LineBreaks = QStringLiteral("\r\n\r\n");
+
+// The panel keeps the texts of the last task button the pointer was over.
+void showPanel(QLabel* head, QLabel* mid, const PanelText& text)
+{
+    head->setText(QString::fromLatin1(text.head));
+    mid->setText(QString::fromLatin1(text.body) + LineBreaks + QString::fromLatin1(text.note) + LineBreaks
+        + PanelFooter);
+}
+
+} // namespace
+
+frmRoutes::frmRoutes()
+{
+    setBackground(Artwork::background(QStringLiteral("frmRoutes")));
+    createControls();
+    connectControls();
+    TimerFlashOn->start();
+}
+
+void frmRoutes::createControls()
+{
+    using namespace WindowControls;
+
+    lblInstructHead = label(this, { 33, 72, 445, 37 }, QString(), 9.75, true, QColor(255, 255, 192));
+    lblInstructMid = label(this, { 33, 112, 445, 178 }, QString(), 9.75, true, QColor(202, 202, 255));
+
+    btnClean = imageButton(this, { 504, 49, 117, 34 }, QStringLiteral("cleanoff"),
+        QStringLiteral("Perform clean up operation."));
+    btnCheckup = imageButton(
+        this, { 504, 98, 117, 34 }, QStringLiteral("checkupoff"), QStringLiteral("Check for problems."));
+    btnZips = imageButton(this, { 504, 147, 117, 34 }, QStringLiteral("zipsoff"),
+        QStringLiteral("Browse original route zip files."));
+    btnPack = imageButton(this, { 504, 196, 117, 34 }, QStringLiteral("packoff"),
+        QStringLiteral("Pack a route that's already installed."));
+    cmdAddRoutes = imageButton(
+        this, { 504, 231, 117, 34 }, QStringLiteral("addoff"), QStringLiteral("Add new routes to Sorvane."));
+    btnOK = imageButton(
+        this, { 504, 287, 117, 34 }, QStringLiteral("okoff"), QStringLiteral("Back to main screen."));
+    btnHelp
+        = imageButton(this, { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
+
+    txtTSPath = new QLineEdit(this);
+    txtTSPath->hide();
+
+    TimerFlashOn = new QTimer(this);
+    TimerFlashOn->setInterval(BlinkMs);
+    TimerFlashOff = new QTimer(this);
+    TimerFlashOff->setInterval(BlinkMs);
+}
+
+void frmRoutes::connectControls()
+{
+    const struct {
+        ImageButton* button;
+        void (frmRoutes::*click)();
+        void (frmRoutes::*pointerOver)();
+    } buttons[] = {
+        { btnCheckup, &frmRoutes::btnCheckup_Click, &frmRoutes::btnCheckup_MouseMove },
+        { btnClean, &frmRoutes::btnClean_Click, &frmRoutes::btnClean_MouseMove },
+        { btnPack, &frmRoutes::btnPack_Click, &frmRoutes::btnPack_MouseMove },
+        { btnZips, &frmRoutes::btnZips_Click, &frmRoutes::btnZips_MouseMove },
+        { cmdAddRoutes, &frmRoutes::cmdAddRoutes_Click, &frmRoutes::cmdAddRoutes_MouseMove },
+        { btnHelp, &frmRoutes::btnHelp_Click, nullptr },
+        { btnOK, &frmRoutes::btnOK_Click, nullptr },
+    };
+    for (const auto& entry : buttons) {
+        connect(entry.button, &ImageButton::clicked, this, [this, click = entry.click] { (this->*click)(); });
+        if (entry.pointerOver) {
+            connect(entry.button, &ImageButton::pointerOver, this,
+                [this, over = entry.pointerOver] { (this->*over)(); });
+        }
+    }
+    connect(TimerFlashOn, &QTimer::timeout, this, [this] { TimerFlashOn_Timer(); });
+    connect(TimerFlashOff, &QTimer::timeout, this, [this] { TimerFlashOff_Timer(); });
+}
+
+void frmRoutes::activate()
+{
+    Globals::CleanDone = false;
+    Globals::FlashTarget.clear();
+    m_addBlinkAllowed = true;
+    centre();
+    CreateSimFolders();
+}
+
+bool frmRoutes::CreateSimFolders()
+{
+    // This window's own copy of the folder: TrainSimPath stays as it is.
+    m_simPath = Settings::trainSimPath(QString());
+    if (::CreateSimFolders(m_simPath) == SimFoldersResult::Ok) {
+        return true;
+    }
+    MessageBox::show(FullInstallationRequired);
+    UnloadAllForms(false);
+    return false;
+}
+
+void frmRoutes::taskPrologue()
+{
+    m_addBlinkAllowed = false;
+    StopFlashing();
+}
+
+void frmRoutes::btnCheckup_Click()
+{
+    taskPrologue();
+    Globals::CheckupReportPending = false;
+}
+
+void frmRoutes::btnClean_Click()
+{
+    taskPrologue();
+}
+
+void frmRoutes::btnPack_Click()
+{
+    taskPrologue();
+}
+
+void frmRoutes::cmdAddRoutes_Click()
+{
+    taskPrologue();
+}
+
+void frmRoutes::btnZips_Click()
+{
+    Shell::OpenDocument(ProgramFolder::file(QStringLiteral("\\original_zips\\")));
+}
+
+void frmRoutes::btnHelp_Click()
+{
+    Shell::ShowHelp(ProgramFolder::helpFile(), QStringLiteral("TOC"));
+}
+
+void frmRoutes::btnOK_Click()
+{
+    unload();
+    Forms::load<frmMain>()->showModeless();
+}
+
+void frmRoutes::btnCheckup_MouseMove()
+{
+    showPanel(lblInstructHead, lblInstructMid, CheckupText);
+}
+
+void frmRoutes::btnClean_MouseMove()
+{
+    showPanel(lblInstructHead, lblInstructMid, CleanText);
+}
+
+void frmRoutes::btnPack_MouseMove()
+{
+    showPanel(lblInstructHead, lblInstructMid, PackText);
+}
+
+void frmRoutes::btnZips_MouseMove()
+{
+    showPanel(lblInstructHead, lblInstructMid, ZipsText);
+}
+
+void frmRoutes::cmdAddRoutes_MouseMove()
+{
+    showPanel(lblInstructHead, lblInstructMid, AddRoutesText);
+}
+
+void frmRoutes::TimerFlashOn_Timer()
+{
+    if (!libraryHoldsArchive() && m_addBlinkAllowed) {
+        Globals::FlashTarget = QStringLiteral("add");
+    } else {
+        StopFlashing();
+    }
+    TimerFlashOff->start();
+    TimerFlashOn->stop();
+    if (Globals::FlashTarget == QLatin1String("add")) {
+        cmdAddRoutes->setFace(QStringLiteral("addover"));
+    }
+}
+
+void frmRoutes::TimerFlashOff_Timer()
+{
+    TimerFlashOn->start();
+    TimerFlashOff->stop();
+    if (Globals::FlashTarget == QLatin1String("add")) {
+        cmdAddRoutes->setFace(QStringLiteral("addoff"));
+    }
+}
+
+void frmRoutes::StopFlashing()
+{
+    TimerFlashOn->stop();
+    cmdAddRoutes->setFace(QStringLiteral("addoff"));
+    Globals::FlashTarget.clear();
+}

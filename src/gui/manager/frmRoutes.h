@@ -1,0 +1,71 @@
+#pragma once
+
+#include "gui/toolkit/Form.h"
+
+class ImageButton;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+// The Route Manager: where the maintenance tasks of the library start. It
+// takes the main window's place; every task opens its own modal window above
+// it. Each time it becomes active it checks the simulator folders again. The
+// panel on the left explains the task button under the pointer, and Add Routes
+// blinks while the library holds no route.
+class frmRoutes : public Form {
+    Q_OBJECT
+
+public:
+    frmRoutes();
+
+    QLabel* lblInstructHead;
+    QLabel* lblInstructMid;
+    ImageButton* btnClean;
+    ImageButton* btnCheckup;
+    ImageButton* btnZips;
+    ImageButton* btnPack;
+    ImageButton* cmdAddRoutes;
+    ImageButton* btnOK;
+    ImageButton* btnHelp;
+    // The simulator folder handed over by the main window; never shown.
+    QLineEdit* txtTSPath;
+    QTimer* TimerFlashOn;
+    QTimer* TimerFlashOff;
+
+    // Event handlers, public so that tests raise them as the window would.
+    void btnCheckup_Click();
+    void btnClean_Click();
+    void btnPack_Click();
+    void cmdAddRoutes_Click();
+    void btnZips_Click();
+    void btnHelp_Click();
+    void btnOK_Click();
+    void btnCheckup_MouseMove();
+    void btnClean_MouseMove();
+    void btnPack_MouseMove();
+    void btnZips_MouseMove();
+    void cmdAddRoutes_MouseMove();
+    void TimerFlashOn_Timer();
+    void TimerFlashOff_Timer();
+
+    void StopFlashing();
+    // Reads the simulator folder from the settings file into SimPath and
+    // makes sure the simulator can take a route; on a partial installation it
+    // says so, unloads every window and answers false.
+    bool CreateSimFolders();
+
+    bool addBlinkAllowed() const { return m_addBlinkAllowed; }
+    QString simPath() const { return m_simPath; }
+
+protected:
+    void activate() override;
+
+private:
+    void createControls();
+    void connectControls();
+    // What the Checkup, Clean, Pack Route and Add Routes clicks do first.
+    void taskPrologue();
+
+    bool m_addBlinkAllowed = false;
+    QString m_simPath;
+};

@@ -38,7 +38,7 @@ public:
     bool createZip();
 
     // 0 to 100 through the running createZip(), and the file being stored
-    // there as the spec named it.
+    // there as its file spec named it.
     int progress() const { return m_progress; }
     const QString& currentFile() const { return m_currentFile; }
 

@@ -12,21 +12,23 @@ QStringList treeOf(const QString& folder)
     QStringList names;
     QDirIterator it(
         folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names.append(QDir(folder).relativeFilePath(it.next()));
+    while (it.hasNext()) {
+        const QString name = QDir(folder).relativeFilePath(it.next());
+        if (it.fileName() != u".keep")
+            names.append(name);
+    }
     names.sort();
     return names;
 }
 
-TEST(ProgramFolderFixture, IsAnIndependentCopyOfTheBuiltProgramFolder)
+TEST(ProgramFolderFixture, IsAFreshInstallOfTheShippedTree)
 {
     TempFolder temp;
     ProgramFolderFixture program(temp);
-    EXPECT_EQ(treeOf(program.path()), treeOf(SORVANE_PROGRAM_DIR));
-    EXPECT_TRUE(treeOf(program.path()).contains("registry.ini"));
-
-    ASSERT_TRUE(QFile::remove(program.path() + "/registry.ini"));
-    EXPECT_TRUE(QFile::exists(QString(SORVANE_PROGRAM_DIR) + "/registry.ini"));
+    EXPECT_EQ(treeOf(program.path() + "/resources"), treeOf(SORVANE_SOURCE_DIR "/resources"));
+    QFile registry(program.path() + "/registry.ini");
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(registry.readAll().contains("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Olvantis\\Halvetch]"));
 }
 
 } // namespace

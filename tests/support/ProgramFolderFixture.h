@@ -4,8 +4,9 @@
 
 class TempFolder;
 
-// A copy of the built program folder (the executable beside resources/ and
-// registry.ini) at <temp>/program, free for a test to change.
+// A freshly installed program folder (the shipped resources/ tree and the
+// registry store) at <temp>/program, free for a test to change. It holds no
+// executable; a test that starts the program copies it in.
 class ProgramFolderFixture {
 public:
     explicit ProgramFolderFixture(const TempFolder& temp);

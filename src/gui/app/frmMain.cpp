@@ -12,7 +12,10 @@
 #include "core/common/WinPath.h"
 #include "gui/app/ProgramInstance.h"
 #include "gui/app/WindowControls.h"
+#include "gui/app/frmOptions.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/manager/frmRoutes.h"
+#include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/ProcessEnder.h"
@@ -20,6 +23,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -452,7 +456,7 @@ void frmMain::TimerFlashOff_Timer()
 
 void frmMain::TimerChecker_Timer()
 {
-    if (loadBlinkWanted() && Globals::FlashTarget.isEmpty()) {
+    if (Globals::FlashTarget.isEmpty() && loadBlinkWanted()) {
         Globals::FlashTarget = QStringLiteral("load");
     }
 }
@@ -486,11 +490,17 @@ void frmMain::btnManage_Click()
     TimerFlashOn->stop();
     TimerFlashOff->stop();
     unload();
+    auto* routes = Forms::load<frmRoutes>();
+    routes->txtTSPath->setText(Globals::TrainSimPath);
+    routes->showModeless();
 }
 
 void frmMain::btnOptions_Click()
 {
     unload();
+    auto* options = Forms::load<frmOptions>();
+    options->txtTSPath->setText(Globals::TrainSimPath);
+    options->showModeless();
 }
 
 void frmMain::btnHelp_Click()

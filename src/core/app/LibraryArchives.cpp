@@ -3,12 +3,19 @@
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
 
-#include <algorithm>
+QStringList libraryArchiveNames()
+{
+    QStringList names;
+    for (const FileSystem::Entry& entry :
+        FileSystem::search(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"))) {
+        if (!entry.isFolder && !entry.isSymLink && !entry.hidden) {
+            names.append(entry.name);
+        }
+    }
+    return names;
+}
 
 bool libraryHoldsArchive()
 {
-    const QList<FileSystem::Entry> matches
-        = FileSystem::search(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"));
-    return std::any_of(matches.cbegin(), matches.cend(),
-        [](const FileSystem::Entry& entry) { return !entry.isFolder && !entry.isSymLink && !entry.hidden; });
+    return !libraryArchiveNames().isEmpty();
 }

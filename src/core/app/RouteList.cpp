@@ -1,5 +1,6 @@
 #include "core/app/RouteList.h"
 
+#include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/StartupSequence.h"
@@ -38,18 +39,6 @@ QString trimBlanks(const QString& text)
         --last;
     }
     return text.mid(first, last - first);
-}
-
-QStringList archiveKeys()
-{
-    QStringList keys;
-    const QString pattern = ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz");
-    for (const FileSystem::Entry& entry : FileSystem::search(pattern)) {
-        if (!entry.isFolder && !entry.isSymLink && !entry.hidden) {
-            keys.append(RouteList::keyOfArchive(entry.name));
-        }
-    }
-    return keys;
 }
 
 void deleteIndex()
@@ -92,7 +81,9 @@ Filling fill()
 {
     Filling result;
     if (FileExists(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"))) {
-        result.keys = archiveKeys();
+        for (const QString& archive : libraryArchiveNames()) {
+            result.keys.append(keyOfArchive(archive));
+        }
         const QString loaded = readIndex(Current, Loaded, NoData);
         bool broken = false;
         for (const QString& key : std::as_const(result.keys)) {

@@ -13,7 +13,7 @@ public:
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
         static int argc = 1;
-        static char name[] = "test_toolkit";
+        static char name[] = "sorvane_tests";
         static char* argv[] = { name, nullptr };
         m_app = std::make_unique<QApplication>(argc, argv);
     }

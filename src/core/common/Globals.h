@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The handful of values that live for the whole process and carry requests
 // from one window to the next. Windows are created afresh on each visit; these
@@ -13,6 +14,9 @@ inline QString LoadZip; // route key the load pass loads
 inline QString CurrentZip; // route key highlighted or chosen last
 inline QString RemovedName; // display name of the route removed last
 inline QString RouteReportIni;
+// Route keys of the "Sorvn-" zips the current Add Routes run (pre-pass and
+// import pass) made; only these leave the kept originals at its end.
+inline QStringList MadeZips;
 
 inline bool WelcomeDone = false;
 inline bool LibraryBroken = false;
@@ -32,6 +36,7 @@ inline bool ViewReportWanted = false;
 inline void reset()
 {
     TrainSimPath = FlashTarget = LoadZip = CurrentZip = RemovedName = RouteReportIni = QString();
+    MadeZips.clear();
     WelcomeDone = LibraryBroken = PermanentMode = CleanDone = RebuildRunning = RebuildFinished = false;
     ZipsSetAside = RoutesReportWanted = ConsistInstalled = CustomMessagePending = false;
     CheckupReportPending = AnalysisRequested = ViewReportWanted = false;

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/common/ProgressSink.h"
+#include "core/common/RandomStepProgress.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The working state one Add Routes import pass carries from phase to phase:
+// classification, restructuring, verification, extraction, picture, filing.
+// The phases are plain functions over this state, so each can run and be
+// tested without a window; the import window owns one run and a sink over its
+// progress bar.
+struct ImportRun {
+    explicit ImportRun(ProgressSink& sink)
+        : progress(sink)
+    {
+    }
+
+    ProgressSink& progress;
+
+    // Route keys of the route candidates (phases 1-2), rebuilt by phase 3 with
+    // the accepted zips.
+    QStringList routeZips;
+    // Route keys of the zips set aside by phases 1 and 3.
+    QStringList badFiles;
+    // Route keys extracted by phase 4, walked by phases 5 and 6.
+    QStringList finalKeys;
+
+    // The archive reader reported a failure since the flag was last cleared.
+    bool zipErrorFlag = false;
+
+    // The bar's value where no real progress is known.
+    RandomStepProgress fakeProgress;
+};

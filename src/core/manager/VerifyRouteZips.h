@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/manager/ImportRun.h"
+
+// Phase 3: every zip now in downloaded_routes is listed again; those holding a
+// track file (and not patching a stock route) fill run.routeZips, the rest
+// are set aside.
+void VerifyRouteZips(ImportRun& run);

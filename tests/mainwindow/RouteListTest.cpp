@@ -1,6 +1,8 @@
 #include "LibraryFixture.h"
 
 #include "core/app/RouteList.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
 
 #include <vector>

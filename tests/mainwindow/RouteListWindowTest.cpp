@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
 #include "gui/toolkit/ImageButton.h"
 
 #include <QApplication>

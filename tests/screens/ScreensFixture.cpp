@@ -1,8 +1,6 @@
 #include "ScreensFixture.h"
 
-#include "core/app/ProgramFolder.h"
 #include "core/app/SimulatorFolder.h"
-#include "core/common/Globals.h"
 #include "core/common/Registry.h"
 #include "core/common/Shell.h"
 #include "gui/toolkit/FolderPicker.h"
@@ -13,22 +11,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 ScreensFixture::ScreensFixture()
     : m_savedHome(qgetenv("HOME"))
     , m_savedDataHome(qgetenv("XDG_DATA_HOME"))
     , m_savedConfigHome(qgetenv("XDG_CONFIG_HOME"))
 {
-    Globals::reset();
-    ProgramFolder::set(m_program.path());
-    Registry::setStoreFile(m_program.path() + QStringLiteral("/registry.ini"));
     MessageBox::reset();
     MessageBox::setScripted(true);
     FolderPicker::reset();
@@ -67,36 +55,6 @@ ScreensFixture::~ScreensFixture()
     ProcessEnder::setEnder({});
     FolderPicker::reset();
     MessageBox::reset();
-    Registry::setStoreFile({});
-    ProgramFolder::set({});
-    Globals::reset();
-}
-
-QString ScreensFixture::programFile(const QString& relative) const
-{
-    return m_program.path() + u'/' + relative;
-}
-
-void ScreensFixture::putProgramFile(const QString& relative, const QByteArray& bytes) const
-{
-    const QString native = programFile(relative);
-    QDir().mkpath(QFileInfo(native).path());
-    QFile file(native);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << relative.toStdString();
-}
-
-std::optional<QByteArray> ScreensFixture::settingsBytes() const
-{
-    QFile file(programFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini")));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
-}
-
-void ScreensFixture::putSettings(const QByteArray& bytes) const
-{
-    putProgramFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini"), bytes);
 }
 
 QString ScreensFixture::registryTrainSimPath() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "gui/toolkit/Form.h"
 #include "gui/toolkit/Forms.h"

@@ -1,4 +1,4 @@
-#include "QtPrinters.h"
+#include "support/QtPrinters.h"
 
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/MessageBox.h"

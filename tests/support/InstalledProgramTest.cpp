@@ -1,0 +1,72 @@
+#include "InstalledProgramTest.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/Globals.h"
+#include "core/common/Registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString SettingsFile = QStringLiteral("resources/Do_Not_Delete!/hvsv.ini");
+const QString IndexFile = QStringLiteral("resources/Do_Not_Delete!/routes.ini");
+
+} // namespace
+
+InstalledProgramTest::InstalledProgramTest()
+{
+    Globals::reset();
+    ProgramFolder::set(m_program.path());
+    Registry::setStoreFile(m_program.path() + QStringLiteral("/registry.ini"));
+}
+
+InstalledProgramTest::~InstalledProgramTest()
+{
+    Registry::setStoreFile({});
+    ProgramFolder::set({});
+    Globals::reset();
+}
+
+QString InstalledProgramTest::programFile(const QString& relative) const
+{
+    return m_program.path() + u'/' + relative;
+}
+
+void InstalledProgramTest::putProgramFile(const QString& relative, const QByteArray& bytes) const
+{
+    const QString native = programFile(relative);
+    QDir().mkpath(QFileInfo(native).path());
+    QFile file(native);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << relative.toStdString();
+}
+
+std::optional<QByteArray> InstalledProgramTest::programBytes(const QString& relative) const
+{
+    QFile file(programFile(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+std::optional<QByteArray> InstalledProgramTest::settingsBytes() const
+{
+    return programBytes(SettingsFile);
+}
+
+void InstalledProgramTest::putSettings(const QByteArray& bytes) const
+{
+    putProgramFile(SettingsFile, bytes);
+}
+
+std::optional<QByteArray> InstalledProgramTest::indexBytes() const
+{
+    return programBytes(IndexFile);
+}
+
+void InstalledProgramTest::putIndex(const QByteArray& bytes) const
+{
+    putProgramFile(IndexFile, bytes);
+}

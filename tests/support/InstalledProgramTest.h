@@ -1,0 +1,36 @@
+#pragma once
+
+#include "support/ProgramFolderFixture.h"
+#include "support/QtPrinters.h"
+#include "support/SimulatorFixture.h"
+#include "support/TempFolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// A copy of the program folder as the program runs from it (its registry
+// store included) beside a simulator installed on drive C:, with the
+// process-wide values of a fresh process.
+class InstalledProgramTest : public ::testing::Test {
+protected:
+    InstalledProgramTest();
+    ~InstalledProgramTest() override;
+
+    // Paths relative to the program folder, "/"-separated, as on disk.
+    QString programFile(const QString& relative) const;
+    void putProgramFile(const QString& relative, const QByteArray& bytes = "x") const;
+    std::optional<QByteArray> programBytes(const QString& relative) const;
+
+    // The settings file and the library index.
+    std::optional<QByteArray> settingsBytes() const;
+    void putSettings(const QByteArray& bytes) const;
+    std::optional<QByteArray> indexBytes() const;
+    void putIndex(const QByteArray& bytes) const;
+
+    TempFolder m_temp;
+    ProgramFolderFixture m_program { m_temp };
+    SimulatorFixture m_simulator { m_temp };
+};

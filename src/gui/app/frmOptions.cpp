@@ -25,11 +25,6 @@
 
 namespace {
 
-// The project's version (CMakeLists.txt) as the screen shows it.
-constexpr int VersionMajor = 1;
-constexpr int VersionMinor = 1;
-constexpr int VersionRevision = 2;
-
 const QString WrongFolder = QStringLiteral("Please select the correct Train Simulator folder!");
 const QString BrowseTitle = QStringLiteral("Pre-selecting a folder using the folder's pidl.");
 
@@ -144,9 +139,9 @@ void frmOptions::activate()
 QString frmOptions::versionText()
 {
     return QStringLiteral("Sorvane BETA Version %1.%2.%3")
-        .arg(VersionMajor)
-        .arg(VersionMinor)
-        .arg(VersionRevision);
+        .arg(SORVANE_VERSION_MAJOR)
+        .arg(SORVANE_VERSION_MINOR)
+        .arg(SORVANE_VERSION_PATCH);
 }
 
 void frmOptions::txtTSPath_Change()

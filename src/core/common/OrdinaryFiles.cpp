@@ -1,0 +1,13 @@
+#include "core/common/OrdinaryFiles.h"
+
+#include "core/common/FileSystem.h"
+
+QStringList ordinaryFiles(const QString& pattern)
+{
+    QStringList names;
+    for (const FileSystem::Entry& entry : FileSystem::search(pattern)) {
+        if (!entry.isFolder && !entry.isSymLink && !entry.hidden)
+            names.append(entry.name);
+    }
+    return names;
+}

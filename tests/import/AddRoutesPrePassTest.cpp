@@ -1,0 +1,195 @@
+#include "core/manager/AddRoutesPrePass.h"
+#include "BarRecorder.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/Globals.h"
+#include "core/common/ZipReader.h"
+#include "support/InstalledProgramTest.h"
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+
+namespace {
+
+const QByteArray Stub = QByteArray("MZ installer stub ").repeated(40);
+
+// An installer that unpacks a route: its archive behind a program stub.
+QByteArray installer(const ZipBuilder& archive)
+{
+    return ZipBuilder::withStub(archive.build(), Stub);
+}
+
+class AddRoutesPrePassTest : public InstalledProgramTest {
+protected:
+    AddRoutesPrePassTest() { ProgramFolderTree::createFolders(); }
+
+    void download(const QString& name, const QByteArray& bytes) const
+    {
+        putProgramFile(QStringLiteral("downloaded_routes/") + name, bytes);
+    }
+
+    QStringList filesIn(const QString& relative) const
+    {
+        return QDir(programFile(relative)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // The stored paths of an archive under the program folder, sorted.
+    QStringList entriesOf(const QString& relative) const
+    {
+        ZipReader reader;
+        reader.setInputFile(programFile(relative));
+        EXPECT_TRUE(reader.readZip()) << relative.toStdString();
+        QStringList entries;
+        for (int i = 0; i < reader.entryCount(); ++i)
+            entries.append(reader.entry(i));
+        entries.sort();
+        return entries;
+    }
+
+    QByteArray report() const
+    {
+        return programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.ini"))
+            .value_or("<missing>");
+    }
+
+    BarRecorder m_sink;
+};
+
+const QByteArray EmptyRecord = "[Added routes]\r\n=\r\n[Manual install]\r\n=\r\n[Patch or other]\r\n=\r\n"
+                               "[Bad zips]\r\n=\r\n[All installed]\r\n=\r\n";
+
+TEST_F(AddRoutesPrePassTest, DownloadWrappingAnInstallerIsRebuiltAsAPlainRouteZip)
+{
+    const QByteArray original
+        = ZipBuilder()
+              .file("readme.txt", "read me")
+              .file("Setup/Valley.EXE",
+                  installer(ZipBuilder().file("Valley.trk", "track").file("tiles/-1.t", "tile")))
+              .file("Setup/extra/valley.zip", "not the installer")
+              .build();
+    download("Valley.zip", original);
+    putProgramFile("resources/Do_Not_Delete!/misc_info/routereport.ini", "[Stale]\r\nADD:Old.zip=\r\n");
+
+    AddRoutesPrePass::run(m_sink);
+
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "Sorvn-Valley.zip" });
+    EXPECT_EQ(programBytes("original_zips/Installed/Valley.zip"), original);
+    // The installer's files stand at the top beside the download's own; of the
+    // installer only its renamed copy is left out.
+    EXPECT_EQ(entriesOf("downloaded_routes/Sorvn-Valley.zip"),
+        (QStringList {
+            "Setup\\extra\\valley.zip", "Sorvane_Zipped.txt", "Valley.trk", "readme.txt", "tiles\\-1.t" }));
+    EXPECT_EQ(Globals::MadeZips, QStringList { "Sorvn-Valley" });
+    EXPECT_EQ(m_sink.captions, QStringList { "Checking Valley.zip for non-standard files..." });
+    EXPECT_EQ(report(), EmptyRecord);
+    EXPECT_EQ(Globals::RouteReportIni, ProgramFolder::miscInfo() + "\\routereport.ini");
+    EXPECT_FALSE(Globals::ZipsSetAside);
+}
+
+TEST_F(AddRoutesPrePassTest, RebuiltZipCarriesTheShippedMarker)
+{
+    download(
+        "Hill.zip", ZipBuilder().file("hill.exe", installer(ZipBuilder().file("Hill.trk", "t"))).build());
+
+    AddRoutesPrePass::run(m_sink);
+
+    ZipReader reader;
+    reader.setInputFile(programFile("downloaded_routes/Sorvn-Hill.zip"));
+    reader.setExtractFolder(programFile("unpacked"));
+    reader.addFileSpec("Sorvane_Zipped.txt");
+    EXPECT_EQ(reader.extract().written, 1);
+    EXPECT_EQ(programBytes("unpacked/Sorvane_Zipped.txt"),
+        programBytes("resources/Do_Not_Delete!/misc_info/Sorvane_Zipped.txt"));
+}
+
+TEST_F(AddRoutesPrePassTest, DownloadsWithoutAUsableInstallerStayUntouched)
+{
+    const struct {
+        const char* why;
+        QByteArray zip;
+    } cases[] = {
+        { "no program inside", ZipBuilder().file("Plain/Plain.trk", "t").build() },
+        { "the program is no archive", ZipBuilder().file("setup.exe", Stub).build() },
+        { "its archive holds only folders",
+            ZipBuilder().file("setup.exe", installer(ZipBuilder().file("Route/Route.trk", "t"))).build() },
+        { "the download is no zip", QByteArray("PK this is not an archive") },
+        // Its name leads out of the scratch folder: nothing there is renamed.
+        { "the program's path leaves the folder",
+            ZipBuilder().rawFile("../setup.exe", installer(ZipBuilder().file("R.trk", "t"))).build() },
+    };
+    putProgramFile("Resources/setup.exe", "bait beside the scratch folder");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Globals::reset();
+        download("Route.zip", c.zip);
+
+        AddRoutesPrePass::run(m_sink);
+
+        EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "Route.zip" });
+        EXPECT_EQ(programBytes("downloaded_routes/Route.zip"), c.zip);
+        EXPECT_EQ(filesIn("original_zips/Installed"), QStringList {});
+        EXPECT_EQ(Globals::MadeZips, QStringList {});
+        EXPECT_EQ(programBytes("Resources/setup.exe"), "bait beside the scratch folder");
+    }
+}
+
+TEST_F(AddRoutesPrePassTest, ListedDownloadsAreSetAsideBeforeTheScan)
+{
+    putProgramFile("resources/Do_Not_Delete!/misc_info/files.hvl",
+        "Patch1.zip\r\n\r\nmissing.zip\r\nTOOLS.ZIP\r\n..\\outside.zip\r\n*.zip\r\nsub\\inner.zip");
+    download("patch1.zip", "patch");
+    // Listed, so never looked into, though it wraps an installer.
+    const QByteArray tools
+        = ZipBuilder().file("setup.exe", installer(ZipBuilder().file("T.trk", "t"))).build();
+    download("Tools.zip", tools);
+    download("Route.zip", ZipBuilder().file("Route/Route.trk", "t").build());
+    download("sub/inner.zip", "in a folder");
+    putProgramFile("outside.zip", "beside the downloads");
+
+    AddRoutesPrePass::run(m_sink);
+
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "Route.zip" });
+    EXPECT_EQ(filesIn("original_zips/Not_Installed"), (QStringList { "Patch1.zip", "TOOLS.ZIP" }));
+    EXPECT_EQ(programBytes("original_zips/Not_Installed/TOOLS.ZIP"), tools);
+    EXPECT_EQ(programBytes("outside.zip"), "beside the downloads");
+    EXPECT_EQ(programBytes("downloaded_routes/sub/inner.zip"), "in a folder");
+    EXPECT_EQ(report(),
+        "[Added routes]\r\n=\r\n[Manual install]\r\n=\r\n[Patch or other]\r\n=\r\nMSC:Patch1.zip=\r\n"
+        "MSC:TOOLS.ZIP=\r\n[Bad zips]\r\n=\r\n[All installed]\r\n=\r\n");
+    EXPECT_TRUE(Globals::ZipsSetAside);
+    EXPECT_EQ(Globals::MadeZips, QStringList {});
+    EXPECT_EQ(m_sink.values, (QList<int> { 10, 20 }));
+    EXPECT_EQ(m_sink.captions, QStringList { "Checking Route.zip for non-standard files..." });
+}
+
+TEST_F(AddRoutesPrePassTest, SetAsideCountWrapsBackToTenAfterEighty)
+{
+    QByteArray list;
+    for (int i = 1; i <= 9; ++i) {
+        list += QStringLiteral("p%1.zip\r\n").arg(i).toUtf8();
+        download(QStringLiteral("p%1.zip").arg(i), "patch");
+    }
+    putProgramFile("resources/Do_Not_Delete!/misc_info/files.hvl", list);
+
+    AddRoutesPrePass::run(m_sink);
+
+    EXPECT_EQ(m_sink.values, (QList<int> { 10, 20, 30, 40, 50, 60, 70, 80, 10 }));
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList {});
+}
+
+TEST_F(AddRoutesPrePassTest, ExistingRebuiltZipKeepsTheDownload)
+{
+    const QByteArray original
+        = ZipBuilder().file("x.exe", installer(ZipBuilder().file("X.trk", "t"))).build();
+    download("X.zip", original);
+    download("Sorvn-X.zip", "an earlier rebuild");
+
+    AddRoutesPrePass::run(m_sink);
+
+    EXPECT_EQ(programBytes("downloaded_routes/X.zip"), original);
+    EXPECT_EQ(programBytes("downloaded_routes/Sorvn-X.zip"), "an earlier rebuild");
+    EXPECT_EQ(filesIn("downloaded_routes"), (QStringList { "Sorvn-X.zip", "X.zip" }));
+    EXPECT_EQ(Globals::MadeZips, QStringList {});
+}
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/common/ProgressSink.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Keeps everything a pass told its progress bar: captions, values, colour.
+class BarRecorder : public ProgressSink {
+public:
+    void setCaption(const QString& text) override { captions.append(text); }
+    void setValue(int value) override { values.append(value); }
+    void setMaximum(int value) override { maximum = value; }
+    void setBarColor(long bgrColor) override { colour = bgrColor; }
+
+    QString caption() const { return captions.isEmpty() ? QString() : captions.last(); }
+    int value() const { return values.isEmpty() ? 0 : values.last(); }
+
+    QStringList captions;
+    QList<int> values;
+    int maximum = 100;
+    long colour = -1; // never set
+};

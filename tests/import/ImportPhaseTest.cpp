@@ -1,0 +1,61 @@
+#include "ImportPhaseTest.h"
+
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/Globals.h"
+#include "core/common/ZipReader.h"
+#include "core/manager/RouteReport.h"
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+
+ImportPhaseTest::ImportPhaseTest()
+{
+    ProgramFolderTree::createFolders();
+    Globals::RouteReportIni = RouteReport::file();
+    RouteReport::create(Globals::RouteReportIni);
+}
+
+void ImportPhaseTest::putDownload(const QString& name, const QByteArray& bytes) const
+{
+    if (!ZipBuilder::write(programFile(QStringLiteral("downloaded_routes/") + name), bytes))
+        ADD_FAILURE() << "cannot write " << name.toStdString();
+}
+
+QStringList ImportPhaseTest::namesIn(const QString& relative) const
+{
+    return QDir(programFile(relative))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList ImportPhaseTest::entriesOf(const QString& relative) const
+{
+    ZipReader reader;
+    reader.setInputFile(programFile(relative));
+    if (!reader.readZip())
+        return { QStringLiteral("<unreadable>") };
+    QStringList entries;
+    for (int i = 0; i < reader.entryCount(); ++i)
+        entries.append(reader.entry(i));
+    entries.sort();
+    return entries;
+}
+
+QByteArray reportWith(const ReportLines& lines)
+{
+    QByteArray text;
+    for (const QString& section : { RouteReport::AddedRoutes, RouteReport::ManualInstall,
+             RouteReport::PatchOrOther, RouteReport::BadZips, RouteReport::AllInstalled }) {
+        text += "[" + section.toUtf8() + "]\r\n=\r\n";
+        for (const ReportLine& line : lines) {
+            if (line.section == section)
+                text += line.key.toUtf8() + "=\r\n";
+        }
+    }
+    return text;
+}
+
+QByteArray ImportPhaseTest::reportBytes() const
+{
+    return programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.ini"))
+        .value_or("<missing>");
+}

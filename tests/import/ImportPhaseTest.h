@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/common/ProgressSink.h"
+#include "core/manager/ImportRun.h"
+#include "support/InstalledProgramTest.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Keeps what a phase tells its window.
+class RecordingSink : public ProgressSink {
+public:
+    void setCaption(const QString& caption) override { captions.append(caption); }
+    void setValue(int) override { }
+    void setMaximum(int) override { }
+    void setBarColor(long) override { }
+
+    QStringList captions;
+};
+
+// A line of routereport.ini: its section and its key (the value is empty).
+struct ReportLine {
+    QString section;
+    QString key;
+};
+using ReportLines = QList<ReportLine>;
+
+// routereport.ini as the pre-pass writes it, with these keys added below
+// their sections' "=" lines, in the order given.
+QByteArray reportWith(const ReportLines& lines);
+
+// An installed program with its working folders, a fresh routereport.ini as
+// the pre-pass leaves it, and one import run.
+class ImportPhaseTest : public InstalledProgramTest {
+protected:
+    ImportPhaseTest();
+
+    // A zip (or any bytes) under a name in downloaded_routes.
+    void putDownload(const QString& name, const QByteArray& bytes) const;
+    // The names of the files and folders in a folder of the program folder,
+    // sorted.
+    QStringList namesIn(const QString& relative) const;
+    // The stored paths of a zip's entries, "\" between folders, sorted.
+    QStringList entriesOf(const QString& relative) const;
+
+    QByteArray reportBytes() const;
+
+    RecordingSink m_sink;
+    ImportRun m_run { m_sink };
+};

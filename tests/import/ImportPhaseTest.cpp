@@ -7,6 +7,8 @@
 #include "support/ZipBuilder.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 
 ImportPhaseTest::ImportPhaseTest()
 {
@@ -27,17 +29,24 @@ QStringList ImportPhaseTest::namesIn(const QString& relative) const
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-QStringList ImportPhaseTest::entriesOf(const QString& relative) const
+QMap<QString, QByteArray> ImportPhaseTest::contentsOf(const QString& relative) const
 {
+    const QString folder = m_temp.nativePath(QStringLiteral("unpacked"));
+    QDir(folder).removeRecursively();
     ZipReader reader;
     reader.setInputFile(programFile(relative));
-    if (!reader.readZip())
-        return { QStringLiteral("<unreadable>") };
-    QStringList entries;
-    for (int i = 0; i < reader.entryCount(); ++i)
-        entries.append(reader.entry(i));
-    entries.sort();
-    return entries;
+    reader.setExtractFolder(folder);
+    reader.addFileSpec(QStringLiteral("*"));
+    if (!reader.extract().archiveRead)
+        return { { QStringLiteral("<unreadable>"), QByteArray() } };
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        const QString path = QDir(folder).relativeFilePath(file.fileName()).replace(u'/', u'\\');
+        contents.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return contents;
 }
 
 QByteArray reportWith(const ReportLines& lines)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +43,9 @@ protected:
     // The names of the files and folders in a folder of the program folder,
     // sorted.
     QStringList namesIn(const QString& relative) const;
-    // The stored paths of a zip's entries, "\" between folders, sorted.
-    QStringList entriesOf(const QString& relative) const;
+    // A zip of the program folder unpacked: each file's stored path ("\"
+    // between folders) and bytes.
+    QMap<QString, QByteArray> contentsOf(const QString& relative) const;
 
     QByteArray reportBytes() const;
 

@@ -1,0 +1,197 @@
+#include "ImportPhaseTest.h"
+
+#include "core/common/Globals.h"
+#include "core/manager/RestructureWrappedRoutes.h"
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using Contents = QMap<QString, QByteArray>;
+
+QByteArray zipOf(const Contents& files)
+{
+    ZipBuilder builder;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        builder.file(QString(it.key()).replace(u'\\', u'/'), it.value());
+    return builder.build();
+}
+
+const QString Recreating = "Recreating Route file structure...";
+const QString CreatingPaths = "Creating paths for wrapped...";
+const QString Reticulating = "Reticulating fractal spline curves...";
+const QString Restructuring = "Restructuring wrapped...";
+
+class RestructureTest : public ImportPhaseTest {
+protected:
+    // The download wrapped.zip as classification leaves a route candidate:
+    // kept in original_zips\Installed and listed.
+    void putCandidate(const QByteArray& zip)
+    {
+        putDownload("wrapped.zip", zip);
+        putProgramFile("original_zips/Installed/wrapped.zip", zip);
+        m_run.routeZips = QStringList { "wrapped" };
+    }
+
+    // Nothing is left of the work folders.
+    void expectNoScratch() const { EXPECT_EQ(namesIn("resources/temp"), QStringList()); }
+};
+
+struct RebuildCase {
+    const char* label;
+    Contents outer; // besides the inner zip
+    QString innerPath;
+    Contents inner;
+    Contents rebuilt;
+    QStringList captions;
+};
+
+void PrintTo(const RebuildCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+std::vector<RebuildCase> rebuildCases()
+{
+    const Contents outer { { "notes.txt", "n" }, { "extra\\outer_e.raw", "kept" } };
+    return {
+        // The root prefix MyRoute\ goes; the readme at the inner zip's root
+        // keeps its place; generated files of the inner zip stay out, the
+        // outer zip's own stay in.
+        { "RouteUnderAFolder", outer, "Route.zip",
+            { { "readme.txt", "r" }, { "MyRoute\\MyRoute.trk", "trk" }, { "MyRoute\\TILES\\x.t", "t" },
+                { "MyRoute\\TILES\\x_e.raw", "e" }, { "MyRoute\\TILES\\x_n.raw", "n" },
+                { "MyRoute\\WORLD\\w.w", "w" }, { "MyRoute\\WORLD\\w.w.bk", "bk" } },
+            { { "notes.txt", "n" }, { "extra\\outer_e.raw", "kept" }, { "readme.txt", "r" },
+                { "MyRoute.trk", "trk" }, { "TILES\\x.t", "t" }, { "WORLD\\w.w", "w" } },
+            { Recreating, CreatingPaths, Reticulating, Restructuring } },
+        { "RouteAtTheRoot", outer, "in\\Route.zip",
+            { { "TILES\\x.t", "t" }, { "TILES\\x_e.raw", "e" }, { "r.trk", "trk" } },
+            { { "notes.txt", "n" }, { "extra\\outer_e.raw", "kept" }, { "TILES\\x.t", "t" },
+                { "r.trk", "trk" } },
+            { Recreating, CreatingPaths, Reticulating, Restructuring } },
+        // Stripped, the first entry takes the second's place: the later one
+        // wins, as an extraction overwrites.
+        { "TwoEntriesForOnePlace", {}, "Route.zip",
+            { { "MyRoute\\TILES\\a.t", "first" }, { "TILES\\a.t", "second" } },
+            { { "TILES\\a.t", "second" } }, { Recreating, CreatingPaths, Reticulating, Restructuring } },
+        // A component zip lands flat in the folder it is named after;
+        // generated files go from the whole tree.
+        { "ComponentZip", { { "r.trk", "trk" }, { "WORLD\\w.w", "w" }, { "WORLD\\old_e.raw", "e" } },
+            "Tiles.ZIP", { { "a.t", "a" }, { "sub\\b.t", "b" }, { "c_n.raw", "n" }, { "d.bk", "bk" } },
+            { { "r.trk", "trk" }, { "WORLD\\w.w", "w" }, { "Tiles\\a.t", "a" }, { "Tiles\\b.t", "b" } },
+            { Recreating, Reticulating, Restructuring } },
+        { "ComponentZipInAFolder", { { "MyRoute\\r.trk", "trk" } }, "MyRoute\\tiles.zip", { { "a.t", "a" } },
+            { { "MyRoute\\r.trk", "trk" }, { "MyRoute\\tiles\\a.t", "a" } },
+            { Recreating, Reticulating, Restructuring } },
+    };
+}
+
+class RebuildTest : public RestructureTest, public ::testing::WithParamInterface<RebuildCase> { };
+
+TEST_P(RebuildTest, WrappedRouteBecomesAPlainSorvnZip)
+{
+    const RebuildCase& c = GetParam();
+    Contents outer = c.outer;
+    outer.insert(c.innerPath, zipOf(c.inner));
+    const QByteArray download = zipOf(outer);
+    putCandidate(download);
+    // Left by an earlier run that never finished.
+    putProgramFile("resources/temp/Sorvn-wrapped/route/stale.txt");
+
+    RestructureWrappedRoutes(m_run);
+
+    EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "Sorvn-wrapped.zip" });
+    EXPECT_EQ(contentsOf("downloaded_routes/Sorvn-wrapped.zip"), c.rebuilt);
+    EXPECT_EQ(programBytes("original_zips/Installed/wrapped.zip"), download);
+    EXPECT_EQ(m_run.routeZips, QStringList({ "wrapped", "Sorvn-wrapped" }));
+    EXPECT_EQ(Globals::MadeZips, QStringList { "Sorvn-wrapped" });
+    EXPECT_EQ(m_sink.captions, c.captions);
+    EXPECT_EQ(reportBytes(), reportWith({}));
+    expectNoScratch();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RebuildTest, ::testing::ValuesIn(rebuildCases()),
+    [](const ::testing::TestParamInfo<RebuildCase>& info) { return info.param.label; });
+
+TEST_F(RestructureTest, CandidateWithoutInnerZipIsNotTouched)
+{
+    const QByteArray download
+        = zipOf({ { "TILES\\x.t", "t" }, { "TILES\\x_e.raw", "e" }, { "r.trk", "trk" } });
+    putCandidate(download);
+
+    RestructureWrappedRoutes(m_run);
+
+    EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "wrapped.zip" });
+    EXPECT_EQ(programBytes("downloaded_routes/wrapped.zip"), download);
+    EXPECT_EQ(m_run.routeZips, QStringList { "wrapped" });
+    EXPECT_TRUE(Globals::MadeZips.isEmpty());
+    EXPECT_TRUE(m_sink.captions.isEmpty());
+    expectNoScratch();
+}
+
+struct FailedCase {
+    const char* label;
+    QByteArray download;
+    QString blockingFolder; // made in downloaded_routes before the run
+};
+
+void PrintTo(const FailedCase& c, std::ostream* out)
+{
+    *out << c.label;
+}
+
+std::vector<FailedCase> failedCases()
+{
+    const QByteArray route = zipOf({ { "TILES\\x.t", "t" }, { "r.trk", "trk" } });
+    const QByteArray garbage = "PK\x03\x04 not a zip";
+    return {
+        { "DamagedInnerZip", zipOf({ { "Route.zip", garbage } }), {} },
+        { "DamagedComponentZip", zipOf({ { "r.trk", "trk" }, { "tiles.zip", garbage } }), {} },
+        { "InnerEntryOutsideItsFolder",
+            zipOf({ { "Route.zip",
+                ZipBuilder().file("TILES/x.t", "t").rawFile("../../../evil.txt", "evil").build() } }),
+            {} },
+        { "OuterEntryOutsideItsFolder",
+            ZipBuilder().file("Route.zip", route).rawFile("../../evil.txt", "evil").build(), {} },
+        { "UnwritableOutput", zipOf({ { "Route.zip", route } }), "wrapped.tmp" },
+        { "RebuiltNameTaken", zipOf({ { "Route.zip", route } }), "Sorvn-wrapped.zip" },
+    };
+}
+
+class FailedRebuildTest : public RestructureTest, public ::testing::WithParamInterface<FailedCase> { };
+
+// The download stays until a rebuilt zip replaces it; one that cannot be
+// rebuilt is filed as a damaged zip.
+TEST_P(FailedRebuildTest, DownloadIsFiledAsDamaged)
+{
+    const FailedCase& c = GetParam();
+    putCandidate(c.download);
+    if (!c.blockingFolder.isEmpty())
+        m_temp.createFolder("program/downloaded_routes/" + c.blockingFolder);
+
+    RestructureWrappedRoutes(m_run);
+
+    EXPECT_EQ(namesIn("downloaded_routes"),
+        c.blockingFolder.isEmpty() ? QStringList() : QStringList { c.blockingFolder });
+    EXPECT_EQ(programBytes("original_zips/bad_zip_files/wrapped.zip"), c.download);
+    EXPECT_EQ(namesIn("original_zips/Installed"), QStringList());
+    EXPECT_EQ(reportBytes(), reportWith({ { "Bad zips", "BAD:wrapped.zip" } }));
+    EXPECT_EQ(m_run.badFiles, QStringList { "wrapped" });
+    EXPECT_EQ(m_run.routeZips, QStringList { "wrapped" });
+    EXPECT_TRUE(Globals::ZipsSetAside);
+    EXPECT_TRUE(Globals::MadeZips.isEmpty());
+    expectNoScratch();
+    QDirIterator everything(m_temp.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (everything.hasNext())
+        EXPECT_NE(everything.next().section(u'/', -1), "evil.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailedRebuildTest, ::testing::ValuesIn(failedCases()),
+    [](const ::testing::TestParamInfo<FailedCase>& info) { return info.param.label; });
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The one simulator route folder the program installs routes into, and the
+// simulator's saved-games folder that belongs to it.
+namespace LoadSlot {
+
+// simulatorFolder + "\Routes\Sorvn-route", no trailing "\".
+inline QString folder(const QString& simulatorFolder)
+{
+    return simulatorFolder + QStringLiteral("\\Routes\\Sorvn-route");
+}
+
+// simulatorFolder + "\Saves\Sorvn-route".
+inline QString savesFolder(const QString& simulatorFolder)
+{
+    return simulatorFolder + QStringLiteral("\\Saves\\Sorvn-route");
+}
+
+} // namespace LoadSlot

@@ -24,6 +24,8 @@ QPixmap background(const QString& windowName)
         { "frmMain", MainBackground },
         { "frmOptions", OptionsBackground },
         { "frmRoutes", RoutesBackground },
+        { "frmZipCheck", ZipCheckBackground },
+        { "frmInitProg", InitProgBackground },
     };
     for (const auto& entry : backgrounds) {
         if (windowName == QLatin1String(entry.window)) {

@@ -11,6 +11,8 @@ namespace Artwork {
 inline constexpr char MainBackground[] = ":/backgrounds/frmMain.png";
 inline constexpr char OptionsBackground[] = ":/backgrounds/frmOptions.png";
 inline constexpr char RoutesBackground[] = ":/backgrounds/frmRoutes.png";
+inline constexpr char ZipCheckBackground[] = ":/backgrounds/frmZipCheck.png";
+inline constexpr char InitProgBackground[] = ":/backgrounds/frmInitProg.png";
 
 // The background of the window of that class name ("frmMain"); a null pixmap
 // for a window without one.

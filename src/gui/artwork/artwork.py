@@ -139,12 +139,13 @@ def faces():
 W, H = 640, 340
 
 
-def backdrop():
+def backdrop(width=W, height=H, band=282):
+    """The night sky of every window, with the darker band its bottom buttons stand on."""
     defs = gradient("night", NIGHT_TOP, NIGHT_BOTTOM)
     body = (
-        f'<rect width="{W}" height="{H}" fill="url(#night)"/>\n'
-        f'<rect y="282" width="{W}" height="{H - 282}" fill="{BAND}" fill-opacity="0.55"/>\n'
-        f'<path d="M0 282.5 H{W}" stroke="{HAIRLINE}"/>\n'
+        f'<rect width="{width}" height="{height}" fill="url(#night)"/>\n'
+        f'<rect y="{band}" width="{width}" height="{height - band}" fill="{BAND}" fill-opacity="0.55"/>\n'
+        f'<path d="M0 {band}.5 H{width}" stroke="{HAIRLINE}"/>\n'
     )
     return defs, body
 
@@ -243,8 +244,27 @@ def routes_background():
     return svg(W, H, body, defs)
 
 
+# The two Add Routes progress windows: the notice and the bar sit in one
+# panel under the heading, OK (and the report choice) on the band below.
+PROGRESS_W = 480
+
+
+def progress_background(title, height, band):
+    defs, body = backdrop(PROGRESS_W, height, band)
+    body += heading(24, 42, title)
+    body += wordmark_small(PROGRESS_W - 24, 38)
+    body += panel(16, 56, PROGRESS_W - 32, band - 64)
+    return svg(PROGRESS_W, height, body, defs)
+
+
 def backgrounds():
-    return {"frmMain": main_background(), "frmOptions": options_background(), "frmRoutes": routes_background()}
+    return {
+        "frmMain": main_background(),
+        "frmOptions": options_background(),
+        "frmRoutes": routes_background(),
+        "frmZipCheck": progress_background("Initializing New Routes", 200, 152),
+        "frmInitProg": progress_background("Adding New Routes", 240, 192),
+    }
 
 
 # ---------------------------------------------------------------- pictures

@@ -354,6 +354,32 @@ bool rename(const QString& from, const QString& to)
     return true;
 }
 
+bool replaceFile(const QString& from, const QString& to)
+{
+    const QString nativeFrom = WinPath::toNative(from);
+    const QString nativeTo = WinPath::toNative(to);
+    struct stat st;
+    if (nativeFrom.isEmpty() || nativeTo.isEmpty() || !lstatPath(nativeFrom, st)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (nativeTo == nativeFrom)
+        return rename(from, to);
+    if (lstatPath(nativeTo, st) && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (::rename(encoded(nativeFrom).constData(), encoded(nativeTo).constData()) != 0)
+        return false;
+    WinPath::noteRemoved(nativeFrom);
+    WinPath::noteCreated(nativeTo);
+    return true;
+}
+
 bool copyFile(const QString& from, const QString& to, bool overwrite)
 {
     const QString nativeFrom = WinPath::toNative(from);

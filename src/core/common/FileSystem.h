@@ -44,6 +44,9 @@ bool makePath(const QString& path);    // with every missing parent
 bool removeFile(const QString& path);  // a file or a symbolic link
 bool removeEmptyFolder(const QString& path);
 bool rename(const QString& from, const QString& to);  // never replaces an existing target
+// Renames a file over an existing file in one step, so that the target is
+// never missing in between; a folder at the target is refused.
+bool replaceFile(const QString& from, const QString& to);
 bool copyFile(const QString& from, const QString& to, bool overwrite);
 bool setReadOnly(const QString& path, bool readOnly);
 

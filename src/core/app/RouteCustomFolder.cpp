@@ -1,0 +1,45 @@
+#include "core/app/RouteCustomFolder.h"
+
+#include "core/common/FileSystem.h"
+#include "core/common/WinPath.h"
+
+namespace RouteCustomFolder {
+
+const QStringList& subfolders()
+{
+    static const QStringList names {
+        QStringLiteral("ENVFILES"),
+        QStringLiteral("ENVFILES\\TEXTURES"),
+        QStringLiteral("Extras"),
+        QStringLiteral("LO_TILES"),
+        QStringLiteral("SHAPES"),
+        QStringLiteral("SOUND"),
+        QStringLiteral("TD"),
+        QStringLiteral("TILES"),
+        QStringLiteral("TERRTEX"),
+        QStringLiteral("TERRTEX\\SNOW"),
+        QStringLiteral("TEXTURES"),
+        QStringLiteral("TEXTURES\\AUTUMN"),
+        QStringLiteral("TEXTURES\\AUTUMNSNOW"),
+        QStringLiteral("TEXTURES\\NIGHT"),
+        QStringLiteral("TEXTURES\\SNOW"),
+        QStringLiteral("TEXTURES\\SPRING"),
+        QStringLiteral("TEXTURES\\SPRINGSNOW"),
+        QStringLiteral("TEXTURES\\WINTER"),
+        QStringLiteral("TEXTURES\\WINTERSNOW"),
+        QStringLiteral("TUTOR"),
+        QStringLiteral("WORLD"),
+    };
+    return names;
+}
+
+void createWhenMissing(const QString& folder)
+{
+    if (FileSystem::exists(folder))
+        return;
+    FileSystem::makeFolder(folder);
+    for (const QString& name : subfolders())
+        FileSystem::makeFolder(WinPath::join(folder, name));
+}
+
+} // namespace RouteCustomFolder

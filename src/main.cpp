@@ -3,6 +3,7 @@
 #include "gui/app/ProgramInstance.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/manager/QtPictureConverter.h"
 #include "gui/toolkit/DesktopOpener.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/SingleInstance.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     Registry::setStoreFile(ProgramFolder::path() + QStringLiteral("/registry.ini"));
     installDesktopOpener();
     Artwork::install();
+    installQtPictureConverter();
 
     // A second copy says so and leaves before it touches anything.
     SingleInstance lock(ProgramFolder::path());

@@ -28,11 +28,14 @@ void setAside(const QString& reportFile, const QString& section, const QString& 
     WriteINI(section, prefix + key + QStringLiteral(".zip"), QString(), reportFile);
 }
 
-void filed(const QString& reportFile, const QString& key, bool isNew)
+void filed(const QString& reportFile, const QString& key)
 {
     WriteINI(AllInstalled, All + key + QStringLiteral(".svz"), QString(), reportFile);
-    if (isNew)
-        WriteINI(AddedRoutes, Added + key + QStringLiteral(".zip"), QString(), reportFile);
+}
+
+void added(const QString& reportFile, const QString& key)
+{
+    WriteINI(AddedRoutes, Added + key + QStringLiteral(".zip"), QString(), reportFile);
 }
 
 } // namespace RouteReport

@@ -29,7 +29,11 @@ void create(const QString& reportFile);
 // ".zip" is written into the section.
 void setAside(const QString& reportFile, const QString& section, const QString& prefix, const QString& key);
 
-// A route filed into the library as key + ".svz"; a new route is also added.
-void filed(const QString& reportFile, const QString& key, bool isNew);
+// A route filed into the library as key + ".svz", written as its archive
+// lands there.
+void filed(const QString& reportFile, const QString& key);
+
+// A route new to the library, written once its index entries are made.
+void added(const QString& reportFile, const QString& key);
 
 } // namespace RouteReport

@@ -1,0 +1,72 @@
+#include "core/manager/RouteDisplayName.h"
+
+#include "core/common/FileSystem.h"
+#include "core/common/SimulatorText.h"
+#include "core/common/TrimBlanks.h"
+#include "core/common/WinPath.h"
+
+namespace RouteDisplayName {
+namespace {
+
+std::optional<QString> firstTrackFile(const QString& infoFolder)
+{
+    for (const FileSystem::Entry& entry :
+        FileSystem::search(WinPath::join(infoFolder, QStringLiteral("*.trk")))) {
+        if (!entry.isFolder)
+            return WinPath::join(infoFolder, entry.name);
+    }
+    return std::nullopt;
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+std::optional<QString> fromTrackText(const QString& text)
+{
+    // "Name " also matches the end of a longer key such as "FileName ", and
+    // the first one counts, as in the track files the program was made for.
+    const qsizetype nameAt = text.indexOf(QStringLiteral("Name "), 0, Qt::CaseInsensitive);
+    const qsizetype descriptionAt = text.indexOf(QStringLiteral("Description"), 0, Qt::CaseInsensitive);
+    if (nameAt < 0 || descriptionAt < nameAt)
+        return std::nullopt;
+    const QStringView segment = QStringView(text).sliced(nameAt, descriptionAt - nameAt);
+    const qsizetype start = segment.indexOf(u'(') + 1;
+    const qsizetype end = segment.indexOf(u')');
+    if (end < start)
+        return std::nullopt;
+    return trimBlanks(segment.sliced(start, end - start).toString()).remove(u'"');
+}
+
+QString cleaned(const QString& name)
+{
+    QString result;
+    result.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == QChar::Null)
+            continue;
+        if (!isLineBreak(name[i])) {
+            result += name[i];
+            continue;
+        }
+        result += u' ';
+        while (i + 1 < name.size() && (isLineBreak(name[i + 1]) || name[i + 1] == QChar::Null))
+            ++i;
+    }
+    return result;
+}
+
+QString base(const QString& infoFolder, const QString& routeKey)
+{
+    std::optional<QString> name;
+    if (const std::optional<QString> trackFile = firstTrackFile(infoFolder)) {
+        if (const std::optional<QString> text = SimulatorText::readFile(*trackFile))
+            name = fromTrackText(*text);
+    }
+    return trimBlanks(cleaned(name.value_or(routeKey)));
+}
+
+} // namespace RouteDisplayName

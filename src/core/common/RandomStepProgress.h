@@ -13,6 +13,8 @@ public:
 
     int value() const { return m_value; }
     int advance();
+    // Back to 0, as a pass does at the start of a phase.
+    void reset() { m_value = 0; }
 
 private:
     RandomSource m_random;

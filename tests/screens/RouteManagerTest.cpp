@@ -3,10 +3,12 @@
 #include "core/app/CreateSimFolders.h"
 #include "core/common/Globals.h"
 #include "gui/app/frmMain.h"
+#include "gui/manager/frmInitProg.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "guisupport/ClickWhenEnabled.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,6 +55,9 @@ protected:
     {
         return QFileInfo::exists(m_simulator.nativePath(relativeOnDisk));
     }
+
+    // Add Routes ends in the import window, which waits for its OK.
+    ClickWhenEnabled<frmInitProg> m_importWindowOk { &frmInitProg::btnOK };
 };
 
 TEST_F(RouteManagerTest, ActivationChecksTheSimulatorWithItsOwnCopyOfTheFolder)

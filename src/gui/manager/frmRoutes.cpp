@@ -6,9 +6,11 @@
 #include "core/app/Settings.h"
 #include "core/common/Globals.h"
 #include "core/common/Shell.h"
+#include "core/manager/RoutesReport.h"
 #include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/manager/frmZipCheck.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
@@ -156,7 +158,12 @@ void frmRoutes::activate()
     Globals::FlashTarget.clear();
     m_addBlinkAllowed = true;
     centre();
-    CreateSimFolders();
+    if (!CreateSimFolders()) {
+        return;
+    }
+    if (Globals::RoutesReportWanted) {
+        ShowRoutesReport();
+    }
 }
 
 bool frmRoutes::CreateSimFolders()
@@ -196,6 +203,19 @@ void frmRoutes::btnPack_Click()
 void frmRoutes::cmdAddRoutes_Click()
 {
     taskPrologue();
+    Forms::load<frmZipCheck>()->showModal();
+}
+
+void frmRoutes::ShowRoutesReport()
+{
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(SORVANE_VERSION_MAJOR)
+                                .arg(SORVANE_VERSION_MINOR)
+                                .arg(SORVANE_VERSION_PATCH);
+    if (!RoutesReport::show(version)) {
+        MessageBox::show(RoutesReport::NoListText, MessageBox::Buttons::Ok, MessageBox::Icon::None,
+            RoutesReport::NoListTitle);
+    }
 }
 
 void frmRoutes::btnZips_Click()

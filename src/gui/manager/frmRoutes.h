@@ -53,6 +53,8 @@ public:
     // makes sure the simulator can take a route; on a partial installation it
     // says so, unloads every window and answers false.
     bool CreateSimFolders();
+    // Writes the routes-added report of the last Add Routes run and opens it.
+    void ShowRoutesReport();
 
     bool addBlinkAllowed() const { return m_addBlinkAllowed; }
     QString simPath() const { return m_simPath; }

@@ -1,0 +1,63 @@
+#include "gui/manager/frmZipCheck.h"
+
+#include "core/manager/AddRoutesPrePass.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/manager/frmInitProg.h"
+#include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/ProgressBarSink.h"
+
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace {
+
+constexpr int Timer2Ms = 60;
+constexpr int Timer2MaxStep = 20;
+const QColor Ink(236, 230, 216);
+
+} // namespace
+
+frmZipCheck::frmZipCheck()
+{
+    using namespace WindowControls;
+
+    setBackground(Artwork::background(QStringLiteral("frmZipCheck")));
+    setCursor(Qt::WaitCursor);
+    lblMessage = label(this, { 28, 64, 424, 40 }, QString(), 9, false, Ink);
+    ProgressBarUnzip = new CaptionProgressBar(this);
+    ProgressBarUnzip->setGeometry(28, 108, 424, 26);
+    ProgressBarUnzip->setCaption(QStringLiteral("Checking..."));
+    btnOK = imageButton(this, { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString());
+    btnOK->setEnabled(false);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(Timer2Ms);
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    Timer2->start();
+}
+
+void frmZipCheck::activate()
+{
+    lblMessage->setText(frmInitProg::DurationNotice);
+    centre();
+    repaint();
+    {
+        ProgressBarSink sink(ProgressBarUnzip);
+        AddRoutesPrePass::run(sink);
+    }
+    repaint();
+    auto* importWindow = Forms::load<frmInitProg>();
+    unload();
+    importWindow->showModal();
+}
+
+void frmZipCheck::Timer2_Timer()
+{
+    m_timerCount += QRandomGenerator::global()->bounded(1, Timer2MaxStep + 1);
+    if (m_timerCount > 100)
+        m_timerCount = 5;
+    ProgressBarUnzip->setValue(m_timerCount);
+}

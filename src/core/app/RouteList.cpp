@@ -9,6 +9,7 @@
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
 #include <algorithm>
@@ -25,20 +26,6 @@ QString readIndex(const QString& section, const QString& key, const QString& def
 void writeIndex(const QString& section, const QString& key, const QString& value)
 {
     WriteINI(section, key, value, ProgramFolder::indexFile());
-}
-
-// Blanks only, as the product trims: a tab belongs to the name.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ') {
-        ++first;
-    }
-    while (last > first && text.at(last - 1) == u' ') {
-        --last;
-    }
-    return text.mid(first, last - first);
 }
 
 void deleteIndex()

@@ -1,6 +1,7 @@
 #include "core/common/DelTree.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
 #include <cerrno>
@@ -10,17 +11,6 @@ namespace {
 long lastError()
 {
     return errno > 0 ? errno : EIO;
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text[start] == u' ')
-        ++start;
-    while (end > start && text[end - 1] == u' ')
-        --end;
-    return text.mid(start, end - start);
 }
 
 // A path whose components cancel out (".." included) names its root.

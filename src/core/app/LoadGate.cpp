@@ -1,0 +1,95 @@
+#include "core/app/LoadGate.h"
+
+#include "core/app/CreateSimFolders.h"
+#include "core/app/LibraryArchives.h"
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/Settings.h"
+#include "core/app/SimulatorFolder.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "core/common/OrdinaryFiles.h"
+#include "core/common/WinPath.h"
+
+namespace LoadGate {
+
+namespace {
+
+// A folder of per-route activities holds at least one ordinary file for the key.
+bool holdsActivities(const QString& folder, const QString& key)
+{
+    const auto routeFolder = WinPath::safeJoin(folder, key);
+    return routeFolder && !ordinaryFiles(WinPath::join(*routeFolder, QStringLiteral("*.*"))).isEmpty();
+}
+
+bool hasActivities(const QString& key)
+{
+    return holdsActivities(ProgramFolder::file(QStringLiteral("\\routes\\activities\\activities")), key)
+        || holdsActivities(
+            ProgramFolder::miscInfo() + QStringLiteral("\\default_activities\\activities"), key);
+}
+
+bool libraryHoldsRoute(const QString& key)
+{
+    const auto archive = WinPath::safeJoin(ProgramFolder::libraryFolder(), key + QStringLiteral(".svz"));
+    return archive && FileSystem::isFile(*archive);
+}
+
+// No route to load: the main window shows so and points at the way to one.
+Decision blink(Outcome outcome, const char* target)
+{
+    Globals::FlashTarget = QLatin1String(target);
+    return { outcome, LibraryIndex::NoRouteLoaded, QString(), std::nullopt };
+}
+
+} // namespace
+
+Decision decide(const Inputs& inputs)
+{
+    const Decision refused { Outcome::NoSimulator, std::nullopt, std::nullopt, std::nullopt };
+    if (Settings::trainExeMissing()) {
+        Globals::FlashTarget = QStringLiteral("options");
+        return refused;
+    }
+    Globals::TrainSimPath = Settings::trainSimPath(QString());
+    // Without a real folder the checks below would look, and create folders,
+    // wherever the text happens to lead.
+    if (!SimulatorFolder::isUsable(Globals::TrainSimPath) || !FileSystem::isFolder(Globals::TrainSimPath)) {
+        Globals::FlashTarget = QStringLiteral("options");
+        return refused;
+    }
+    if (CreateSimFolders(Globals::TrainSimPath) != SimFoldersResult::Ok)
+        return { Outcome::StockRouteMissing, std::nullopt, std::nullopt, std::nullopt };
+
+    const bool libraryFilled = libraryHoldsArchive();
+    const QString& caption = inputs.routeNameCaption;
+    if (libraryFilled && caption == LibraryIndex::NoRouteLoaded)
+        return blink(Outcome::NothingChosen, "down");
+    if (caption == LibraryIndex::AddSomeRoutes || caption == LibraryIndex::NoRouteLoaded)
+        return blink(Outcome::EmptyLibrary, "manage");
+
+    const QString indexFile = ProgramFolder::indexFile();
+    Globals::LoadZip = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, indexFile);
+    const QString displayName
+        = ReadINI(LibraryIndex::Current, LibraryIndex::Temp, LibraryIndex::NoData, indexFile);
+    // A selection whose archive has gone from the library (or a stale index)
+    // would load nothing: it counts as no selection.
+    if (!libraryHoldsRoute(Globals::LoadZip))
+        return libraryFilled ? blink(Outcome::NothingChosen, "down") : blink(Outcome::EmptyLibrary, "manage");
+
+    Decision decision;
+    decision.loadRouteName = displayName;
+    if (!hasActivities(Globals::LoadZip)) {
+        decision.outcome = Outcome::NoActivities;
+        return decision;
+    }
+    Globals::FlashTarget.clear();
+    const bool slotBuilt
+        = FileExists(Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes"));
+    decision.outcome = inputs.trainExeFound && !slotBuilt ? Outcome::NotSetUp : Outcome::Ready;
+    return decision;
+}
+
+} // namespace LoadGate

@@ -61,13 +61,18 @@ std::vector<RebuildCase> rebuildCases()
     return {
         // The root prefix MyRoute\ goes; the readme at the inner zip's root
         // keeps its place; generated files of the inner zip stay out, the
-        // outer zip's own stay in.
-        { "RouteUnderAFolder", outer, "Route.zip",
+        // outer zip's own stay in. The inner zip's files merge into the outer
+        // zip's folders case-blind and replace its files.
+        { "RouteUnderAFolder",
+            { { "notes.txt", "n" }, { "extra\\outer_e.raw", "kept" }, { "world\\w.w", "outer" },
+                { "world\\old.w", "o" } },
+            "Route.zip",
             { { "readme.txt", "r" }, { "MyRoute\\MyRoute.trk", "trk" }, { "MyRoute\\TILES\\x.t", "t" },
                 { "MyRoute\\TILES\\x_e.raw", "e" }, { "MyRoute\\TILES\\x_n.raw", "n" },
                 { "MyRoute\\WORLD\\w.w", "w" }, { "MyRoute\\WORLD\\w.w.bk", "bk" } },
             { { "notes.txt", "n" }, { "extra\\outer_e.raw", "kept" }, { "readme.txt", "r" },
-                { "MyRoute.trk", "trk" }, { "TILES\\x.t", "t" }, { "WORLD\\w.w", "w" } },
+                { "MyRoute.trk", "trk" }, { "TILES\\x.t", "t" }, { "world\\w.w", "w" },
+                { "world\\old.w", "o" } },
             { Recreating, CreatingPaths, Reticulating, Restructuring } },
         { "RouteAtTheRoot", outer, "in\\Route.zip",
             { { "TILES\\x.t", "t" }, { "TILES\\x_e.raw", "e" }, { "r.trk", "trk" } },

@@ -12,8 +12,9 @@
 #include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
-#include <QList>
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <optional>
 
 namespace {
@@ -68,6 +69,30 @@ void deleteFile(const QString& path)
 {
     SetAttributes(path, FileAttribute::Archive);
     FileSystem::removeFile(path);
+}
+
+// Moves a folder's content into another. A folder the target lacks moves
+// whole, so a route's tree moves in a few renames; a file replaces the
+// target's file of that name.
+bool moveInto(const QString& from, const QString& to)
+{
+    for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(from, QStringLiteral("*.*")))) {
+        if (entry.name == u"." || entry.name == u"..")
+            continue;
+        const QString source = WinPath::join(from, entry.name);
+        const QString target = WinPath::join(to, entry.name);
+        const auto existing = FileSystem::stat(target);
+        if (existing && existing->isFolder && entry.isFolder) {
+            if (!moveInto(source, target))
+                return false;
+            continue;
+        }
+        if (existing && !existing->isFolder && !entry.isFolder)
+            deleteFile(target);
+        if (!FileSystem::rename(source, target))
+            return false;
+    }
+    return true;
 }
 
 // One wrapped route rebuilt as a plain route zip. Everything happens in a
@@ -158,51 +183,31 @@ private:
             return false;
         const QString prefix = rootPrefix(m_inner);
         m_run.progress.setCaption(QStringLiteral("Creating paths for ") + m_key + QStringLiteral("..."));
-        struct Planned {
-            QString entry;
-            QString target; // below the route's tree
-        };
-        QList<Planned> plan;
-        QSet<QString> planned;
-        m_inner.clearFileSpecs();
+        // Of several entries for one place the last wins, as extractions one
+        // after another overwrite: only that one is unpacked.
+        QHash<QString, QString> lastForPlace; // case-folded path below the tree -> entry
         for (int i = 0; i < m_inner.entryCount(); ++i) {
             const QString entry = m_inner.entry(i);
-            const QString stripped
-                = entry.startsWith(prefix, Qt::CaseInsensitive) ? entry.mid(prefix.size()) : entry;
-            const QString folded = WinPath::foldCase(entry);
-            if (stripped.isEmpty() || stripped.endsWith(u'\\') || isGenerated(stripped)
-                || planned.contains(folded))
-                continue;
-            planned.insert(folded);
-            plan.append({ entry, stripped });
-            m_inner.addFileSpec(entry);
+            const bool below = !prefix.isEmpty() && entry.startsWith(prefix, Qt::CaseInsensitive);
+            const QString stripped = below ? entry.mid(prefix.size()) : entry;
+            if (!stripped.isEmpty() && !stripped.endsWith(u'\\') && !isGenerated(stripped))
+                lastForPlace.insert(WinPath::foldCase(stripped), entry);
         }
+        QStringList keepPath;
+        QStringList moveUp;
+        for (const QString& entry : std::as_const(lastForPlace))
+            (!prefix.isEmpty() && entry.startsWith(prefix, Qt::CaseInsensitive) ? moveUp : keepPath)
+                .append(entry);
 
-        // One pass over the inner zip with its entries' folders, then each
-        // file moves to its place: reading the zip once per target folder
-        // would cost a directory read per folder.
+        // One pass over the inner zip for each group; the entries below the
+        // prefix then move up folder by folder, not file by file.
         m_run.progress.setCaption(QStringLiteral("Reticulating fractal spline curves..."));
-        if (!plan.isEmpty() && !extract(m_inner, m_staging, true))
+        if (!extractEntries(keepPath, m_tree) || !extractEntries(moveUp, m_staging))
             return false;
-        QSet<QString> madeFolders;
-        for (const Planned& item : plan) {
-            const auto from = WinPath::safeJoin(m_staging, item.entry);
-            const auto to = WinPath::safeJoin(m_tree, item.target);
-            if (!from || !to)
-                return false;
-            const QString folder = WinPath::parentOf(*to);
-            if (!madeFolders.contains(folder)) {
-                if (!FileSystem::makePath(folder))
-                    return false;
-                madeFolders.insert(folder);
-            }
-            // The later entry for a place wins, as an extraction overwrites.
-            if (FileSystem::isFile(*to))
-                deleteFile(*to);
-            if (!FileSystem::rename(*from, *to))
-                return false;
-        }
-        return true;
+        if (moveUp.isEmpty())
+            return true;
+        const auto root = WinPath::safeJoin(m_staging, prefix);
+        return root && moveInto(*root, m_tree);
     }
 
     // Beside a component zip, generated files are left out wherever they
@@ -224,6 +229,16 @@ private:
     }
 
     QString temporaryZip() const { return WinPath::join(m_downloads, m_key + QStringLiteral(".tmp")); }
+
+    bool extractEntries(const QStringList& entries, const QString& folder)
+    {
+        if (entries.isEmpty())
+            return true;
+        m_inner.clearFileSpecs();
+        for (const QString& entry : entries)
+            m_inner.addFileSpec(entry);
+        return extract(m_inner, folder, true);
+    }
 
     // Every entry, as an extraction that failed for any entry is no route.
     bool extractAll(ZipReader& reader, const QString& folder, bool useFolderNames)

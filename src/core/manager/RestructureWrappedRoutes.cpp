@@ -183,21 +183,22 @@ private:
             return false;
         const QString prefix = rootPrefix(m_inner);
         m_run.progress.setCaption(QStringLiteral("Creating paths for ") + m_key + QStringLiteral("..."));
+        const auto isBelowPrefix = [&prefix](const QString& entry) {
+            return !prefix.isEmpty() && entry.startsWith(prefix, Qt::CaseInsensitive);
+        };
         // Of several entries for one place the last wins, as extractions one
         // after another overwrite: only that one is unpacked.
         QHash<QString, QString> lastForPlace; // case-folded path below the tree -> entry
         for (int i = 0; i < m_inner.entryCount(); ++i) {
             const QString entry = m_inner.entry(i);
-            const bool below = !prefix.isEmpty() && entry.startsWith(prefix, Qt::CaseInsensitive);
-            const QString stripped = below ? entry.mid(prefix.size()) : entry;
+            const QString stripped = isBelowPrefix(entry) ? entry.mid(prefix.size()) : entry;
             if (!stripped.isEmpty() && !stripped.endsWith(u'\\') && !isGenerated(stripped))
                 lastForPlace.insert(WinPath::foldCase(stripped), entry);
         }
         QStringList keepPath;
         QStringList moveUp;
         for (const QString& entry : std::as_const(lastForPlace))
-            (!prefix.isEmpty() && entry.startsWith(prefix, Qt::CaseInsensitive) ? moveUp : keepPath)
-                .append(entry);
+            (isBelowPrefix(entry) ? moveUp : keepPath).append(entry);
 
         // One pass over the inner zip for each group; the entries below the
         // prefix then move up folder by folder, not file by file.

@@ -3,5 +3,7 @@
 #include "core/manager/ImportRun.h"
 
 // Phase 2: every candidate wrapping exactly one inner zip is rebuilt in
-// downloaded_routes as "Sorvn-" + key + ".zip", whose key joins run.routeZips.
+// downloaded_routes as "Sorvn-" + key + ".zip", whose key joins run.routeZips
+// and Globals::MadeZips; the download goes once the rebuilt zip is complete.
+// A candidate that cannot be rebuilt is set aside as a damaged zip.
 void RestructureWrappedRoutes(ImportRun& run);

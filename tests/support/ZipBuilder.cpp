@@ -13,6 +13,9 @@ namespace {
 // back into the finished archive.
 constexpr char NulStandIn = '\x01';
 
+// Every entry carries this time, so the same items always give the same bytes.
+constexpr time_t FixedEntryTime = 1262304000; // 2010-01-01
+
 QByteArray sourceBytes(zip_source_t* source)
 {
     QByteArray bytes;
@@ -100,6 +103,7 @@ QByteArray ZipBuilder::build() const
             ADD_FAILURE() << "cannot add " << item.name.toStdString() << ": " << zip_strerror(archive);
             continue;
         }
+        zip_file_set_mtime(archive, zip_uint64_t(index), FixedEntryTime, 0);
         if (item.kind == Kind::Stored || item.kind == Kind::Link)
             zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_STORE, 0);
         if (item.kind == Kind::Link)

@@ -26,6 +26,10 @@ QPixmap background(const QString& windowName)
         { "frmRoutes", RoutesBackground },
         { "frmZipCheck", ZipCheckBackground },
         { "frmInitProg", InitProgBackground },
+        { "frmCleanUp", CleanUpBackground },
+        { "frmCleanUpNotice", CleanUpNoticeBackground },
+        { "frmWelcome", WelcomeBackground },
+        { "frmNoAct", NoActBackground },
     };
     for (const auto& entry : backgrounds) {
         if (windowName == QLatin1String(entry.window)) {

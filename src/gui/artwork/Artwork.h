@@ -13,6 +13,10 @@ inline constexpr char OptionsBackground[] = ":/backgrounds/frmOptions.png";
 inline constexpr char RoutesBackground[] = ":/backgrounds/frmRoutes.png";
 inline constexpr char ZipCheckBackground[] = ":/backgrounds/frmZipCheck.png";
 inline constexpr char InitProgBackground[] = ":/backgrounds/frmInitProg.png";
+inline constexpr char CleanUpBackground[] = ":/backgrounds/frmCleanUp.png";
+inline constexpr char CleanUpNoticeBackground[] = ":/backgrounds/frmCleanUpNotice.png";
+inline constexpr char WelcomeBackground[] = ":/backgrounds/frmWelcome.png";
+inline constexpr char NoActBackground[] = ":/backgrounds/frmNoAct.png";
 
 // The background of the window of that class name ("frmMain"); a null pixmap
 // for a window without one.

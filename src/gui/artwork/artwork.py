@@ -14,6 +14,7 @@ change and commit its output:
 """
 
 import pathlib
+from xml.sax.saxutils import escape
 import subprocess
 import tempfile
 
@@ -257,6 +258,103 @@ def progress_background(title, height, band):
     return svg(PROGRESS_W, height, body, defs)
 
 
+# The small dialogs carry their whole message in the picture, over the track
+# at dusk, their two buttons on the band at the bottom.
+DIALOG_W, DIALOG_H = 400, 253
+RED = "#ff5a4a"
+GREEN = "#6fdc6f"
+BLUE = "#7fb2ff"
+YELLOW = "#ffd54a"
+
+
+def wrap(segments, size, width):
+    """Greedy word wrap of coloured (text, colour) runs into lines of runs."""
+    words = [(word, colour) for content, colour in segments for word in content.split()]
+    lines, line, used = [], [], 0.0
+    for word, colour in words:
+        advance = (len(word) + 1) * size * 0.53
+        if line and used + advance > width:
+            lines.append(line)
+            line, used = [], 0.0
+        line.append((word, colour))
+        used += advance
+    if line:
+        lines.append(line)
+    return lines
+
+
+def runs(line):
+    out = ""
+    for index, (word, colour) in enumerate(line):
+        out += f'<tspan fill="{colour}">{"" if index == 0 else " "}{escape(word)}</tspan>'
+    return out
+
+
+def dialog_background(title, paragraphs, size=11.0, title_colours=(AMBER_TOP, AMBER_BOTTOM)):
+    """paragraphs: lists of (text, colour) runs; a None colour is plain text."""
+    defs, body = backdrop(DIALOG_W, DIALOG_H, 196)
+    defs += gradient("trackdusk", "#1f3550", "#0c0e0a") + gradient("titleink", *title_colours)
+    body += f'<rect width="{DIALOG_W}" height="196" fill="url(#trackdusk)" fill-opacity="0.55"/>\n'
+    body += f'<g opacity="0.18">{track(DIALOG_W / 2, 40, 196, 120, 10)}</g>\n'
+    body += text(16, 32, escape(title), 19, "url(#titleink)", anchor="start", spacing=0.3)
+    body += f'<path d="M16 41.5 H60" stroke="{AMBER}" stroke-width="3" stroke-linecap="round"/>\n'
+    y, line_height = 60.0, size * 1.28
+    for paragraph in paragraphs:
+        coloured = [(content, colour or TEXT) for content, colour in paragraph]
+        for line in wrap(coloured, size, DIALOG_W - 32):
+            body += (
+                f'<text x="16" y="{y:.1f}" font-family="{FONT}" font-size="{size}" font-weight="bold" '
+                f'text-anchor="start" xml:space="preserve">{runs(line)}</text>\n'
+            )
+            y += line_height
+        y += size * 0.55
+    return svg(DIALOG_W, DIALOG_H, body, defs)
+
+
+def welcome_background():
+    return dialog_background(
+        "Welcome to Sorvane!",
+        [
+            [("It appears that this is the first time you've run this program since installation.  "
+              "Sorvane will now set up the files it needs to function on your computer.", None)],
+            [("This process is calculation intensive and can take up to five minutes, during which time "
+              "your computer may become slightly unresponsive.", None)],
+            [("Click", None), ("OK", GREEN), ("to continue or", None), ("Cancel", RED), ("to abort.", None)],
+        ],
+    )
+
+
+def no_activities_background():
+    return dialog_background(
+        "No Activities!",
+        [
+            [("There are no activities in this route file.", None)],
+            [("IMPORTANT!", RED)],
+            [("You will not be able to drive the route until it has at least one activity.  Once the route "
+              "is loaded, you'll need to use the Train Simulator Activity Editor to create an activity.", None)],
+            [("Alternatively, you can download an activity for this route from the Internet.  Once you've "
+              "done that, make sure the route is the currently loaded route in Sorvane, then import the "
+              "activity as you normally would, by using the TSUnpack tool included with Train Simulator.",
+              None)],
+        ],
+        size=9.2,
+    )
+
+
+def clean_notice_background():
+    return dialog_background(
+        "Clean up and initialize?",
+        [
+            [("You should only use the", None), ("Clean", GREEN),
+             ("option if you have encountered problems with", None), ("Sorvane.", BLUE)],
+            [("This process is calculation intensive and can take up to five minutes, during which time your "
+              "system may become slightly unresponsive.", None)],
+            [("Click", None), ("OK", GREEN), ("to continue or", None), ("Cancel", RED), ("to abort.", None)],
+        ],
+        title_colours=(YELLOW, "#ff8c1a"),
+    )
+
+
 def backgrounds():
     return {
         "frmMain": main_background(),
@@ -264,6 +362,10 @@ def backgrounds():
         "frmRoutes": routes_background(),
         "frmZipCheck": progress_background("Initializing New Routes", 200, 152),
         "frmInitProg": progress_background("Adding New Routes", 240, 192),
+        "frmCleanUp": progress_background("Setting Up Sorvane", 200, 152),
+        "frmWelcome": welcome_background(),
+        "frmNoAct": no_activities_background(),
+        "frmCleanUpNotice": clean_notice_background(),
     }
 
 

@@ -1,0 +1,47 @@
+#include "LoaderTest.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/FileSystem.h"
+#include "core/common/WinPath.h"
+#include "core/loader/LoadSlot.h"
+
+QString LoaderTest::slot() const
+{
+    return LoadSlot::folder(simulator());
+}
+
+QString LoaderTest::library() const
+{
+    return ProgramFolder::libraryFolder();
+}
+
+void LoaderTest::put(const QString& path, const QByteArray& bytes)
+{
+    if (!FileSystem::writeFile(path, bytes))
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+std::optional<QByteArray> LoaderTest::bytes(const QString& path)
+{
+    return FileSystem::readFile(path);
+}
+
+bool LoaderTest::exists(const QString& path)
+{
+    return FileSystem::exists(path);
+}
+
+QStringList LoaderTest::names(const QString& folder)
+{
+    QStringList found;
+    for (const auto& entry : FileSystem::search(folder + QStringLiteral("\\*"))) {
+        if (!entry.isFolder)
+            found.append(entry.name);
+    }
+    return found;
+}
+
+void LoaderTest::putArchive(const QString& routeKey, const QByteArray& zip) const
+{
+    put(library() + QLatin1Char('\\') + routeKey + QStringLiteral(".svz"), zip);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/InstalledProgramTest.h"
+
+#include "core/common/ProgressSink.h"
+
+#include <QStringList>
+#include <optional>
+
+// Captions and values a step shows.
+class StepRecorder : public ProgressSink {
+public:
+    void setCaption(const QString& caption) override { captions.append(caption); }
+    void setValue(int value) override { values.append(value); }
+    void setMaximum(int) override { }
+    void setBarColor(long) override { }
+
+    QStringList captions;
+    QList<int> values;
+};
+
+// An installed program beside a simulator, with helpers on the load slot and
+// the library written as the program names them.
+class LoaderTest : public InstalledProgramTest {
+protected:
+    QString simulator() const { return m_simulator.path(); }
+    QString slot() const;
+    QString library() const;
+
+    // Windows paths; parents are created.
+    static void put(const QString& path, const QByteArray& bytes = "x");
+    static std::optional<QByteArray> bytes(const QString& path);
+    static bool exists(const QString& path);
+    // File names in a folder, sorted case-blind.
+    static QStringList names(const QString& folder);
+
+    void putArchive(const QString& routeKey, const QByteArray& zip) const;
+};

@@ -185,6 +185,17 @@ bool ZipReader::isSelected(const QString& path) const
         [&name](const QString& pattern) { return FileSystem::matchesPattern(name, pattern); });
 }
 
+QString ZipReader::placedPath(const QString& path) const
+{
+    if (m_stripPrefix.isEmpty())
+        return path;
+    const QString prefix = QString(m_stripPrefix).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    if (path.size() < prefix.size()
+        || WinPath::foldCase(path.left(prefix.size())) != WinPath::foldCase(prefix))
+        return path;
+    return path.mid(prefix.size());
+}
+
 ZipReader::ExtractResult ZipReader::extract()
 {
     ExtractResult result;
@@ -200,10 +211,12 @@ ZipReader::ExtractResult ZipReader::extract()
         QStringList paths;
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
         for (zip_int64_t i = 0; i < count; ++i) {
-            QString path = storedPath(archive.get(), zip_uint64_t(i));
-            if (isSelected(path)) {
+            const QString path = storedPath(archive.get(), zip_uint64_t(i));
+            const QString placed = placedPath(path);
+            // The stripped folder itself has nothing left to place.
+            if (isSelected(path) && !placed.isEmpty()) {
                 selected.append(zip_uint64_t(i));
-                paths.append(path);
+                paths.append(placed);
             }
         }
 

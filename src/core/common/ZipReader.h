@@ -43,6 +43,11 @@ public:
     // True: entries keep their stored folders below the extraction folder.
     // False: every file goes straight into it, the last of a name winning.
     void setUseFolderNames(bool use) { m_useFolderNames = use; }
+    // Entries whose stored path begins with this text (case-blind, "\"
+    // between folders) are written at the rest of their path, as if the
+    // archive's top were there; other entries keep their whole path. Masks
+    // still select by the whole stored path. Empty: every path stays whole.
+    void setStripPrefix(const QString& prefix) { m_stripPrefix = prefix; }
 
     // Masks: a file-name pattern ("*", "*.act") selects entries in every
     // folder by their file name; a text without wildcards selects the entry
@@ -66,12 +71,14 @@ public:
 
 private:
     bool isSelected(const QString& storedPath) const;
+    QString placedPath(const QString& storedPath) const;
     void fail() const;
     void setProgress(int value);
 
     QString m_inputFile;
     QString m_extractFolder;
     bool m_useFolderNames = true;
+    QString m_stripPrefix;
     QStringList m_patterns;
     QSet<QString> m_exactPaths; // case-folded, "\" between folders
     QStringList m_entries;

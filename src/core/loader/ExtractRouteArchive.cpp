@@ -1,0 +1,213 @@
+#include "core/loader/ExtractRouteArchive.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/FileSystem.h"
+#include "core/common/ProgressSink.h"
+#include "core/common/SetAttributes.h"
+#include "core/common/WinPath.h"
+#include "core/common/ZipReader.h"
+#include "core/loader/UndoLists.h"
+
+#include <QSet>
+#include <array>
+
+namespace {
+
+const QString BackupMark = QStringLiteral("hv-bak-");
+
+struct RootRule {
+    QString folder; // "tiles\" or "world\"
+    bool nested; // found below an enclosing folder, else at the top
+};
+
+// Generated terrain comes from the terrain cache and consists from the
+// library; neither is taken from the archive.
+bool isPlaced(const QString& relativePath)
+{
+    static const std::array<QString, 5> skippedEndings { QStringLiteral("_e.raw"), QStringLiteral("_n.raw"),
+        QStringLiteral(".bk"), QStringLiteral("\\"), QStringLiteral(".con") };
+    if (relativePath.isEmpty())
+        return false;
+    for (const QString& ending : skippedEndings) {
+        if (relativePath.endsWith(ending))
+            return false;
+    }
+    return true;
+}
+
+bool isPlainFile(const QString& path)
+{
+    const auto entry = FileSystem::stat(path);
+    return entry && !entry->isFolder;
+}
+
+} // namespace
+
+namespace ExtractRouteArchive {
+
+QString archivePath(const QString& routeKey)
+{
+    return WinPath::safeJoin(ProgramFolder::libraryFolder(), routeKey + QStringLiteral(".svz"))
+        .value_or(QString());
+}
+
+RouteArchiveCheck checkArchive(const QString& archive)
+{
+    RouteArchiveCheck check;
+    if (archive.isEmpty() || !FileSystem::isFile(archive)) {
+        check.failure = QStringLiteral("The route archive is missing: ") + archive;
+        return check;
+    }
+    ZipReader reader;
+    reader.setInputFile(archive);
+    if (!reader.readZip()) {
+        check.failure = QStringLiteral("The route archive cannot be read: ") + archive;
+        return check;
+    }
+    check.readable = true;
+    for (int i = 0; i < reader.entryCount(); ++i)
+        check.entries.append(reader.entry(i));
+    return check;
+}
+
+QString sizeWarning(int entryCount)
+{
+    if (entryCount > 800 && entryCount < 1701)
+        return QStringLiteral("Due to the large size of this particular route file, it may take a bit longer "
+                              "to load than others.");
+    if (entryCount > 1700 && entryCount < 1999)
+        return QStringLiteral("Due to the huge size of this particular route file, it will take a lot longer "
+                              "to load than others.");
+    if (entryCount > 1998)
+        return QStringLiteral(
+            "Due to the massive size of this particular route file, it's going to take a LONG time to load.");
+    return {};
+}
+
+QString rootPrefix(const QStringList& entryPaths)
+{
+    static const std::array<RootRule, 4> rules { {
+        { QStringLiteral("tiles\\"), true },
+        { QStringLiteral("tiles\\"), false },
+        { QStringLiteral("world\\"), true },
+        { QStringLiteral("world\\"), false },
+    } };
+    for (const RootRule& rule : rules) {
+        for (const QString& path : entryPaths) {
+            if (!rule.nested && path.startsWith(rule.folder))
+                return {};
+            const qsizetype at = rule.nested ? path.indexOf(QLatin1Char('\\') + rule.folder) : -1;
+            if (at >= 0)
+                return path.left(at + 1);
+        }
+    }
+    return {};
+}
+
+RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder)
+{
+    RouteArchiveListing listing;
+    QStringList lowered;
+    for (const QString& path : entryPaths)
+        lowered.append(path.toLower());
+    listing.rootPrefix = rootPrefix(lowered);
+    for (const QString& stored : lowered) {
+        const QString relative
+            = stored.startsWith(listing.rootPrefix) ? stored.mid(listing.rootPrefix.size()) : stored;
+        if (!isPlaced(relative))
+            continue;
+        // A wildcard would turn the entry's selection into a pattern.
+        if (FileSystem::hasWildcards(stored) || !WinPath::safeJoin(slotFolder, relative)) {
+            ++listing.refused;
+            continue;
+        }
+        listing.storedPaths.append(stored);
+        listing.relativePaths.append(relative);
+    }
+    return listing;
+}
+
+RouteArchiveListing listForLoad(const QString& archive, const QString& slotFolder, ProgressSink& sink)
+{
+    sink.setCaption(QStringLiteral("Initializing parameters..."));
+    const RouteArchiveCheck check = checkArchive(archive);
+    if (!check.readable) {
+        RouteArchiveListing failed;
+        failed.failure = check.failure;
+        return failed;
+    }
+    RouteArchiveListing listing = listEntries(check.entries, slotFolder);
+    QStringList lines;
+    for (const QString& relative : listing.relativePaths)
+        lines.append(slotFolder + QLatin1Char('\\') + relative);
+    if (!UndoLists::write(UndoLists::currentFile(), lines))
+        listing.failure
+            = QStringLiteral("The list of placed files cannot be written: ") + UndoLists::currentFile();
+    return listing;
+}
+
+RouteArchiveExtraction extractListed(
+    const QString& archive, const QString& slotFolder, const RouteArchiveListing& listing, ProgressSink& sink)
+{
+    sink.setCaption(QStringLiteral("Transferring route data..."));
+    RouteArchiveExtraction result;
+    result.failed = listing.refused;
+
+    // Backups are planned and listed before any rename, so a load cut short
+    // leaves no backup that the next load would not put back.
+    struct Rename {
+        QString target;
+        QString backup;
+        QString relativeFold;
+    };
+    QList<Rename> renames;
+    QSet<QString> seen;
+    for (qsizetype i = 0; i < listing.relativePaths.size(); ++i) {
+        const QString& relative = listing.relativePaths[i];
+        // A file this load places twice is simply overwritten the second time.
+        if (seen.contains(WinPath::foldCase(relative)))
+            continue;
+        seen.insert(WinPath::foldCase(relative));
+        const QString target = slotFolder + QLatin1Char('\\') + relative;
+        if (!isPlainFile(target))
+            continue;
+        const qsizetype cut = relative.lastIndexOf(QLatin1Char('\\')) + 1;
+        const QString backup
+            = slotFolder + QLatin1Char('\\') + relative.left(cut) + BackupMark + relative.mid(cut);
+        result.backups.append(backup);
+        // An older backup holds the file from before any load: it stays.
+        if (!FileSystem::exists(backup))
+            renames.append({ target, backup, WinPath::foldCase(relative) });
+    }
+    UndoLists::write(UndoLists::defaultFile(), result.backups);
+
+    QSet<QString> kept; // slot files that could not be moved aside stay as they are
+    for (const Rename& rename : renames) {
+        SetAttributes(rename.target, FileAttribute::Archive);
+        if (!FileSystem::rename(rename.target, rename.backup))
+            kept.insert(rename.relativeFold);
+    }
+
+    ZipReader reader;
+    reader.setInputFile(archive);
+    reader.setExtractFolder(slotFolder);
+    reader.setUseFolderNames(true);
+    reader.setStripPrefix(listing.rootPrefix);
+    reader.onProgress = [&sink](int value) { sink.setValue(value); };
+    int masks = 0;
+    for (qsizetype i = 0; i < listing.storedPaths.size(); ++i) {
+        if (kept.contains(WinPath::foldCase(listing.relativePaths[i]))) {
+            ++result.failed;
+            continue;
+        }
+        reader.addFileSpec(listing.storedPaths[i]);
+        ++masks;
+    }
+    if (masks == 0)
+        return result;
+    const ZipReader::ExtractResult extracted = reader.extract();
+    result.failed += extracted.archiveRead ? extracted.failed : masks;
+    return result;
+}
+
+} // namespace ExtractRouteArchive

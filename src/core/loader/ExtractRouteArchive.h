@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ProgressSink;
+
+// The directory of a route archive, read before the load changes anything.
+struct RouteArchiveCheck {
+    bool readable = false;
+    QString failure; // why not, for the user
+    QStringList entries; // stored paths, folder entries included
+};
+
+// The entries a load places into the slot, in archive order: the stored path
+// in lower case (it selects the entry) and the path below the route root.
+struct RouteArchiveListing {
+    QString failure; // empty when the listing stands and current.hvl holds it
+    QString rootPrefix;
+    QStringList storedPaths;
+    QStringList relativePaths;
+    int refused = 0; // entries whose names would leave the slot or are no plain name
+};
+
+struct RouteArchiveExtraction {
+    int failed = 0; // listed or refused entries that are not in the slot now
+    QStringList backups; // the lines of default.hvl
+};
+
+// Placing a library route's own files into the load slot: the archive is
+// checked, its route root found, the entries to place listed in current.hvl,
+// slot files they would overwrite renamed to backups listed in default.hvl,
+// and the entries extracted below the root.
+namespace ExtractRouteArchive {
+
+// The library archive of a route key; empty for a key that is no plain name.
+QString archivePath(const QString& routeKey);
+
+// Reads the archive's directory; a missing or unreadable archive gives the
+// reason.
+RouteArchiveCheck checkArchive(const QString& archive);
+
+// The warning shown for a large archive by its entry count; empty up to 800.
+QString sizeWarning(int entryCount);
+
+// The part of the entry paths (lower case, "\" between folders) in front of
+// the route's own folders: found from the first entry holding a tiles folder,
+// else a world folder; empty when the route is at the archive's top.
+QString rootPrefix(const QStringList& entryPaths);
+
+// The entries to place, without generated terrain, backups, consists and
+// folder entries, each kept inside the slot.
+RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder);
+
+// "Initializing parameters...": reads the archive again, lists its entries
+// and writes current.hvl. A failure leaves the slot and the lists untouched.
+RouteArchiveListing listForLoad(const QString& archive, const QString& slotFolder, ProgressSink& sink);
+
+// "Transferring route data...": backs up every slot file a listed entry would
+// overwrite, writes default.hvl, then extracts the listed entries in one pass
+// over the archive, with the bar following it.
+RouteArchiveExtraction extractListed(const QString& archive, const QString& slotFolder,
+    const RouteArchiveListing& listing, ProgressSink& sink);
+
+} // namespace ExtractRouteArchive

@@ -166,6 +166,23 @@ TEST_F(ExtractRouteArchiveTest, DamagedEntryIsCountedAndItsBackupListed)
     EXPECT_EQ(bytes(in("tiles\\b.t")), QByteArray("b"));
 }
 
+TEST_F(ExtractRouteArchiveTest, SlotFilesStayWhenTheirBackupsCannotBeListed)
+{
+    putArchive(
+        QStringLiteral("newroute"), ZipBuilder().file("tiles/a.t", "new a").file("tiles/b.t", "b").build());
+    put(in("Tiles\\a.t"), "stock a");
+    // A folder where the backup list goes: it cannot be written.
+    put(programFile(QStringLiteral("resources/Do_Not_Delete!/default.hvl/in the way")), "x");
+
+    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive(), slot(), m_sink);
+    const RouteArchiveExtraction done
+        = ExtractRouteArchive::extractListed(archive(), slot(), listing, m_sink);
+
+    EXPECT_EQ(done.failed, 1);
+    EXPECT_EQ(names(in("Tiles")), (QStringList { "a.t", "b.t" }));
+    EXPECT_EQ(bytes(in("Tiles\\a.t")), QByteArray("stock a"));
+}
+
 TEST_F(ExtractRouteArchiveTest, ArchiveThatCannotBeReadTouchesNothing)
 {
     const struct {

@@ -155,12 +155,13 @@ RouteArchiveExtraction extractListed(
 
     // Backups are planned and listed before any rename, so a load cut short
     // leaves no backup that the next load would not put back.
-    struct Rename {
+    struct Backup {
         QString target;
-        QString backup;
+        QString path;
         QString relativeFold;
+        bool olderKept; // an older backup is there already and stays
     };
-    QList<Rename> renames;
+    QList<Backup> planned;
     QSet<QString> seen;
     for (qsizetype i = 0; i < listing.relativePaths.size(); ++i) {
         const QString& relative = listing.relativePaths[i];
@@ -176,16 +177,20 @@ RouteArchiveExtraction extractListed(
             = slotFolder + QLatin1Char('\\') + relative.left(cut) + BackupMark + relative.mid(cut);
         result.backups.append(backup);
         // An older backup holds the file from before any load: it stays.
-        if (!FileSystem::exists(backup))
-            renames.append({ target, backup, WinPath::foldCase(relative) });
+        planned.append({ target, backup, WinPath::foldCase(relative), FileSystem::exists(backup) });
     }
-    UndoLists::write(UndoLists::defaultFile(), result.backups);
+    // Without the list no backup could be put back: the slot files stay.
+    const bool listed = UndoLists::write(UndoLists::defaultFile(), result.backups);
 
     QSet<QString> kept; // slot files that could not be moved aside stay as they are
-    for (const Rename& rename : renames) {
-        SetAttributes(rename.target, FileAttribute::Archive);
-        if (!FileSystem::rename(rename.target, rename.backup))
-            kept.insert(rename.relativeFold);
+    for (const Backup& backup : planned) {
+        if (!listed) {
+            kept.insert(backup.relativeFold);
+        } else if (!backup.olderKept) {
+            SetAttributes(backup.target, FileAttribute::Archive);
+            if (!FileSystem::rename(backup.target, backup.path))
+                kept.insert(backup.relativeFold);
+        }
     }
 
     ZipReader reader;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class ProgressSink;
+
+// Clean: builds the load slot afresh from the simulator's stock files after
+// handing the loaded route's state back to the library, puts the shipped undo
+// lists back and records that nothing is loaded. The Clean window runs it
+// from its timer; the welcome dialog's OK, the Route Manager's Clean and the
+// end of a library rebuild all lead there.
+namespace CleanPass {
+
+// The window's texts.
+inline const QString SettingUpMessage
+    = QStringLiteral("Sorvane is now setting up its default files.\r\nThis may take a few minutes...");
+inline const QString InstallingMessage
+    = QStringLiteral("Sorvane is now permanently installing the route.\r\nThis may take a few minutes...");
+inline const QString OptimizingCaption = QStringLiteral("Optimizing route space...");
+inline const QString InstallingCaption = QStringLiteral("Installing route...");
+inline const QString FinishedCaption = QStringLiteral("Finished!");
+inline const QString NoSimulatorCaption = QStringLiteral("Train Simulator folder not found.");
+
+// The bar's maximum during the stock copy, sized to the shipped list.
+inline constexpr int StockCopyMaximum = 5440;
+
+// The slot's sub-folders, created in this order and letter case.
+const QStringList& slotSkeleton();
+
+enum class Outcome {
+    Finished, // green "Finished!"; CleanDone is set
+    // The library index is broken: the kept original zips were put back into
+    // downloaded_routes and RebuildRunning is set. The window hands over to
+    // the import window; a new Clean window does the clean after it.
+    RebuildStarted,
+    // The settings file names no absolute, existing simulator folder: red
+    // bar, nothing touched.
+    SimulatorFolderUnusable,
+};
+
+// Where the bar stands when the pass starts, and a repaint of the windows on
+// screen once the slot is gone and once its skeleton stands.
+struct Bar {
+    int value = 0;
+    int maximum = 100;
+};
+
+Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint = {});
+
+} // namespace CleanPass

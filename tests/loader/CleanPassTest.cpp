@@ -1,0 +1,272 @@
+#include "core/loader/CleanPass.h"
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "core/common/WinPath.h"
+#include "core/loader/StockFileList.h"
+#include "import/BarRecorder.h"
+#include "support/InstalledProgramTest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using CleanPass::Outcome;
+
+const QString MiscInfo = QStringLiteral("resources/Do_Not_Delete!/misc_info/");
+const QString Settings = QStringLiteral("resources/Do_Not_Delete!/");
+
+// Files below a native folder, relative and sorted; folders end in "/".
+QStringList tree(const QString& folder)
+{
+    QStringList entries;
+    QDirIterator it(
+        folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries += QDir(folder).relativeFilePath(path)
+            + (it.fileInfo().isDir() ? QStringLiteral("/") : QString());
+    }
+    entries.sort();
+    return entries;
+}
+
+// A simulator with stock files to copy and a slot left over from a load of
+// Alpine, which the library still holds.
+class CleanPassTest : public InstalledProgramTest {
+protected:
+    CleanPassTest()
+    {
+        ProgramFolderTree::createFolders();
+        putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
+        putIndex("[Current]\r\nLoaded=Alpine\r\nZip=Alpine\r\nTemp=Alpine Pass\r\n");
+        putProgramFile("routes/Alpine.svz", "PK");
+        putProgramFile(MiscInfo + "copyfiles.hvl",
+            "TEMPLATE\\tsection.dat\r\n"
+            "Routes\\USA1\\Textures\\track.ace\r\n"
+            "Routes\\EUROPE1\\TERRTEX\\grass.ace\r\n"
+            "Routes\\USA1\\Textures\\missing.ace\r\n"
+            "routes\\USA1\\Textures\\lower.ace\r\n"
+            "Global\\Shapes\\unlisted.s\r\n"
+            "Routes\\USA1\\..\\..\\train.exe\r\n");
+        putProgramFile(MiscInfo + "current.hvl", "shipped current\r\n");
+        putProgramFile(MiscInfo + "default.hvl", "shipped default\r\n");
+        putProgramFile(MiscInfo + "env_defaults/EnvFiles/sun.env", "env");
+        putProgramFile(Settings + "current.hvl", "C:\\placed\r\n");
+        putProgramFile(Settings + "default.hvl", "C:\\hv-bak-placed\r\n");
+        putProgramFile("routes/Saves/Alpine/old.sav", "old");
+
+        simulatorFile("TEMPLATE/tsection.dat");
+        simulatorFile("ROUTES/USA1/TEXTURES/track.ace");
+        simulatorFile("ROUTES/USA1/TEXTURES/lower.ace");
+        simulatorFile("ROUTES/Europe1/TERRTEX/grass.ace");
+        simulatorFile("GLOBAL/SHAPES/signal.s");
+        simulatorFile("GLOBAL/TEXTURES/signal.ace");
+        simulatorFile("Sorvane_Extras/EnvFiles/old.env");
+        simulatorFile("ROUTES/Sorvn-route/WORLD/w-1.w");
+        simulatorFile("ROUTES/Sorvn-route/ACTIVITIES/driven.act");
+        simulatorFile("SAVES/Sorvn-route/a.sav", "a");
+        simulatorFile("SAVES/Sorvn-route/b.sav", "b");
+        simulatorFile("SAVES/Sorvn-route/notes.txt");
+    }
+
+    void simulatorFile(const QString& relative, const QByteArray& bytes = "x") const
+    {
+        const QString path = m_simulator.nativePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    bool simulatorHas(const QString& relative) const
+    {
+        return QFileInfo::exists(m_simulator.nativePath(relative));
+    }
+    QStringList slot() const { return tree(m_simulator.nativePath("ROUTES/Sorvn-route")); }
+    QString loaded() const
+    {
+        return ReadINI(LibraryIndex::Current, LibraryIndex::Loaded, "missing", ProgramFolder::indexFile());
+    }
+
+    BarRecorder m_bar;
+};
+
+const QStringList BuiltSlot {
+    "ACTIVITIES/",
+    "ENVFILES/",
+    "ENVFILES/TEXTURES/",
+    "Extras/",
+    "LO_TILES/",
+    "PATHS/",
+    "SERVICES/",
+    "SHAPES/",
+    "SHAPES/signal.s",
+    "SOUND/",
+    "TD/",
+    "TERRTEX/",
+    "TERRTEX/SNOW/",
+    "TERRTEX/grass.ace",
+    "TEXTURES/",
+    "TEXTURES/AUTUMN/",
+    "TEXTURES/AUTUMNSNOW/",
+    "TEXTURES/NIGHT/",
+    "TEXTURES/SNOW/",
+    "TEXTURES/SPRING/",
+    "TEXTURES/SPRINGSNOW/",
+    "TEXTURES/WINTER/",
+    "TEXTURES/WINTERSNOW/",
+    "TEXTURES/signal.ace",
+    "TEXTURES/track.ace",
+    "TILES/",
+    "TRAFFIC/",
+    "TUTOR/",
+    "WORLD/",
+    "tsection.dat",
+};
+
+} // namespace
+
+TEST_F(CleanPassTest, RebuildsTheSlotFromStockFilesAndHandsTheLoadedRouteBack)
+{
+    int repaints = 0;
+    const Outcome outcome = CleanPass::run(m_bar, { 0, 100 }, [&] { ++repaints; });
+
+    EXPECT_EQ(outcome, Outcome::Finished);
+    EXPECT_EQ(slot(), BuiltSlot) << "the old route is gone; only listed files with the right prefix came";
+    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(m_bar.maximum, CleanPass::StockCopyMaximum);
+    EXPECT_EQ(m_bar.values, (QList<int> { 1, 2, 3, CleanPass::StockCopyMaximum }))
+        << "one step per listed file found";
+    EXPECT_EQ(m_bar.colour, BarColor::Green);
+    EXPECT_EQ(m_bar.caption(), CleanPass::FinishedCaption);
+    EXPECT_TRUE(Globals::CleanDone);
+
+    EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), (QStringList { "a.sav", "b.sav" }));
+    EXPECT_FALSE(simulatorHas("SAVES/Sorvn-route"));
+    EXPECT_EQ(programBytes("routes/activities/activities/Alpine/driven.act"), "x");
+    EXPECT_EQ(loaded(), LibraryIndex::NoData);
+    EXPECT_EQ(programBytes(Settings + "current.hvl"), "shipped current\r\n");
+    EXPECT_EQ(programBytes(Settings + "default.hvl"), "shipped default\r\n");
+    EXPECT_TRUE(simulatorHas("Sorvane_Extras/EnvFiles/sun.env"));
+}
+
+TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneAndStayWhenNothingIsLoaded)
+{
+    const struct {
+        const char* name;
+        QByteArray index;
+        QStringList librarySaves;
+        bool slotSavesLeft;
+    } cases[] = {
+        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", { "a.sav", "b.sav" }, false },
+        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", { "old.sav" }, true },
+    };
+    QFile::remove(programFile("routes/Alpine.svz"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(programFile("routes/Saves/Alpine")).removeRecursively();
+        putProgramFile("routes/Saves/Alpine/old.sav", "old");
+        simulatorFile("SAVES/Sorvn-route/a.sav", "a");
+        simulatorFile("SAVES/Sorvn-route/b.sav", "b");
+        putIndex(c.index);
+        Globals::CleanDone = false;
+
+        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
+
+        EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), c.librarySaves);
+        EXPECT_EQ(simulatorHas("SAVES/Sorvn-route/a.sav"), c.slotSavesLeft);
+        EXPECT_EQ(loaded(), LibraryIndex::NoData);
+    }
+}
+
+TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStayWhereTheyAre)
+{
+    QFile::remove(programFile("routes/Alpine.svz"));
+    // Nothing can be staged where a file stands in the way.
+    putProgramFile("routes/Saves/Alpine.returning", "in the way");
+
+    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
+
+    EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), QStringList { "old.sav" });
+    EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
+    EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/b.sav"));
+}
+
+TEST_F(CleanPassTest, UnusableSimulatorFolderStopsBeforeAnythingIsTouched)
+{
+    const QString folders[] = {
+        m_simulator.path() + "\\Gone",
+        "Train Simulator",
+        "",
+    };
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        putSettings("[TrainSim]\r\nPath=" + folder.toUtf8() + "\r\n");
+        const QStringList before = slot();
+
+        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::SimulatorFolderUnusable);
+
+        EXPECT_EQ(m_bar.colour, BarColor::Red);
+        EXPECT_EQ(m_bar.caption(), CleanPass::NoSimulatorCaption);
+        EXPECT_FALSE(Globals::CleanDone);
+        EXPECT_EQ(slot(), before);
+        EXPECT_EQ(loaded(), "Alpine");
+        EXPECT_EQ(programBytes(Settings + "current.hvl"), "C:\\placed\r\n");
+        EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
+    }
+}
+
+TEST_F(CleanPassTest, AFinishedCleanOnlyShowsItsEndAgain)
+{
+    Globals::CleanDone = true;
+    const QStringList before = slot();
+
+    EXPECT_EQ(CleanPass::run(m_bar, { 12, 250 }), Outcome::Finished);
+
+    EXPECT_EQ(m_bar.values, QList<int> { 250 });
+    EXPECT_EQ(m_bar.colour, BarColor::Green);
+    EXPECT_EQ(m_bar.caption(), CleanPass::FinishedCaption);
+    EXPECT_EQ(slot(), before);
+    EXPECT_EQ(loaded(), "Alpine");
+}
+
+TEST_F(CleanPassTest, ABrokenLibraryIsReimportedFirstAndCleanedAfter)
+{
+    Globals::LibraryBroken = true;
+    putProgramFile("original_zips/Installed/Alpine.zip", "zip");
+    const QStringList before = slot();
+
+    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::RebuildStarted);
+
+    EXPECT_TRUE(Globals::RebuildRunning);
+    EXPECT_EQ(programBytes("downloaded_routes/Alpine.zip"), "zip");
+    EXPECT_EQ(slot(), before);
+    EXPECT_FALSE(Globals::CleanDone);
+
+    // The import pass hands back; LibraryBroken stays until the route list runs.
+    Globals::RebuildRunning = false;
+    Globals::RebuildFinished = true;
+    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
+
+    EXPECT_FALSE(Globals::RebuildFinished);
+    EXPECT_TRUE(Globals::LibraryBroken);
+    EXPECT_EQ(slot(), BuiltSlot);
+}
+
+TEST(StockFileListTest, EveryShippedLineNamesAStockFileAndAPlaceInTheSlot)
+{
+    const QStringList lines = StockFileList::read(
+        QStringLiteral(SORVANE_SOURCE_DIR "/resources/Do_Not_Delete!/misc_info/copyfiles.hvl"));
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString& line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        const std::optional<QString> tail = StockFileList::slotTail(line);
+        ASSERT_TRUE(tail.has_value());
+        EXPECT_TRUE(WinPath::safeJoin(QStringLiteral("C:\\slot"), *tail).has_value());
+    }
+}

@@ -3,9 +3,11 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "gui/app/frmOptions.h"
+#include "gui/app/frmWelcome.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/SingleInstance.h"
+#include "guisupport/AnswerWhenShown.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,21 +95,31 @@ TEST_F(NavigationTest, ManageWaitsForTheWelcomeWhileTheLoadSlotIsNotSetUp)
 {
     addRoute("alpine", "Zermatt Line");
     frmMain* main = Forms::load<frmMain>();
+    QString flashWhileAsked;
+    QString optionsFaceWhileAsked;
+    bool checkerWhileAsked = true;
+    AnswerWhenShown<frmWelcome> decline(&frmWelcome::btnCancel, [&](frmWelcome&) {
+        flashWhileAsked = Globals::FlashTarget;
+        optionsFaceWhileAsked = main->btnOptions->faceName();
+        checkerWhileAsked = main->TimerChecker->isActive();
+    });
     main->showModeless();
     processPendingEvents();
     ASSERT_TRUE(main->trainExeFound());
+    ASSERT_EQ(decline.answers(), 1) << "the start-up offered the welcome";
     main->TimerFlashOn->stop();
     Globals::FlashTarget = "options";
     main->btnOptions->setFace("optionsover");
 
     main->btnManage_Click();
 
+    EXPECT_EQ(decline.answers(), 2) << "offered again although it was declined";
     EXPECT_TRUE(main->isLoaded());
     EXPECT_TRUE(MessageBox::shown().isEmpty());
     EXPECT_EQ(Forms::find<frmRoutes>(), nullptr);
-    EXPECT_FALSE(main->TimerChecker->isActive());
-    EXPECT_EQ(Globals::FlashTarget, "");
-    EXPECT_EQ(main->btnOptions->faceName(), "optionsoff");
+    EXPECT_FALSE(checkerWhileAsked);
+    EXPECT_EQ(flashWhileAsked, "");
+    EXPECT_EQ(optionsFaceWhileAsked, "optionsoff");
 
     m_temp.createFolder(
         "prefix/drive_c/Program Files/Microsoft Games/Train Simulator/ROUTES/Sorvn-route/SHAPES");
@@ -190,6 +202,7 @@ TEST_F(NavigationTest, TheCopyHoldingTheLockRunsItsActivation)
     ASSERT_TRUE(ProgramInstance::claim());
     addRoute("alpine", "Zermatt Line");
     writeCurrent(Loaded, "alpine");
+    Globals::WelcomeDone = true; // answered earlier in this run
 
     frmMain* main = Forms::load<frmMain>();
     main->showModeless();

@@ -1,7 +1,9 @@
 #include "gui/app/frmMain.h"
 
+#include "core/app/CreateSimFolders.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadBlink.h"
+#include "core/app/LoadGate.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/RouteList.h"
 #include "core/app/Settings.h"
@@ -12,7 +14,9 @@
 #include "core/common/WinPath.h"
 #include "gui/app/ProgramInstance.h"
 #include "gui/app/WindowControls.h"
+#include "gui/app/frmNoAct.h"
 #include "gui/app/frmOptions.h"
+#include "gui/app/frmWelcome.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/Forms.h"
@@ -33,10 +37,6 @@
 #include <iterator>
 
 namespace {
-
-const QString TrainSimNotFound
-    = QStringLiteral("You must enter the correct path to Train Simulator on the Sorvane Options screen.");
-const QString TrainSimNotFoundTitle = QStringLiteral("Train Simulator not found!");
 
 // The list scrolls by one line per tick while the pointer rests in an edge zone.
 constexpr int ScrollTick = 15;
@@ -184,6 +184,7 @@ void frmMain::connectControls()
 {
     connect(btnRouteList, &ImageButton::clicked, this, &frmMain::btnRouteList_Click);
     connect(btnManage, &ImageButton::clicked, this, &frmMain::btnManage_Click);
+    connect(btnLoad, &ImageButton::clicked, this, &frmMain::btnLoad_Click);
     connect(btnOptions, &ImageButton::clicked, this, &frmMain::btnOptions_Click);
     connect(btnHelp, &ImageButton::clicked, this, &frmMain::btnHelp_Click);
     connect(btnExit, &ImageButton::clicked, this, &frmMain::btnExit_Click);
@@ -263,6 +264,17 @@ void frmMain::activate()
     if (outcome.pendingPicture) {
         m_pendingPicture = *outcome.pendingPicture;
     }
+    if (outcome.welcomeWanted) {
+        offerWelcome();
+    }
+}
+
+void frmMain::offerWelcome()
+{
+    TimerChecker->stop();
+    Globals::FlashTarget.clear();
+    ResetButtonImages();
+    Forms::load<frmWelcome>()->showModal();
 }
 
 void frmMain::onUnload()
@@ -473,15 +485,12 @@ void frmMain::btnManage_Click()
 {
     const QString loadSlotMarker = Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes");
     if (m_trainExeFound && !FileExists(loadSlotMarker)) {
-        // The first-run welcome takes over from here.
-        TimerChecker->stop();
-        Globals::FlashTarget.clear();
-        ResetButtonImages();
+        offerWelcome();
         return;
     }
     if (Settings::trainExeMissing()) {
-        MessageBox::show(
-            TrainSimNotFound, MessageBox::Buttons::Ok, MessageBox::Icon::None, TrainSimNotFoundTitle);
+        MessageBox::show(LoadGate::TrainSimNotFound, MessageBox::Buttons::Ok, MessageBox::Icon::None,
+            LoadGate::TrainSimNotFoundTitle);
         Globals::FlashTarget = QStringLiteral("options");
         TimerChecker->stop();
         return;
@@ -493,6 +502,48 @@ void frmMain::btnManage_Click()
     auto* routes = Forms::load<frmRoutes>();
     routes->txtTSPath->setText(Globals::TrainSimPath);
     routes->showModeless();
+}
+
+void frmMain::btnLoad_Click()
+{
+    LoadSelectedRoute();
+}
+
+void frmMain::LoadSelectedRoute()
+{
+    btnLoad->setFace(QStringLiteral("loadoff"));
+    const LoadGate::Decision decision = LoadGate::decide({ lblRouteName->text(), m_trainExeFound });
+    if (decision.routeName) {
+        lblRouteName->setText(*decision.routeName);
+    }
+    if (decision.loadedText) {
+        lblLoaded->setText(*decision.loadedText);
+    }
+    switch (decision.outcome) {
+    case LoadGate::Outcome::NoSimulator:
+        MessageBox::show(LoadGate::TrainSimNotFound, MessageBox::Buttons::Ok, MessageBox::Icon::None,
+            LoadGate::TrainSimNotFoundTitle);
+        TimerChecker->stop();
+        return;
+    case LoadGate::Outcome::StockRouteMissing:
+        MessageBox::show(FullInstallationRequired);
+        UnloadAllForms(false);
+        return;
+    case LoadGate::Outcome::NothingChosen:
+    case LoadGate::Outcome::EmptyLibrary:
+        return;
+    case LoadGate::Outcome::NoActivities:
+        Forms::load<frmNoAct>()->showModal();
+        return;
+    case LoadGate::Outcome::NotSetUp:
+        offerWelcome();
+        return;
+    case LoadGate::Outcome::Ready:
+        // The load window, which runs the load pass for Globals::LoadZip,
+        // opens here once it exists.
+        TimerChecker->stop();
+        return;
+    }
 }
 
 void frmMain::btnOptions_Click()

@@ -54,6 +54,7 @@ public:
     void Form_Click();
     void lblRightClick_Click();
     void btnManage_Click();
+    void btnLoad_Click();
     void btnOptions_Click();
     void btnHelp_Click();
     void btnExit_Click();
@@ -65,6 +66,10 @@ public:
     void TimerFlashOn_Timer();
     void TimerFlashOff_Timer();
     void TimerChecker_Timer();
+
+    // The Load button's gate: loads the selected route, or says what stands
+    // in the way.
+    void LoadSelectedRoute();
 
     // Resting faces on the four hint buttons; nothing blinks afterwards.
     void ResetButtonImages();
@@ -88,6 +93,8 @@ private:
     void connectControls();
     void showPicture(const QString& path);
     void chooseHighlighted();
+    // The first-run set-up, offered modally with every hint stopped.
+    void offerWelcome();
 
     bool m_trainExeFound = false;
     QString m_pendingPicture;

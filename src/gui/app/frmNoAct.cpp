@@ -1,0 +1,35 @@
+#include "gui/app/frmNoAct.h"
+
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/ImageButton.h"
+
+frmNoAct::frmNoAct()
+    : btnLoad(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("loadoff"),
+        QStringLiteral("Load the selected route into Train Simulator.")))
+    , btnCancel(WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"),
+          QStringLiteral("Don't load the selected route into Train Simulator.")))
+{
+    setBackground(Artwork::background(QStringLiteral("frmNoAct")));
+    connect(btnLoad, &ImageButton::clicked, this, [this] { btnLoad_Click(); });
+    connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
+}
+
+void frmNoAct::btnLoad_Click()
+{
+    // The key as the index holds it now, not as the gate read it.
+    Globals::LoadZip
+        = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, ProgramFolder::indexFile());
+    // The load window that shows the route modally here comes with the load
+    // pass; until then the dialog only records the choice.
+    unload();
+}
+
+void frmNoAct::btnCancel_Click()
+{
+    unload();
+}

@@ -1,0 +1,33 @@
+#include "gui/app/frmWelcome.h"
+
+#include "core/common/Globals.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/loader/frmCleanUp.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+
+frmWelcome::frmWelcome()
+    : btnOK(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , btnCancel(
+          WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
+{
+    setBackground(Artwork::background(QStringLiteral("frmWelcome")));
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
+}
+
+void frmWelcome::btnOK_Click()
+{
+    Globals::WelcomeDone = true;
+    auto* cleanUp = Forms::load<frmCleanUp>();
+    // Only the set-up window stays on screen.
+    unload();
+    cleanUp->showModal();
+}
+
+void frmWelcome::btnCancel_Click()
+{
+    Globals::WelcomeDone = true;
+    unload();
+}

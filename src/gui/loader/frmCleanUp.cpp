@@ -1,0 +1,88 @@
+#include "gui/loader/frmCleanUp.h"
+
+#include "core/common/Globals.h"
+#include "core/loader/CleanPass.h"
+#include "gui/app/WindowControls.h"
+#include "gui/app/frmMain.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/manager/frmInitProg.h"
+#include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/MessageBox.h"
+
+#include <QLabel>
+#include <QTimer>
+
+namespace {
+
+const QColor Ink(236, 230, 216);
+
+} // namespace
+
+frmCleanUp::frmCleanUp()
+    : lblMessage(WindowControls::label(this, { 28, 64, 424, 40 }, QString(), 9, false, Ink))
+    , ProgressBar(new CaptionProgressBar(this))
+    , btnOK(WindowControls::imageButton(this, { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , TimerWait(new QTimer(this))
+    , m_sink(ProgressBar)
+{
+    setBackground(Artwork::background(QStringLiteral("frmCleanUp")));
+    ProgressBar->setGeometry(28, 108, 424, 26);
+    TimerWait->setInterval(TimerWaitMs);
+    connect(TimerWait, &QTimer::timeout, this, [this] { TimerWait_Timer(); });
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+}
+
+void frmCleanUp::activate()
+{
+    centre();
+    lblMessage->setText(Globals::PermanentMode ? CleanPass::InstallingMessage : CleanPass::SettingUpMessage);
+    btnOK->setEnabled(false);
+    TimerWait->start();
+}
+
+void frmCleanUp::TimerWait_Timer()
+{
+    ProgressBar->setCaption(
+        Globals::PermanentMode ? CleanPass::InstallingCaption : CleanPass::OptimizingCaption);
+    RunCleanUp();
+}
+
+void frmCleanUp::RunCleanUp()
+{
+    TimerWait->stop();
+    const auto repaintWindows = [this] {
+        repaint();
+        if (frmMain* main = Forms::find<frmMain>())
+            main->repaint();
+    };
+    const CleanPass::Outcome outcome
+        = CleanPass::run(m_sink, { ProgressBar->value(), ProgressBar->max() }, repaintWindows);
+    if (outcome == CleanPass::Outcome::RebuildStarted) {
+        handOverToRebuild();
+        return;
+    }
+    btnOK->setEnabled(true);
+}
+
+// The import window re-imports the kept zips; a new Clean window then cleans
+// the slot, and this window's run ends when that chain returns.
+void frmCleanUp::handOverToRebuild()
+{
+    unload();
+    Forms::load<frmInitProg>()->showModal();
+    if (Globals::RebuildFinished)
+        Forms::load<frmCleanUp>()->showModal();
+}
+
+void frmCleanUp::btnOK_Click()
+{
+    if (Globals::PermanentMode) {
+        MessageBox::show(Globals::RemovedName
+            + QStringLiteral(
+                " has been permanently installed into Train Simulator and removed from Sorvane."));
+        Globals::PermanentMode = false;
+    }
+    unload();
+}

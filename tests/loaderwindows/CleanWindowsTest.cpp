@@ -6,11 +6,13 @@
 #include "gui/loader/frmCleanUp.h"
 #include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmInitProg.h"
+#include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "guisupport/AnswerWhenShown.h"
 #include "guisupport/ClickWhenEnabled.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -221,4 +223,22 @@ TEST_F(CleanWindowsTest, BothWelcomeAnswersCountButOnlyOkSetsUp)
         EXPECT_EQ(welcomeGone, c.setUp);
         EXPECT_EQ(slotRebuilt(), c.setUp);
     }
+}
+
+TEST_F(CleanWindowsTest, RouteManagerCleanAsksFirst)
+{
+    auto* routes = Forms::load<frmRoutes>();
+    routes->txtTSPath->setText(m_simulator.path());
+    routes->showModeless();
+    processPendingEvents();
+    bool asked = false;
+    AnswerWhenShown<frmCleanUpNotice> decline(&frmCleanUpNotice::btnCancel, [&](frmCleanUpNotice&) {
+        asked = !routes->addBlinkAllowed(); // after the task prologue
+    });
+
+    routes->btnClean_Click();
+
+    EXPECT_EQ(decline.answers(), 1);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(slotRebuilt());
 }

@@ -3,11 +3,13 @@
 #include "core/app/CreateSimFolders.h"
 #include "core/common/Globals.h"
 #include "gui/app/frmMain.h"
+#include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmInitProg.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "guisupport/AnswerWhenShown.h"
 #include "guisupport/ClickWhenEnabled.h"
 
 #include <QCoreApplication>
@@ -58,6 +60,8 @@ protected:
 
     // Add Routes ends in the import window, which waits for its OK.
     ClickWhenEnabled<frmInitProg> m_importWindowOk { &frmInitProg::btnOK };
+    // Clean asks first; these tests decline.
+    AnswerWhenShown<frmCleanUpNotice> m_declineClean { &frmCleanUpNotice::btnCancel };
 };
 
 TEST_F(RouteManagerTest, ActivationChecksTheSimulatorWithItsOwnCopyOfTheFolder)
@@ -186,7 +190,7 @@ TEST_F(RouteManagerTest, TaskClickWhileTheDarkPhaseIsDueLetsTheBlinkComeBack)
 {
     auto* routes = open();
     routes->TimerFlashOn_Timer();
-    routes->btnClean_Click();
+    routes->btnPack_Click();
     ASSERT_TRUE(routes->TimerFlashOff->isActive());
 
     routes->TimerFlashOff_Timer();

@@ -10,6 +10,7 @@
 #include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmZipCheck.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
@@ -193,6 +194,7 @@ void frmRoutes::btnCheckup_Click()
 void frmRoutes::btnClean_Click()
 {
     taskPrologue();
+    Forms::load<frmCleanUpNotice>()->showModal();
 }
 
 void frmRoutes::btnPack_Click()

@@ -253,6 +253,11 @@ std::vector<Outcome> outcomes()
             "routes/route_info/Hostile/readme.txt\n",
             "ADD:Hostile.zip ALL:Hostile.svz", indexWithOneRoute("Hostile", "Hostile Line"),
             scriptOf("Hostile", "Hostile Line") },
+        // A key that is no plain file name never reaches a path or a record:
+        // the download is kept with the damaged ones under a plain stand-in.
+        { "KeyThatIsNoFileName", { { "My\\Route.zip", plain } }, 0,
+            "original_zips/bad_zip_files/My_Route.zip = My\\Route.zip\n", "BAD:My_Route.zip", nothingFiled,
+            "" },
         { "TwoRoutesOfOneName", { { "AlpineA.zip", alpineA }, { "AlpineB.zip", alpineB } }, 2,
             "original_zips/Installed/AlpineA.zip = AlpineA.zip\n"
             "original_zips/Installed/AlpineB.zip = AlpineB.zip\n"

@@ -1,5 +1,6 @@
 #include "LoaderWindowsFixture.h"
 
+#include "core/app/CreateSimFolders.h"
 #include "core/app/LoadGate.h"
 #include "core/common/Globals.h"
 #include "gui/app/frmNoAct.h"
@@ -23,7 +24,8 @@ struct LoadCase {
     std::function<void(LoaderWindowsFixture&)> arrange;
     std::optional<QString> caption; // lblRouteName before the click
     Dialog dialog;
-    bool refused; // the "not found" message
+    QString message; // the one message shown, if any
+    bool programEnds; // every window unloads
     QString flash; // FlashTarget ("load" before the click) when the click returns, or while the dialog is up
     bool checkerStopped;
     QString loadZip;
@@ -36,6 +38,7 @@ void PrintTo(const LoadCase& c, std::ostream* out)
 
 class LoadButtonTest : public LoaderWindowsFixture, public ::testing::WithParamInterface<LoadCase> {
 public:
+    using LoaderWindowsFixture::m_simulator;
     using LoaderWindowsFixture::putProgramFile;
     using LoaderWindowsFixture::putSettings;
     using LoaderWindowsFixture::writeCurrent;
@@ -51,19 +54,26 @@ const LoadCase Cases[] = {
             t.buildSlot();
             t.putSettings("[TrainSim]\r\nPath=C:\\Program Files\\Microsoft Games\\Train Simulator\r\n");
         },
-        {}, Dialog::None, true, "options", true, "" },
-    { "slot never built", [](LoaderWindowsFixture&) {}, {}, Dialog::Welcome, false, "", true, "Alpine" },
+        {}, Dialog::None, LoadGate::TrainSimNotFound, false, "options", true, "" },
+    { "stock route missing",
+        [](LoaderWindowsFixture& f) {
+            auto& t = static_cast<LoadButtonTest&>(f);
+            t.buildSlot();
+            QDir(t.m_simulator.nativePath("ROUTES/USA2")).removeRecursively();
+        },
+        {}, Dialog::None, FullInstallationRequired, true, "load", false, "" },
+    { "slot never built", [](LoaderWindowsFixture&) {}, {}, Dialog::Welcome, {}, false, "", true, "Alpine" },
     { "nothing chosen", [](LoaderWindowsFixture& f) { static_cast<LoadButtonTest&>(f).buildSlot(); },
-        LibraryIndex::NoRouteLoaded, Dialog::None, false, "down", false, "" },
+        LibraryIndex::NoRouteLoaded, Dialog::None, {}, false, "down", false, "" },
     { "no activities, loaded anyway with the selection of that moment",
         [](LoaderWindowsFixture& f) {
             auto& t = static_cast<LoadButtonTest&>(f);
             t.buildSlot();
             t.removeActivities();
         },
-        {}, Dialog::NoActivities, false, "load", false, "Coastal" },
+        {}, Dialog::NoActivities, {}, false, "load", false, "Coastal" },
     { "ready", [](LoaderWindowsFixture& f) { static_cast<LoadButtonTest&>(f).buildSlot(); }, {}, Dialog::None,
-        false, "", true, "Alpine" },
+        {}, false, "", true, "Alpine" },
 };
 
 } // namespace
@@ -99,6 +109,11 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
 
     EXPECT_EQ(welcome.answers(), c.dialog == Dialog::Welcome ? 1 : 0);
     EXPECT_EQ(noActivities.answers(), c.dialog == Dialog::NoActivities ? 1 : 0);
+    EXPECT_EQ(MessageBox::shownTexts(), c.message.isEmpty() ? QStringList {} : QStringList { c.message });
+    if (c.programEnds) {
+        EXPECT_EQ(Forms::count(), 0) << "every window unloaded";
+        return;
+    }
     if (c.dialog == Dialog::None) {
         EXPECT_EQ(Globals::FlashTarget, c.flash);
         EXPECT_EQ(main->TimerChecker->isActive(), !c.checkerStopped);
@@ -106,8 +121,6 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
         EXPECT_EQ(flashWhileAsked, c.flash);
         EXPECT_EQ(checkerWhileAsked, !c.checkerStopped);
     }
-    EXPECT_EQ(
-        MessageBox::shownTexts(), c.refused ? QStringList { LoadGate::TrainSimNotFound } : QStringList {});
     EXPECT_EQ(Globals::LoadZip, c.loadZip);
     EXPECT_EQ(main->btnLoad->faceName(), "loadoff");
     if (c.caption) {

@@ -2,6 +2,7 @@
 
 #include "core/common/Globals.h"
 #include "core/loader/CleanPass.h"
+#include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/manager/frmCleanUpNotice.h"
@@ -12,7 +13,9 @@
 #include "guisupport/ClickWhenEnabled.h"
 
 #include <QLabel>
+
 #include <QLineEdit>
+#include <functional>
 
 namespace {
 
@@ -241,4 +244,25 @@ TEST_F(CleanWindowsTest, RouteManagerCleanAsksFirst)
     EXPECT_EQ(decline.answers(), 1);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(slotRebuilt());
+}
+
+TEST_F(CleanWindowsTest, WindowsWearTheirPicturesAndTheProgramsTitle)
+{
+    const struct {
+        const char* name;
+        std::function<Form*()> load;
+        QSize size;
+    } windows[] = {
+        { "frmCleanUp", [] { return Forms::load<frmCleanUp>(); }, { 480, 200 } },
+        { "frmCleanUpNotice", [] { return Forms::load<frmCleanUpNotice>(); }, { 400, 253 } },
+        { "frmWelcome", [] { return Forms::load<frmWelcome>(); }, { 400, 253 } },
+        { "frmNoAct", [] { return Forms::load<frmNoAct>(); }, { 400, 253 } },
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        Form* window = w.load();
+        EXPECT_EQ(window->size(), w.size);
+        EXPECT_EQ(window->windowTitle(), "Sorvane");
+        window->unload();
+    }
 }

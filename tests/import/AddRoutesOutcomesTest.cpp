@@ -362,9 +362,12 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
 
     EXPECT_EQ(outcome.routesFiled, o.filed);
     EXPECT_EQ(filesAfter(), QString::fromUtf8(o.files));
-    EXPECT_EQ(programBytes("resources/Do_Not_Delete!/misc_info/routereport.ini"), reportWith(o.report));
-    EXPECT_EQ(indexBytes(), crlf(o.index));
-    EXPECT_EQ(programBytes("resources/Do_Not_Delete!/scripts.ini").value_or(""), crlf(o.scripts));
+    const auto text
+        = [](const std::optional<QByteArray>& bytes) { return QString::fromUtf8(bytes.value_or("")); };
+    EXPECT_EQ(text(programBytes("resources/Do_Not_Delete!/misc_info/routereport.ini")),
+        QString::fromUtf8(reportWith(o.report)));
+    EXPECT_EQ(text(indexBytes()), QString::fromUtf8(crlf(o.index)));
+    EXPECT_EQ(text(programBytes("resources/Do_Not_Delete!/scripts.ini")), QString::fromUtf8(crlf(o.scripts)));
     EXPECT_EQ(evilFiles(), QStringList {});
 }
 

@@ -153,6 +153,15 @@ std::vector<Outcome> outcomes()
               .build();
     const QByteArray selfExtractorWithoutTrack
         = ZipBuilder().file("setup.exe", ZipBuilder::withStub(files({ "readme.txt" }).build(), Stub)).build();
+    const QByteArray selfExtractorOfAWrappedRoute
+        = ZipBuilder()
+              .file("setup.exe",
+                  ZipBuilder::withStub(
+                      files({ "readme.txt" })
+                          .file("Route.zip", files({ "myroute/Nested.trk", "myroute/tiles/-1.t" }).build())
+                          .build(),
+                      Stub))
+              .build();
     const QByteArray programOnly = ZipBuilder().file("setup.exe", Stub).build();
     const QByteArray hostile = files({ "Hostile.trk", "tiles/-1.t", "readme.txt" })
                                    .rawFile("../../evil.txt", "evil")
@@ -240,6 +249,18 @@ std::vector<Outcome> outcomes()
         // original download is the one kept.
         { "SelfExtractorWithoutTrack", { { "Docs.zip", selfExtractorWithoutTrack } }, 0,
             "original_zips/Installed/Docs.zip = Docs.zip\n", "MSC:Sorvn-Docs.zip", nothingFiled, "" },
+        // Rebuilt twice, by the pre-pass and by the restructuring; only the
+        // user's own download is kept.
+        { "SelfExtractorOfAWrappedRoute", { { "Nested.zip", selfExtractorOfAWrappedRoute } }, 1,
+            "original_zips/Installed/Nested.zip = Nested.zip\n"
+            "routes/Sorvn-Sorvn-Nested.svz {Nested.trk Sorvane_Zipped.txt readme.txt tiles/-1.t}\n"
+            "routes/hvSorvn-Sorvn-Nested.jpg = placeholder\n"
+            "routes/route_info/Sorvn-Sorvn-Nested/Nested.trk\n"
+            "routes/route_info/Sorvn-Sorvn-Nested/Sorvane_Zipped.txt\n"
+            "routes/route_info/Sorvn-Sorvn-Nested/readme.txt\n",
+            "ADD:Sorvn-Sorvn-Nested.zip ALL:Sorvn-Sorvn-Nested.svz",
+            indexWithOneRoute("Sorvn-Sorvn-Nested", "Nested Line"),
+            scriptOf("Sorvn-Sorvn-Nested", "Nested Line") },
         { "SelfExtractorThatIsNoZip", { { "Setup.zip", programOnly } }, 0,
             "original_zips/Not_Installed/Setup.zip = Setup.zip\n", "EXE:Setup.zip", nothingFiled, "" },
         // The archive layer refuses every entry that would land outside its

@@ -1,5 +1,6 @@
 #include "BarRecorder.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/common/Globals.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <ostream>
 #include <vector>
@@ -382,6 +384,12 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     const ImportPass::Outcome outcome = ImportPass::run(run);
 
     EXPECT_EQ(outcome.routesFiled, o.filed);
+    EXPECT_EQ(bar.caption(),
+        o.filed == 0
+            ? QStringLiteral("No new routes added.")
+            : QStringLiteral("Finished adding %1 new route%2.").arg(o.filed).arg(o.filed == 1 ? "" : "s"));
+    EXPECT_EQ(
+        Globals::ZipsSetAside, QString::fromUtf8(o.report).contains(QRegularExpression("EXE:|MSC:|BAD:")));
     EXPECT_EQ(filesAfter(), QString::fromUtf8(o.files));
     const auto text
         = [](const std::optional<QByteArray>& bytes) { return QString::fromUtf8(bytes.value_or("")); };

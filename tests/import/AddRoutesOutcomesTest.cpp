@@ -356,6 +356,7 @@ protected:
         return entries;
     }
 
+    // What a hostile entry would have written, anywhere in the test's folder.
     QStringList evilFiles() const
     {
         QStringList found;

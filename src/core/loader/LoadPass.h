@@ -13,12 +13,9 @@ class ProgressSink;
 // activation; it never asks the user anything.
 namespace LoadPass {
 
-inline const QString OptimizingTerrainCaption = QStringLiteral("Optimizing terrain generation speed...");
+// The captions the pass shows, in order.
 inline const QString InitializingCaption = QStringLiteral("Initializing parameters...");
 inline const QString TransferringRouteCaption = QStringLiteral("Transferring route data...");
-inline const QString TransferringActivitiesCaption = QStringLiteral("Transferring activity data...");
-inline const QString TransferringPathsCaption = QStringLiteral("Transferring path data...");
-inline const QString CustomInstructionsCaption = QStringLiteral("Processing custom instructions...");
 inline const QString FinishedCaption = QStringLiteral("Finished loading route!");
 
 // The finish when some of the archive's entries did not reach the slot.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class ProgressSink;
+
+// The load pass's steps that come with the terrain cache, the route's
+// companion files and its custom script. Each is called at its place in the
+// pass's order; none of them does anything yet, so a load places the route's
+// archive contents only.
+namespace LoadSteps {
+
+struct Places {
+    QString simulatorFolder;
+    QString slot;
+    QString routeKey; // the route being loaded
+};
+
+// Keeps the previous route's generated terrain in its cache; the pass calls it
+// only while the library still holds that route.
+void keepTerrainOfPrevious(const Places& places, const QString& previousKey, ProgressSink& sink);
+// Removes the generated terrain files from the slot.
+void clearSlotTerrain(const Places& places);
+// Unpacks the new route's terrain cache into the slot, when it has one.
+void restoreTerrainOfNew(const Places& places, ProgressSink& sink);
+// Activities, consists, saved games, track textures, extras and the route's
+// custom files, then the slot's Custom and Stuffed folders by file kind.
+void copyRouteCompanions(const Places& places, ProgressSink& sink);
+// The route's custom script, when it has one.
+void runCustomScript(const Places& places, ProgressSink& sink);
+
+} // namespace LoadSteps

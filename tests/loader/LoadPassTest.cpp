@@ -1,0 +1,227 @@
+#include "LoaderTest.h"
+
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "core/loader/LoadPass.h"
+#include "core/loader/LoadSlot.h"
+#include "core/loader/UndoLists.h"
+
+#include "support/ZipBuilder.h"
+
+namespace {
+
+// Everything the pass tells its bar, in order, colours included.
+class BarRecorder : public ProgressSink {
+public:
+    void setCaption(const QString& caption) override { captions.append(caption); }
+    void setValue(int value) override { lastValue = value; }
+    void setMaximum(int) override { }
+    void setBarColor(long color) override { colors.append(color); }
+
+    QStringList captions;
+    QList<long> colors;
+    int lastValue = -1;
+};
+
+class LoadPassTest : public LoaderTest {
+protected:
+    LoadPassTest()
+    {
+        ProgramFolderTree::createFolders();
+        putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
+        putIndex("[Current]\r\nLoaded=Old\r\nZip=New\r\nTemp=New Line\r\n");
+        Globals::LoadZip = QStringLiteral("New");
+        putArchive(QStringLiteral("Old"), ZipBuilder().file("Old/Tiles/old.t", "old").build());
+        putArchive(QStringLiteral("New"), newArchive());
+        arrangePreviousLoad();
+    }
+
+    static QByteArray newArchive()
+    {
+        return ZipBuilder()
+            .folder("New")
+            .file("New/Tiles/new.t", "new")
+            .file("New/World/w.w", "world")
+            .build();
+    }
+
+    // The slot as the load of Old left it and its driver changed it.
+    void arrangePreviousLoad()
+    {
+        put(in("Tiles\\old.t"), "old");
+        put(in("World\\w.w"), "stock w");
+        EXPECT_TRUE(UndoLists::write(UndoLists::currentFile(), { in("Tiles\\old.t") }));
+        put(in("Activities\\edited.act"), "edited");
+        put(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav"), "save");
+    }
+
+    QString in(const QString& relative) const { return slot() + QLatin1Char('\\') + relative; }
+    QString loadedKey() const
+    {
+        return ReadINI(
+            LibraryIndex::Current, LibraryIndex::Loaded, QStringLiteral("none"), ProgramFolder::indexFile());
+    }
+
+    LoadPass::Result run()
+    {
+        LoadPass::View view;
+        view.setSizeWarning = [this](const QString&) { m_events.append("size warning"); };
+        view.showTerrainNotice
+            = [this](bool shown) { m_events.append(shown ? "terrain shown" : "terrain hidden"); };
+        view.showRouteName = [this] { m_events.append("route name"); };
+        view.showClosingMessage = [this] { m_events.append("closing message"); };
+        view.disableMainButtons = [this] { m_events.append("buttons disabled"); };
+        return LoadPass::run(m_bar, view);
+    }
+
+    BarRecorder m_bar;
+    QStringList m_events;
+};
+
+TEST_F(LoadPassTest, SwapsThePreviousRouteForTheNewOneAndRecordsIt)
+{
+    Globals::ConsistInstalled = Globals::CustomMessagePending = true;
+
+    const LoadPass::Result result = run();
+
+    EXPECT_EQ(result.outcome, LoadPass::Outcome::Finished);
+    EXPECT_EQ(m_bar.captions,
+        (QStringList {
+            LoadPass::InitializingCaption, LoadPass::TransferringRouteCaption, LoadPass::FinishedCaption }));
+    EXPECT_EQ(m_bar.colors, QList<long> { BarColor::Green });
+    EXPECT_EQ(m_bar.lastValue, 100);
+    EXPECT_EQ(m_events,
+        (QStringList {
+            "size warning", "buttons disabled", "terrain hidden", "route name", "closing message" }));
+    EXPECT_FALSE(Globals::ConsistInstalled);
+    EXPECT_FALSE(Globals::CustomMessagePending);
+    EXPECT_EQ(loadedKey(), QStringLiteral("New"));
+
+    // The previous route's state went back to the library, its placed file is gone.
+    EXPECT_EQ(bytes(library() + QStringLiteral("\\Saves\\Old\\game.sav")), QByteArray("save"));
+    EXPECT_EQ(
+        bytes(library() + QStringLiteral("\\activities\\activities\\Old\\edited.act")), QByteArray("edited"));
+    EXPECT_FALSE(exists(in("Activities\\edited.act")));
+    EXPECT_FALSE(exists(in("Tiles\\old.t")));
+    // The new route is in, behind a backup of the slot file it replaced.
+    EXPECT_EQ(bytes(in("Tiles\\new.t")), QByteArray("new"));
+    EXPECT_EQ(bytes(in("World\\w.w")), QByteArray("world"));
+    EXPECT_EQ(bytes(in("World\\hv-bak-w.w")), QByteArray("stock w"));
+    EXPECT_TRUE(exists(library() + QStringLiteral("\\custom\\New")));
+}
+
+TEST_F(LoadPassTest, StopsRedBeforeChangingAnythingWhenTheArchiveOrSimulatorIsUnusable)
+{
+    const struct {
+        const char* name;
+        std::optional<QByteArray> archive; // none: missing
+        QByteArray settings; // empty: the fixture's
+        LoadPass::Outcome outcome;
+        const char* reason;
+    } cases[] = {
+        { "archive missing", std::nullopt, {}, LoadPass::Outcome::ArchiveUnreadable,
+            "The route archive is missing: " },
+        { "archive no zip", QByteArray("not a zip"), {}, LoadPass::Outcome::ArchiveUnreadable,
+            "The route archive cannot be read: " },
+        { "no simulator recorded", QByteArray(), "[TrainSim]\r\nTrain.exe=Yes\r\n",
+            LoadPass::Outcome::SimulatorFolderUnusable, "Train Simulator folder not found." },
+        { "relative simulator folder", QByteArray(), "[TrainSim]\r\nPath=Train Simulator\r\n",
+            LoadPass::Outcome::SimulatorFolderUnusable, "Train Simulator folder not found." },
+        { "absent simulator folder", QByteArray(), "[TrainSim]\r\nPath=C:\\Nowhere\r\n",
+            LoadPass::Outcome::SimulatorFolderUnusable, "Train Simulator folder not found." },
+    };
+    const QByteArray currentList
+        = programBytes(QStringLiteral("resources/Do_Not_Delete!/current.hvl")).value();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_bar = {};
+        const QString archive = library() + QStringLiteral("\\New.svz");
+        if (!c.archive) {
+            ASSERT_TRUE(FileSystem::removeFile(archive));
+        } else {
+            put(archive, c.archive->isEmpty() ? newArchive() : *c.archive);
+        }
+        if (!c.settings.isEmpty())
+            putSettings(c.settings);
+
+        const LoadPass::Result result = run();
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_TRUE(result.reason.startsWith(QLatin1String(c.reason))) << result.reason.toStdString();
+        EXPECT_EQ(m_bar.captions, QStringList { result.reason });
+        EXPECT_EQ(m_bar.colors, QList<long> { BarColor::Red });
+        EXPECT_EQ(loadedKey(), QStringLiteral("Old"));
+        EXPECT_EQ(bytes(in("Tiles\\old.t")), QByteArray("old"));
+        EXPECT_EQ(bytes(in("Activities\\edited.act")), QByteArray("edited"));
+        EXPECT_EQ(programBytes(QStringLiteral("resources/Do_Not_Delete!/current.hvl")), currentList);
+        EXPECT_FALSE(exists(library() + QStringLiteral("\\Saves\\Old")));
+    }
+}
+
+TEST_F(LoadPassTest, EntriesThatCannotBeExtractedAreReportedAtTheFinish)
+{
+    const QByteArray zip = ZipBuilder()
+                               .storedFile("New/Tiles/a.t", "damaged one")
+                               .storedFile("New/Tiles/b.t", "damaged two")
+                               .file("New/Tiles/c.t", "c")
+                               .build();
+    putArchive(QStringLiteral("New"),
+        ZipBuilder::withFlippedByte(ZipBuilder::withFlippedByte(zip, "damaged one"), "damaged two"));
+
+    const LoadPass::Result result = run();
+
+    EXPECT_EQ(result.outcome, LoadPass::Outcome::FinishedIncomplete);
+    EXPECT_EQ(result.failedEntries, 2);
+    EXPECT_EQ(
+        m_bar.captions.last(), QStringLiteral("Finished loading route, but 2 files could not be extracted."));
+    EXPECT_EQ(m_bar.colors, QList<long> { LoadPass::IncompleteColor });
+    EXPECT_EQ(m_bar.lastValue, 100);
+    EXPECT_EQ(loadedKey(), QStringLiteral("New"));
+    EXPECT_EQ(bytes(in("Tiles\\c.t")), QByteArray("c"));
+}
+
+TEST_F(LoadPassTest, WithoutAPreviousRouteInTheLibraryOnlyTheSlotIsCleared)
+{
+    const struct {
+        const char* name;
+        QByteArray index;
+        bool removeOldArchive;
+    } cases[] = {
+        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", false },
+        { "previous archive removed", "[Current]\r\nLoaded=Old\r\n", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrangePreviousLoad();
+        putIndex(c.index);
+        if (c.removeOldArchive) {
+            ASSERT_TRUE(FileSystem::removeFile(library() + QStringLiteral("\\Old.svz")));
+        }
+
+        EXPECT_EQ(run().outcome, LoadPass::Outcome::Finished);
+
+        EXPECT_FALSE(exists(library() + QStringLiteral("\\Saves\\Old")));
+        EXPECT_FALSE(exists(library() + QStringLiteral("\\activities\\activities\\Old\\edited.act")));
+        EXPECT_TRUE(exists(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav")));
+        EXPECT_FALSE(exists(in("Activities\\edited.act")));
+        EXPECT_FALSE(exists(in("Tiles\\old.t")));
+        EXPECT_EQ(loadedKey(), QStringLiteral("New"));
+    }
+}
+
+TEST(LoadPassTexts, ClosingMessageNamesTheRouteTwice)
+{
+    EXPECT_EQ(LoadPass::closingMessage(QStringLiteral("Alpine Pass")),
+        QStringLiteral(
+            "Alpine Pass is now loaded into Train Simulator.\r\n\r\nClick 'Exit' to close Sorvane, and "
+            "then start Train Simulator to drive the route.\r\n\r\nAlpine Pass will remain as a drivable "
+            "route in Train Simulator until you decide to load another route with Sorvane."));
+    EXPECT_EQ(LoadPass::incompleteCaption(1),
+        QStringLiteral("Finished loading route, but 1 file could not be extracted."));
+}
+
+} // namespace

@@ -83,8 +83,6 @@ std::vector<ClassifyCase> classifyCases()
             { { "Bad zips", "BAD:C_route.zip" } } },
         { "KeyWithControlCharacter", "line\nbreak.zip", plainRoute(), bad, "line_break.zip", "line_break",
             { { "Bad zips", "BAD:line_break.zip" } } },
-        { "EmptyKey", ".zip", plainRoute(), bad, "_.zip", "_", { { "Bad zips", "BAD:_.zip" } } },
-        { "DotDotKey", "...zip", plainRoute(), bad, "__.zip", "__", { { "Bad zips", "BAD:__.zip" } } },
     };
 }
 
@@ -121,6 +119,21 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, ClassifyZipsTest, ::testing::ValuesIn(classif
     [](const ::testing::TestParamInfo<ClassifyCase>& info) { return info.param.label; });
 
 class ClassifyRunTest : public ImportPhaseTest { };
+
+// Names starting with "." are hidden, and hidden downloads are not taken up:
+// not even ".zip" or "...zip", whose keys could not name a file.
+TEST_F(ClassifyRunTest, HiddenDownloadsAreLeftAlone)
+{
+    for (const char* name : { ".zip", "...zip", ".Hidden.zip" })
+        putDownload(name, plainRoute());
+
+    ClassifyZips(m_run);
+
+    EXPECT_EQ(namesIn("downloaded_routes"), QStringList({ "...zip", ".Hidden.zip", ".zip" }));
+    EXPECT_EQ(namesIn("original_zips/Installed"), QStringList());
+    EXPECT_TRUE(m_run.routeZips.isEmpty());
+    EXPECT_TRUE(m_run.badFiles.isEmpty());
+}
 
 // In the rebuild chain the report of the last Add Routes run stays: a route
 // added then and found damaged now loses its "ADD:" key; the others keep

@@ -1,7 +1,7 @@
 #include "core/manager/DownloadedZips.h"
 
 #include "core/app/ProgramFolder.h"
-#include "core/common/FileSystem.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
 #include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
@@ -11,14 +11,13 @@ QStringList DownloadedZips(ImportRun& run)
     const QString pattern
         = WinPath::join(ProgramFolder::file(QStringLiteral("\\downloaded_routes")), QStringLiteral("*.zip"));
     QStringList keys;
-    for (const FileSystem::Entry& found : FileSystem::search(pattern)) {
-        if (found.isFolder || found.isSymLink)
-            continue;
-        const QString key = RouteKey::ofFileName(found.name);
+    // Hidden downloads are left alone, as every other listing of the folder does.
+    for (const QString& name : ordinaryFiles(pattern)) {
+        const QString key = RouteKey::ofFileName(name);
         if (RouteKey::isPlain(key))
             keys.append(key);
         else
-            RefuseDownload(run, found.name);
+            RefuseDownload(run, name);
     }
     return keys;
 }

@@ -5,9 +5,11 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/manager/RouteDisplayName.h"
+#include "core/manager/RouteKey.h"
 #include "core/manager/RouteReport.h"
 
 #include <QRegularExpression>
@@ -190,18 +192,17 @@ int FileRoutes(ImportRun& run)
 {
     run.progress.setValue(100);
     run.progress.setCaption(QStringLiteral("Creating compressed route files..."));
-    const QList<FileSystem::Entry> downloads
-        = FileSystem::search(WinPath::join(downloadsFolder(), QStringLiteral("*.zip")));
+    const QStringList downloads = ordinaryFiles(WinPath::join(downloadsFolder(), QStringLiteral("*.zip")));
     if (downloads.isEmpty())
         run.progress.setCaption(QStringLiteral("No new routes found."));
 
     QStringList filedKeys;
     QStringList filedDownloads;
-    for (const FileSystem::Entry& entry : downloads) {
-        if (entry.isFolder)
+    for (const QString& name : downloads) {
+        const QString key = RouteKey::ofFileName(name);
+        if (!RouteKey::isPlain(key))
             continue;
-        const QString key = entry.name.left(entry.name.lastIndexOf(u'.'));
-        const QString download = WinPath::join(downloadsFolder(), entry.name);
+        const QString download = WinPath::join(downloadsFolder(), name);
         if (!fileArchive(download, key))
             continue;
         RouteReport::filed(Globals::RouteReportIni, key);

@@ -3,11 +3,16 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/app/RouteCustomFolder.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/WinPath.h"
 #include "core/loader/CleanPass.h"
+#include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/LoadPass.h"
 #include "core/loader/LoadSlot.h"
+#include "core/loader/LoadSteps.h"
+#include "core/loader/ReturnPreviousRoute.h"
 #include "core/loader/UndoLists.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
@@ -16,6 +21,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <functional>
+#include <ostream>
 
 // Two routes from download to slot and back: both imported through Add
 // Routes, the slot set up by Clean, Alpine loaded and driven (saved games,
@@ -175,6 +183,19 @@ protected:
             alpineLibrary("activities/paths"), (Contents { "New.pat = new pat", "Run.pat = shipped path" }));
     }
 
+    // Bravo as one uninterrupted load over the driven Alpine leaves it.
+    void expectBravoLoadedOverAlpine() const
+    {
+        expectAlpineStateInLibrary();
+        EXPECT_FALSE(exists(slotSaves()))
+            << "the saved games left the simulator once they were in the library";
+        EXPECT_EQ(slotContents(), SlotWithBravo);
+        EXPECT_EQ(undoList(UndoLists::currentFile()),
+            inSlot({ "bravo.trk", "tiles\\-2.t", "world\\w-2.w", "shapes\\signal.s" }));
+        EXPECT_EQ(undoList(UndoLists::defaultFile()), inSlot({ "shapes\\hv-bak-signal.s" }));
+        EXPECT_EQ(loaded(), "Bravo");
+    }
+
     StepRecorder m_bar;
 };
 
@@ -188,13 +209,7 @@ TEST_F(LoadScenarioTest, LoadingBravoOverADrivenAlpineHandsAlpineBackAndPutsTheS
     const LoadPass::Result result = load("Bravo");
 
     EXPECT_EQ(result.outcome, LoadPass::Outcome::Finished);
-    expectAlpineStateInLibrary();
-    EXPECT_FALSE(exists(slotSaves())) << "the saved games left the simulator once they were in the library";
-    EXPECT_EQ(slotContents(), SlotWithBravo);
-    EXPECT_EQ(undoList(UndoLists::currentFile()),
-        inSlot({ "bravo.trk", "tiles\\-2.t", "world\\w-2.w", "shapes\\signal.s" }));
-    EXPECT_EQ(undoList(UndoLists::defaultFile()), inSlot({ "shapes\\hv-bak-signal.s" }));
-    EXPECT_EQ(loaded(), "Bravo");
+    expectBravoLoadedOverAlpine();
 }
 
 TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInTheLibrary)
@@ -225,5 +240,101 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
         }));
     EXPECT_EQ(loaded(), "Alpine");
 }
+
+// A load on its way: where it works, the route it hands back, and the
+// listing one step leaves for the next.
+struct LoadUnderWay {
+    LoadSteps::Places at;
+    QString previousKey;
+    ProgressSink& sink;
+    RouteArchiveListing listing;
+};
+
+// The load pass's steps in its order, each as the pass calls it, so that a
+// load can be cut short after any of them, as a crash or a power cut would.
+struct Step {
+    const char* name;
+    std::function<void(LoadUnderWay&)> run;
+    // A loss the full pass run again does not yet mend; the case is skipped
+    // with this reason until it does.
+    const char* openFault = nullptr;
+};
+
+const char* const UndoneListStillStands = "the undo list of the last load outlives its undo: run again, the "
+                                          "pass deletes the stock files the backups just put back";
+const char* const ListingBeforeBackups = "current.hvl names the new route's files before their slot files "
+                                         "are backed up: run again, the pass deletes those stock files";
+
+QString archiveOf(const LoadUnderWay& load)
+{
+    return ExtractRouteArchive::archivePath(load.at.routeKey);
+}
+
+const Step PassSteps[] = {
+    { "HandBack",
+        [](LoadUnderWay& load) { ReturnPreviousRoute(load.at.simulatorFolder, load.previousKey); } },
+    { "EmptyActivityFolders", [](LoadUnderWay& load) { EmptySlotActivityFolders(load.at.simulatorFolder); } },
+    { "DeletePlacedFiles", [](LoadUnderWay& load) { UndoLists::deletePlacedFiles(load.at.slot); } },
+    { "RestoreBackups", [](LoadUnderWay& load) { UndoLists::restoreBackups(load.at.slot); },
+        UndoneListStillStands },
+    { "Terrain",
+        [](LoadUnderWay& load) {
+            if (load.previousKey != LibraryIndex::NoData)
+                LoadSteps::keepTerrainOfPrevious(load.at, load.previousKey, load.sink);
+            LoadSteps::clearSlotTerrain(load.at);
+            LoadSteps::restoreTerrainOfNew(load.at, load.sink);
+        },
+        UndoneListStillStands },
+    { "ListEntries",
+        [](LoadUnderWay& load) {
+            load.listing = ExtractRouteArchive::listForLoad(archiveOf(load), load.at.slot, load.sink);
+        },
+        ListingBeforeBackups },
+    { "CustomFolder",
+        [](LoadUnderWay& load) {
+            RouteCustomFolder::createWhenMissing(
+                *WinPath::safeJoin(ProgramFolder::file("\\routes\\custom"), load.at.routeKey));
+        },
+        ListingBeforeBackups },
+    { "Extract",
+        [](LoadUnderWay& load) {
+            ExtractRouteArchive::extractListed(archiveOf(load), load.at.slot, load.listing, load.sink);
+        } },
+    { "Companions",
+        [](LoadUnderWay& load) {
+            LoadSteps::copyRouteCompanions(load.at, load.sink);
+            LoadSteps::runCustomScript(load.at, load.sink);
+        } },
+};
+
+void PrintTo(const Step& step, std::ostream* out)
+{
+    *out << step.name;
+}
+
+class InterruptedLoadTest : public LoadScenarioTest, public ::testing::WithParamInterface<Step> { };
+
+// Bravo's load cut short after a step and then run again in full ends as one
+// uninterrupted load: nothing of Alpine's is lost from the library, and no
+// stock file is missing from the slot or its backups.
+TEST_P(InterruptedLoadTest, RunAgainItEndsAsAnUninterruptedLoad)
+{
+    if (GetParam().openFault)
+        GTEST_SKIP() << GetParam().openFault;
+    importAndSetUp();
+    loadAndDriveAlpine();
+    LoadUnderWay load { { simulator(), slot(), "Bravo" }, loaded(), m_bar, {} };
+    for (const Step& step : PassSteps) {
+        step.run(load);
+        if (std::string(step.name) == GetParam().name)
+            break;
+    }
+
+    EXPECT_EQ(this->load("Bravo").outcome, LoadPass::Outcome::Finished);
+    expectBravoLoadedOverAlpine();
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadPass, InterruptedLoadTest, ::testing::ValuesIn(PassSteps),
+    [](const ::testing::TestParamInfo<Step>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
+#include "gui/loader/frmLoad.h"
 #include "gui/toolkit/ImageButton.h"
 #include "guisupport/AnswerWhenShown.h"
 #include "guisupport/ClickWhenEnabled.h"
@@ -103,6 +104,7 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
         whileAsked();
         writeCurrent(LibraryIndex::Zip, "Coastal");
     });
+    ClickWhenEnabled<frmLoad> leaveLoad(&frmLoad::btnOK);
 
     main->btnLoad_Click();
     processPendingEvents();

@@ -18,6 +18,7 @@
 #include "gui/app/frmOptions.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/loader/frmLoad.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
@@ -532,17 +533,22 @@ void frmMain::LoadSelectedRoute()
     case LoadGate::Outcome::NothingChosen:
     case LoadGate::Outcome::EmptyLibrary:
         return;
-    case LoadGate::Outcome::NoActivities:
-        Forms::load<frmNoAct>()->showModal();
+    case LoadGate::Outcome::NoActivities: {
+        auto* noActivities = Forms::load<frmNoAct>();
+        noActivities->loadRouteName = decision.loadRouteName.value_or(QString());
+        noActivities->showModal();
         return;
+    }
     case LoadGate::Outcome::NotSetUp:
         offerWelcome();
         return;
-    case LoadGate::Outcome::Ready:
-        // The load window, which runs the load pass for Globals::LoadZip,
-        // opens here once it exists.
+    case LoadGate::Outcome::Ready: {
         TimerChecker->stop();
+        auto* load = Forms::load<frmLoad>();
+        load->lblRouteName->setText(decision.loadRouteName.value_or(QString()));
+        load->showModal();
         return;
+    }
     }
 }
 

@@ -6,7 +6,11 @@
 #include "core/common/IniFile.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/loader/frmLoad.h"
+#include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+
+#include <QLabel>
 
 frmNoAct::frmNoAct()
     : btnLoad(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("loadoff"),
@@ -24,8 +28,9 @@ void frmNoAct::btnLoad_Click()
     // The key as the index holds it now, not as the gate read it.
     Globals::LoadZip
         = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, ProgramFolder::indexFile());
-    // The load window that shows the route modally here comes with the load
-    // pass; until then the dialog only records the choice.
+    auto* load = Forms::load<frmLoad>();
+    load->lblRouteName->setText(loadRouteName);
+    load->showModal();
     unload();
 }
 

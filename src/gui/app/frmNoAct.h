@@ -2,6 +2,8 @@
 
 #include "gui/toolkit/Form.h"
 
+#include <QString>
+
 class ImageButton;
 
 // Asks whether to load a route that has no activity to drive: Load goes on
@@ -14,6 +16,8 @@ public:
 
     ImageButton* btnLoad;
     ImageButton* btnCancel;
+    // The display name the load window shows, as the gate read it.
+    QString loadRouteName;
 
     // Event handlers, public so that tests raise them as the window would.
     void btnLoad_Click();

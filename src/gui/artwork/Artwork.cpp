@@ -30,6 +30,9 @@ QPixmap background(const QString& windowName)
         { "frmCleanUpNotice", CleanUpNoticeBackground },
         { "frmWelcome", WelcomeBackground },
         { "frmNoAct", NoActBackground },
+        { "frmLoad", LoadBackground },
+        { "frmCustomConsist", CustomConsistBackground },
+        { "frmCustomMessage", CustomMessageBackground },
     };
     for (const auto& entry : backgrounds) {
         if (windowName == QLatin1String(entry.window)) {

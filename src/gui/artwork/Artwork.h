@@ -17,6 +17,9 @@ inline constexpr char CleanUpBackground[] = ":/backgrounds/frmCleanUp.png";
 inline constexpr char CleanUpNoticeBackground[] = ":/backgrounds/frmCleanUpNotice.png";
 inline constexpr char WelcomeBackground[] = ":/backgrounds/frmWelcome.png";
 inline constexpr char NoActBackground[] = ":/backgrounds/frmNoAct.png";
+inline constexpr char LoadBackground[] = ":/backgrounds/frmLoad.png";
+inline constexpr char CustomConsistBackground[] = ":/backgrounds/frmCustomConsist.png";
+inline constexpr char CustomMessageBackground[] = ":/backgrounds/frmCustomMessage.png";
 
 // The background of the window of that class name ("frmMain"); a null pixmap
 // for a window without one.

@@ -355,6 +355,29 @@ def clean_notice_background():
     )
 
 
+def load_background():
+    return dialog_background("Loading Route into Train Simulator...", [])
+
+
+def custom_consist_background():
+    return dialog_background(
+        "Custom consist found...",
+        [
+            [("This route contained a custom consist file that you did not already have.  Sorvane has placed "
+              "it in your regular consists folder.", None)],
+            [("If you get an error while starting Train Simulator, it may be due to this consist making "
+              "references to trains that you do not have.  If Train Simulator does crash due to this consist, "
+              "you may wish to use the \"Checkup\" feature on the Route Manager screen to prevent further "
+              "troubles.", None)],
+        ],
+        size=10.0,
+    )
+
+
+def custom_message_background():
+    return dialog_background("About this route:", [])
+
+
 def backgrounds():
     return {
         "frmMain": main_background(),
@@ -366,6 +389,9 @@ def backgrounds():
         "frmWelcome": welcome_background(),
         "frmNoAct": no_activities_background(),
         "frmCleanUpNotice": clean_notice_background(),
+        "frmLoad": load_background(),
+        "frmCustomConsist": custom_consist_background(),
+        "frmCustomMessage": custom_message_background(),
     }
 
 

@@ -1,0 +1,32 @@
+#include "gui/loader/frmCustomConsist.h"
+
+#include "core/common/Globals.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/loader/frmCustomMessage.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+
+frmCustomConsist::frmCustomConsist()
+    : btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+{
+    setBackground(Artwork::background(QStringLiteral("frmCustomConsist")));
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+}
+
+void frmCustomConsist::activate()
+{
+    centre();
+    repaint();
+}
+
+void frmCustomConsist::btnOK_Click()
+{
+    if (Globals::CustomMessagePending) {
+        auto* message = Forms::load<frmCustomMessage>();
+        unload();
+        message->showModal();
+        return;
+    }
+    unload();
+}

@@ -1,0 +1,33 @@
+#include "gui/loader/frmCustomMessage.h"
+
+#include "core/common/Globals.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/ImageButton.h"
+
+#include <QLabel>
+
+namespace {
+
+const QColor Ink(236, 230, 216);
+
+} // namespace
+
+frmCustomMessage::frmCustomMessage()
+    : lblMessage(WindowControls::label(this, { 16, 52, 368, 140 }, QString(), 9, false, Ink))
+    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+{
+    setBackground(Artwork::background(QStringLiteral("frmCustomMessage")));
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+}
+
+void frmCustomMessage::activate()
+{
+    Globals::CustomMessagePending = false;
+    centre();
+}
+
+void frmCustomMessage::btnOK_Click()
+{
+    unload();
+}

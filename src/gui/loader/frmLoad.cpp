@@ -1,0 +1,112 @@
+#include "gui/loader/frmLoad.h"
+
+#include "core/common/Globals.h"
+#include "core/loader/LoadPass.h"
+#include "gui/app/WindowControls.h"
+#include "gui/app/frmMain.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/loader/frmCustomConsist.h"
+#include "gui/loader/frmCustomMessage.h"
+#include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+
+#include <QLabel>
+
+namespace {
+
+const QColor Amber(227, 163, 59);
+
+// The main window's buttons the load holds back, in the order they are
+// disabled and enabled again.
+void setMainButtonsEnabled(bool enabled)
+{
+    frmMain* main = Forms::find<frmMain>();
+    if (!main)
+        return;
+    for (ImageButton* button : { main->btnLoad, main->btnExit, main->btnManage, main->btnOptions,
+             main->btnInfo, main->btnRouteList })
+        button->setEnabled(enabled);
+}
+
+} // namespace
+
+frmLoad::frmLoad()
+    : lblRouteName(WindowControls::label(this, { 16, 50, 368, 20 }, QString(), 10, true, Amber))
+    , lblFirstMessage(WindowControls::label(this, { 16, 76, 368, 60 }, QString(), 8, false, Amber))
+    , lblTerrainInfo(WindowControls::label(this, { 16, 76, 368, 60 },
+          QStringLiteral(
+              "Sorvane is gathering the terrain files from the previously loaded route so it will load "
+              "much faster the next time you drive it in Train Simulator.  This will only need to be "
+              "done once per route."),
+          8, false, Amber))
+    , lblMessage(WindowControls::label(this, { 16, 50, 368, 112 }, QString(), 8, false, Amber))
+    , ProgressBarUnzip(new CaptionProgressBar(this))
+    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , m_sink(ProgressBarUnzip)
+{
+    setBackground(Artwork::background(QStringLiteral("frmLoad")));
+    setCursor(Qt::WaitCursor);
+    lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    for (QLabel* label : { lblRouteName, lblFirstMessage, lblTerrainInfo, lblMessage })
+        label->hide();
+    ProgressBarUnzip->setGeometry(16, 166, 368, 24);
+    btnOK->setEnabled(false);
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+}
+
+// Nothing in the pass opens another window, so the activation that follows
+// the showing is the only one: the pass runs once per showing.
+void frmLoad::activate()
+{
+    if (m_passStarted)
+        return;
+    m_passStarted = true;
+    runPass();
+}
+
+void frmLoad::runPass()
+{
+    centre();
+    LoadPass::View view;
+    view.setSizeWarning = [this](const QString& text) { lblFirstMessage->setText(text); };
+    view.showTerrainNotice = [this](bool shown) { lblTerrainInfo->setVisible(shown); };
+    view.showRouteName = [this] {
+        lblRouteName->show();
+        lblFirstMessage->show();
+    };
+    view.showClosingMessage = [this] {
+        lblMessage->setText(LoadPass::closingMessage(lblRouteName->text()));
+        lblRouteName->hide();
+        lblTerrainInfo->hide();
+        lblFirstMessage->hide();
+        lblMessage->show();
+    };
+    view.disableMainButtons = [] { setMainButtonsEnabled(false); };
+    view.repaint = [this] { repaint(); };
+    LoadPass::run(m_sink, view);
+    unsetCursor();
+    btnOK->setEnabled(true);
+}
+
+// A window that hands over unloads itself before the next one shows.
+void frmLoad::btnOK_Click()
+{
+    setMainButtonsEnabled(true);
+    if (Globals::ConsistInstalled) {
+        auto* notice = Forms::load<frmCustomConsist>();
+        unload();
+        notice->showModal();
+    }
+    if (Globals::CustomMessagePending && !Globals::ConsistInstalled) {
+        auto* message = Forms::load<frmCustomMessage>();
+        unload();
+        message->showModal();
+    }
+    unload();
+}
+
+void frmLoad::onUnload()
+{
+    unsetCursor();
+}

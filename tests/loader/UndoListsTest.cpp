@@ -93,8 +93,9 @@ TEST_F(UndoListsTest, UndoesTheLastLoadInsideTheSlotOnly)
             EXPECT_EQ(bytes(at(it.key())), it.value()) << it.key().toStdString();
         for (const QString& path : c.gone)
             EXPECT_FALSE(exists(at(path))) << path.toStdString();
-        // Reading a list never changes it.
-        EXPECT_EQ(UndoLists::read(UndoLists::defaultFile()), lines(c.defaultLines));
+        // Undone, both lists are empty: run again, nothing is undone twice.
+        EXPECT_EQ(UndoLists::read(UndoLists::currentFile()), QStringList());
+        EXPECT_EQ(UndoLists::read(UndoLists::defaultFile()), QStringList());
     }
 }
 

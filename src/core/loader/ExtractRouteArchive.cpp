@@ -136,14 +136,7 @@ RouteArchiveListing listForLoad(const QString& archive, const QString& slotFolde
         failed.failure = check.failure;
         return failed;
     }
-    RouteArchiveListing listing = listEntries(check.entries, slotFolder);
-    QStringList lines;
-    for (const QString& relative : listing.relativePaths)
-        lines.append(slotFolder + QLatin1Char('\\') + relative);
-    if (!UndoLists::write(UndoLists::currentFile(), lines))
-        listing.failure
-            = QStringLiteral("The list of placed files cannot be written: ") + UndoLists::currentFile();
-    return listing;
+    return listEntries(check.entries, slotFolder);
 }
 
 RouteArchiveExtraction extractListed(
@@ -191,6 +184,19 @@ RouteArchiveExtraction extractListed(
             if (!FileSystem::rename(backup.target, backup.path))
                 kept.insert(backup.relativeFold);
         }
+    }
+
+    // The placed files are listed only now that their slot files are safe in
+    // backups: listed earlier, a load cut short and run again would delete the
+    // stock files the list named. A slot file that stayed is not listed.
+    QStringList placed;
+    for (const QString& relative : listing.relativePaths) {
+        if (!kept.contains(WinPath::foldCase(relative)))
+            placed.append(slotFolder + QLatin1Char('\\') + relative);
+    }
+    if (!UndoLists::write(UndoLists::currentFile(), placed)) {
+        result.failed += int(placed.size());
+        return result;
     }
 
     ZipReader reader;

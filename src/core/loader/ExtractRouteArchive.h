@@ -15,7 +15,7 @@ struct RouteArchiveCheck {
 // The entries a load places into the slot, in archive order: the stored path
 // in lower case (it selects the entry) and the path below the route root.
 struct RouteArchiveListing {
-    QString failure; // empty when the listing stands and current.hvl holds it
+    QString failure; // empty when the listing stands
     QString rootPrefix;
     QStringList storedPaths;
     QStringList relativePaths;
@@ -28,9 +28,9 @@ struct RouteArchiveExtraction {
 };
 
 // Placing a library route's own files into the load slot: the archive is
-// checked, its route root found, the entries to place listed in current.hvl,
-// slot files they would overwrite renamed to backups listed in default.hvl,
-// and the entries extracted below the root.
+// checked, its route root found, slot files the entries would overwrite
+// renamed to backups listed in default.hvl, the entries to place listed in
+// current.hvl, and the entries extracted below the root.
 namespace ExtractRouteArchive {
 
 // The library archive of a route key; empty for a key that is no plain name.
@@ -52,12 +52,13 @@ QString rootPrefix(const QStringList& entryPaths);
 // folder entries, each kept inside the slot.
 RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder);
 
-// "Initializing parameters...": reads the archive again, lists its entries
-// and writes current.hvl. A failure leaves the slot and the lists untouched.
+// "Initializing parameters...": reads the archive again and lists its
+// entries. A failure leaves the slot and the lists untouched.
 RouteArchiveListing listForLoad(const QString& archive, const QString& slotFolder, ProgressSink& sink);
 
 // "Transferring route data...": backs up every slot file a listed entry would
-// overwrite, writes default.hvl, then extracts the listed entries in one pass
+// overwrite, writes default.hvl, lists what it places in current.hvl, then
+// extracts the listed entries in one pass
 // over the archive, with the bar following it.
 RouteArchiveExtraction extractListed(const QString& archive, const QString& slotFolder,
     const RouteArchiveListing& listing, ProgressSink& sink);

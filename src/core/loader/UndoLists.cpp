@@ -85,6 +85,10 @@ int deletePlacedFiles(const QString& slotFolder)
         if (!FileSystem::removeFile(*path))
             ++failed;
     }
+    // Once undone, the list goes: a load cut short after the backups are back
+    // would otherwise delete the restored stock files when it runs again.
+    if (failed == 0)
+        write(currentFile(), {});
     return failed;
 }
 
@@ -108,6 +112,8 @@ int restoreBackups(const QString& slotFolder)
         if (!done)
             ++failed;
     }
+    if (failed == 0)
+        write(defaultFile(), {});
     return failed;
 }
 

@@ -29,14 +29,16 @@ std::optional<QString> insideSlot(const QString& slotFolder, const QString& line
 // name (case-sensitive); nothing when the file name does not carry it.
 std::optional<QString> restorePath(const QString& backupPath);
 
-// Deletes every file that current.hvl names inside the slot. Returns the
-// number of files that could not be deleted.
+// Deletes every file that current.hvl names inside the slot, then empties the
+// list when every delete succeeded. Returns the number of files that could
+// not be deleted.
 int deletePlacedFiles(const QString& slotFolder);
 
 // Puts back every backup that default.hvl names inside the slot: renamed to
 // its restore path, or dropped when that path is taken again. Runs after
-// deletePlacedFiles, so the placed files are gone first. Returns the number of
-// backups that could be neither put back nor dropped.
+// deletePlacedFiles, so the placed files are gone first; empties the list when
+// every backup was dealt with. Returns the number of backups that could be
+// neither put back nor dropped.
 int restoreBackups(const QString& slotFolder);
 
 } // namespace UndoLists

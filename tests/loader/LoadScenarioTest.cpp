@@ -260,11 +260,6 @@ struct Step {
     const char* openFault = nullptr;
 };
 
-const char* const UndoneListStillStands = "the undo list of the last load outlives its undo: run again, the "
-                                          "pass deletes the stock files the backups just put back";
-const char* const ListingBeforeBackups = "current.hvl names the new route's files before their slot files "
-                                         "are backed up: run again, the pass deletes those stock files";
-
 QString archiveOf(const LoadUnderWay& load)
 {
     return ExtractRouteArchive::archivePath(load.at.routeKey);
@@ -275,27 +270,23 @@ const Step PassSteps[] = {
         [](LoadUnderWay& load) { ReturnPreviousRoute(load.at.simulatorFolder, load.previousKey); } },
     { "EmptyActivityFolders", [](LoadUnderWay& load) { EmptySlotActivityFolders(load.at.simulatorFolder); } },
     { "DeletePlacedFiles", [](LoadUnderWay& load) { UndoLists::deletePlacedFiles(load.at.slot); } },
-    { "RestoreBackups", [](LoadUnderWay& load) { UndoLists::restoreBackups(load.at.slot); },
-        UndoneListStillStands },
+    { "RestoreBackups", [](LoadUnderWay& load) { UndoLists::restoreBackups(load.at.slot); } },
     { "Terrain",
         [](LoadUnderWay& load) {
             if (load.previousKey != LibraryIndex::NoData)
                 LoadSteps::keepTerrainOfPrevious(load.at, load.previousKey, load.sink);
             LoadSteps::clearSlotTerrain(load.at);
             LoadSteps::restoreTerrainOfNew(load.at, load.sink);
-        },
-        UndoneListStillStands },
+        } },
     { "ListEntries",
         [](LoadUnderWay& load) {
             load.listing = ExtractRouteArchive::listForLoad(archiveOf(load), load.at.slot, load.sink);
-        },
-        ListingBeforeBackups },
+        } },
     { "CustomFolder",
         [](LoadUnderWay& load) {
             RouteCustomFolder::createWhenMissing(
                 *WinPath::safeJoin(ProgramFolder::file("\\routes\\custom"), load.at.routeKey));
-        },
-        ListingBeforeBackups },
+        } },
     { "Extract",
         [](LoadUnderWay& load) {
             ExtractRouteArchive::extractListed(archiveOf(load), load.at.slot, load.listing, load.sink);

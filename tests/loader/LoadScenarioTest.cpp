@@ -187,8 +187,9 @@ protected:
     void expectBravoLoadedOverAlpine() const
     {
         expectAlpineStateInLibrary();
-        EXPECT_FALSE(exists(slotSaves()))
-            << "the saved games left the simulator once they were in the library";
+        // Alpine's saves left the simulator once they were in the library;
+        // the folder now holds Bravo's, of which it has none.
+        EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")), Contents());
         EXPECT_EQ(slotContents(), SlotWithBravo);
         EXPECT_EQ(undoList(UndoLists::currentFile()),
             inSlot({ "bravo.trk", "tiles\\-2.t", "world\\w-2.w", "shapes\\signal.s" }));
@@ -222,12 +223,13 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
 
     EXPECT_EQ(result.outcome, LoadPass::Outcome::Finished);
     expectAlpineStateInLibrary();
-    // The archive's own activities come back with its files; the library's
-    // edited ones are the copy steps' to bring.
+    // The library's activities, as the user left them, replace the archive's.
     EXPECT_EQ(slotContents(),
         (Contents {
-            "ACTIVITIES/Run.act = shipped run",
+            "ACTIVITIES/New.act = new act",
+            "ACTIVITIES/Run.act = edited run",
             "Alpine.trk = Tr_RouteFile (\r\n\tName ( \"Alpine Line\" )\r\n)\r\n",
+            "PATHS/New.pat = new pat",
             "PATHS/Run.pat = shipped path",
             "SHAPES/signal.s = stock signal",
             "TEXTURES/hv-bak-track.ace = stock track",
@@ -238,6 +240,8 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
             "hv-bak-tsection.dat = stock tsection",
             "tsection.dat = alpine tsection",
         }));
+    EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")),
+        (Contents { "one.sav = one", "two.sav = two" }));
     EXPECT_EQ(loaded(), "Alpine");
 }
 

@@ -1,5 +1,7 @@
 #include "core/loader/LoadSteps.h"
 
+#include "core/loader/RouteCompanions.h"
+
 namespace LoadSteps {
 
 void keepTerrainOfPrevious(const Places&, const QString&, ProgressSink&) { }
@@ -8,7 +10,11 @@ void clearSlotTerrain(const Places&) { }
 
 void restoreTerrainOfNew(const Places&, ProgressSink&) { }
 
-void copyRouteCompanions(const Places&, ProgressSink&) { }
+void copyRouteCompanions(const Places& places, ProgressSink& sink)
+{
+    RouteCompanions::copyActivities(places, sink);
+    RouteCompanions::copySavedGames(places);
+}
 
 void runCustomScript(const Places&, ProgressSink&) { }
 

@@ -6,8 +6,9 @@ class ProgressSink;
 
 // The load pass's steps that come with the terrain cache, the route's
 // companion files and its custom script. Each is called at its place in the
-// pass's order; none of them does anything yet, so a load places the route's
-// archive contents only.
+// pass's order. So far only the activities and saved games are copied; the
+// terrain, consists, track textures, extras, custom files and the script do
+// nothing yet.
 namespace LoadSteps {
 
 struct Places {

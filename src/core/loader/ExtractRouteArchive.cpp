@@ -8,6 +8,7 @@
 #include "core/common/ZipReader.h"
 #include "core/loader/UndoLists.h"
 
+#include <QHash>
 #include <QSet>
 #include <array>
 
@@ -35,11 +36,37 @@ bool isPlaced(const QString& relativePath)
     return true;
 }
 
-bool isPlainFile(const QString& path)
-{
-    const auto entry = FileSystem::stat(path);
-    return entry && !entry->isFolder;
-}
+// The files the slot holds, listed once per folder: a route of 20,000 files
+// must not cost a case-blind path walk per entry.
+class SlotFiles {
+public:
+    explicit SlotFiles(const QString& slotFolder)
+        : m_slot(slotFolder)
+    {
+    }
+
+    bool holds(const QString& relative)
+    {
+        const qsizetype cut = relative.lastIndexOf(QLatin1Char('\\'));
+        const QString folder = WinPath::foldCase(relative.left(qMax<qsizetype>(cut, 0)));
+        auto found = m_files.find(folder);
+        if (found == m_files.end()) {
+            QSet<QString> names;
+            const QString path = cut < 0 ? m_slot : m_slot + QLatin1Char('\\') + relative.left(cut);
+            for (const FileSystem::Entry& entry :
+                FileSystem::search(WinPath::join(path, QStringLiteral("*")))) {
+                if (!entry.isFolder)
+                    names.insert(WinPath::foldCase(entry.name));
+            }
+            found = m_files.insert(folder, names);
+        }
+        return found->contains(WinPath::foldCase(relative.mid(cut + 1)));
+    }
+
+private:
+    QString m_slot;
+    QHash<QString, QSet<QString>> m_files;
+};
 
 } // namespace
 
@@ -156,15 +183,16 @@ RouteArchiveExtraction extractListed(
     };
     QList<Backup> planned;
     QSet<QString> seen;
+    SlotFiles slotFiles(slotFolder);
     for (qsizetype i = 0; i < listing.relativePaths.size(); ++i) {
         const QString& relative = listing.relativePaths[i];
         // A file this load places twice is simply overwritten the second time.
         if (seen.contains(WinPath::foldCase(relative)))
             continue;
         seen.insert(WinPath::foldCase(relative));
-        const QString target = slotFolder + QLatin1Char('\\') + relative;
-        if (!isPlainFile(target))
+        if (!slotFiles.holds(relative))
             continue;
+        const QString target = slotFolder + QLatin1Char('\\') + relative;
         const qsizetype cut = relative.lastIndexOf(QLatin1Char('\\')) + 1;
         const QString backup
             = slotFolder + QLatin1Char('\\') + relative.left(cut) + BackupMark + relative.mid(cut);

@@ -35,6 +35,12 @@ QString libraryActivities(const QString& kind)
 
 namespace RouteCompanions {
 
+void copyAll(const LoadSteps::Places& places, ProgressSink& sink)
+{
+    copyActivities(places, sink);
+    copySavedGames(places);
+}
+
 void copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Transferring activity data..."));

@@ -9,6 +9,9 @@ class ProgressSink;
 // undo: the next load hands them back to the library instead.
 namespace RouteCompanions {
 
+// Every copy of the route's companions, in the load's order.
+void copyAll(const LoadSteps::Places& places, ProgressSink& sink);
+
 // "Transferring activity data...": the shipped default activities of the
 // route, then the library's activities, services, paths and traffic, which
 // replace defaults of the same name; the bar is full afterwards.

@@ -14,6 +14,7 @@
 #include "core/loader/LoadSlot.h"
 #include "core/loader/LoadSteps.h"
 #include "core/loader/ReturnPreviousRoute.h"
+#include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
 
 namespace {
@@ -96,8 +97,13 @@ Result run(ProgressSink& sink, const View& view)
     UndoLists::restoreBackups(slot);
     tell(view.repaint);
 
-    if (previousKey != LibraryIndex::NoData && libraryHolds(previousKey))
+    if (previousKey != LibraryIndex::NoData && libraryHolds(previousKey)) {
+        if (TerrainCache::willGather(places, previousKey)) {
+            tell(view.showTerrainNotice, true);
+            tell(view.repaint);
+        }
         LoadSteps::keepTerrainOfPrevious(places, previousKey, sink);
+    }
     tell(view.showTerrainNotice, false);
     tell(view.showRouteName);
     LoadSteps::clearSlotTerrain(places);

@@ -9,6 +9,12 @@ class ProgressSink;
 // loaded, so the simulator need not generate it again.
 namespace TerrainCache {
 
+// The route's cache file; empty when the key cannot name a file there.
+QString file(const QString& routeKey);
+// Discards the previous route's cache when it is too small, then tells
+// whether keepOfPrevious() will gather terrain files from the slot into a
+// new one (the window shows its notice meanwhile).
+bool willGather(const LoadSteps::Places& places, const QString& previousKey);
 // Builds the previous route's cache from the slot unless a usable one exists.
 void keepOfPrevious(const LoadSteps::Places& places, const QString& previousKey, ProgressSink& sink);
 // Deletes the generated terrain files from the slot.

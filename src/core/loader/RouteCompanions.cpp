@@ -4,6 +4,7 @@
 #include "core/common/CopyAllFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
@@ -31,6 +32,36 @@ QString libraryActivities(const QString& kind)
     return ProgramFolder::file(QStringLiteral("\\routes\\activities\\")) + kind;
 }
 
+// The slot's texture folders that loose ".ace" files are spread over.
+const char* const TextureSet[] = { "TERRTEX", "TERRTEX\\SNOW", "Textures", "Textures\\Autumn",
+    "Textures\\Autumnsnow", "Textures\\Night", "Textures\\Snow", "Textures\\Spring", "Textures\\Springsnow",
+    "Textures\\Winter", "Textures\\Wintersnow" };
+
+// Sends the loose files of one of the archive's folders in the slot by kind;
+// only Stuffed has a Root folder for files of the route root.
+void distributeFolder(const QString& slot, const QString& folderName, bool withRoot)
+{
+    const QString from = WinPath::join(slot, folderName);
+    const QString shapes = WinPath::join(slot, QStringLiteral("SHAPES"));
+    const QString sound = WinPath::join(slot, QStringLiteral("SOUND"));
+
+    for (const char* pattern : { "*.s", "*.sd", "*.pal" })
+        CopyAllFiles(from, shapes, QLatin1String(pattern));
+    for (const char* pattern : { "*.wav", "*.sms" })
+        CopyAllFiles(from, sound, QLatin1String(pattern));
+    for (const char* textures : TextureSet)
+        CopyAllFiles(from, WinPath::join(slot, QLatin1String(textures)), QStringLiteral("*.ace"));
+    if (withRoot)
+        CopyAllFiles(WinPath::join(from, QStringLiteral("Root")), slot, AllFiles);
+    CopyAllFiles(WinPath::join(from, QStringLiteral("SHAPES")), shapes, AllFiles);
+    for (const char* pattern : { "*.wav", "*.sms" })
+        CopyAllFiles(WinPath::join(from, QStringLiteral("SOUND")), sound, QLatin1String(pattern));
+    for (const char* textures : TextureSet) {
+        CopyAllFiles(WinPath::join(from, QLatin1String(textures)),
+            WinPath::join(slot, QLatin1String(textures)), AllFiles);
+    }
+}
+
 } // namespace
 
 namespace RouteCompanions {
@@ -38,7 +69,13 @@ namespace RouteCompanions {
 void copyAll(const LoadSteps::Places& places, ProgressSink& sink)
 {
     copyActivities(places, sink);
+    installConsists(places, sink);
+    // The window repaints itself between these steps; nothing to copy there.
     copySavedGames(places);
+    copyTrackTextures(places);
+    copyExtras(places);
+    copyCustomFiles(places);
+    distributeLooseFiles(places);
 }
 
 void copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
@@ -79,6 +116,102 @@ void copySavedGames(const LoadSteps::Places& places)
         = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\Saves")), places.routeKey);
     if (!library.isEmpty())
         CopyAllFiles(library, saves, QStringLiteral("*.sav"));
+}
+
+void installConsists(const LoadSteps::Places& places, ProgressSink& sink)
+{
+    sink.setCaption(QStringLiteral("Transferring path data..."));
+    const QString library
+        = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\consists")), places.routeKey);
+    if (library.isEmpty())
+        return;
+    const QString consists = places.simulatorFolder + QStringLiteral("\\TRAINS\\CONSISTS");
+    const QString setAside = WinPath::join(consists, QStringLiteral("SV-Backed-up-consists"));
+
+    for (const QString& name : ordinaryFiles(WinPath::join(library, QStringLiteral("*.con")))) {
+        const auto source = WinPath::safeJoin(library, name);
+        const auto target = WinPath::safeJoin(consists, name);
+        const auto setAsideCopy = WinPath::safeJoin(setAside, name);
+        if (!source || !target || !setAsideCopy)
+            continue;
+        // An installed consist is never overwritten, and one set aside for
+        // missing rolling stock stays out of the simulator.
+        if (FileSystem::exists(*setAsideCopy) || FileSystem::exists(*target))
+            continue;
+        Globals::ConsistInstalled = true;
+        SetAttributes(*source, FileAttribute::Archive);
+        FileSystem::copyFile(*source, *target, true);
+    }
+}
+
+void copyTrackTextures(const LoadSteps::Places& places)
+{
+    const QString stock = places.simulatorFolder + QStringLiteral("\\Routes\\USA1");
+    for (const char* folder : { "Textures", "Textures\\Snow" }) {
+        for (const char* name : { "ACleanTrack1.ace", "ACleanTrack2.ace", "ACleanTrackBase.ace",
+                 "ATrackTunFloor.ace", "ATrackTunWall.ace" }) {
+            const QString relative = WinPath::join(QLatin1String(folder), QLatin1String(name));
+            const QString source = WinPath::join(stock, relative);
+            if (FileSystem::exists(source))
+                FileSystem::copyFile(source, WinPath::join(places.slot, relative), true);
+        }
+    }
+}
+
+void copyExtras(const LoadSteps::Places& places)
+{
+    const QString extras = places.simulatorFolder + QStringLiteral("\\Sorvane_Extras");
+    struct Row {
+        const char* source;
+        const char* target;
+    };
+    static const Row rows[] = {
+        { "EnvFiles", "EnvFiles" },
+        { "EnvFiles\\Textures", "EnvFiles\\Textures" },
+        { "Shapes", "Shapes" },
+        { "Sound", "Sound" },
+        { "Terrtex", "Terrtex" },
+        { "Terrtex\\Snow", "Terrtex\\Snow" },
+        { "Textures", "Textures" },
+        { "Textures\\Autumn", "Textures\\Autumn" },
+        { "Textures\\AutumnSnow", "Textures\\AutumnSnow" },
+        { "Textures\\Night", "Textures\\Night" },
+        { "Textures\\Snow", "Textures\\Snow" },
+        { "Textures\\Spring", "Textures\\Spring" },
+        { "Textures\\SpringSnow", "Textures\\SpringSnow" },
+        { "Textures\\Winter", "Textures\\Winter" },
+        { "Textures\\WinterSnow", "Textures\\WinterSnow" },
+        { "swe_objects_1\\Extras", "Extras" },
+        { "swe_objects_1\\Shapes", "Shapes" },
+        { "swe_objects_1\\Textures", "Textures" },
+    };
+    for (const Row& row : rows) {
+        CopyAllFiles(WinPath::join(extras, QLatin1String(row.source)),
+            WinPath::join(places.slot, QLatin1String(row.target)), AllFiles);
+    }
+}
+
+void copyCustomFiles(const LoadSteps::Places& places)
+{
+    const QString custom
+        = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\custom")), places.routeKey);
+    if (custom.isEmpty())
+        return;
+    CopyAllFiles(custom, places.slot, AllFiles);
+    // The skeleton's Extras folder is the one left out.
+    for (const char* folder : { "ENVFILES", "ENVFILES\\TEXTURES", "LO_TILES", "SHAPES", "SOUND", "TD",
+             "TILES", "TERRTEX", "TERRTEX\\SNOW", "TEXTURES", "TEXTURES\\AUTUMN", "TEXTURES\\AUTUMNSNOW",
+             "TEXTURES\\NIGHT", "TEXTURES\\SNOW", "TEXTURES\\SPRING", "TEXTURES\\SPRINGSNOW",
+             "TEXTURES\\WINTER", "TEXTURES\\WINTERSNOW", "TUTOR", "WORLD" }) {
+        CopyAllFiles(WinPath::join(custom, QLatin1String(folder)),
+            WinPath::join(places.slot, QLatin1String(folder)), AllFiles);
+    }
+}
+
+void distributeLooseFiles(const LoadSteps::Places& places)
+{
+    distributeFolder(places.slot, QStringLiteral("Custom"), false);
+    distributeFolder(places.slot, QStringLiteral("Stuffed"), true);
 }
 
 } // namespace RouteCompanions

@@ -4,11 +4,9 @@
 
 class ProgressSink;
 
-// The load pass's steps that come with the terrain cache, the route's
-// companion files and its custom script. Each is called at its place in the
-// pass's order. So far only the activities and saved games are copied; the
-// terrain, consists, track textures, extras, custom files and the script do
-// nothing yet.
+// The load pass's steps for the terrain cache, the route's companion files
+// and its custom script, each called at its place in the pass's order; each
+// hands over to the module that does the work.
 namespace LoadSteps {
 
 struct Places {

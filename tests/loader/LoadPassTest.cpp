@@ -91,7 +91,8 @@ TEST_F(LoadPassTest, SwapsThePreviousRouteForTheNewOneAndRecordsIt)
     EXPECT_EQ(result.outcome, LoadPass::Outcome::Finished);
     EXPECT_EQ(m_bar.captions,
         (QStringList { LoadPass::InitializingCaption, LoadPass::TransferringRouteCaption,
-            "Transferring activity data...", "Transferring path data...", LoadPass::FinishedCaption }));
+            "Transferring activity data...", "Transferring path data...", "Processing custom instructions...",
+            LoadPass::FinishedCaption }));
     EXPECT_EQ(m_bar.colors, QList<long> { BarColor::Green });
     EXPECT_EQ(m_bar.lastValue, 100);
     EXPECT_EQ(m_events,

@@ -17,6 +17,8 @@ inline QString RouteReportIni;
 // Route keys of the "Sorvn-" zips the current Add Routes run (pre-pass and
 // import pass) made; only these leave the kept originals at its end.
 inline QStringList MadeZips;
+// The message the route's custom script leaves for frmCustomMessage.
+inline QString CustomMessage;
 
 inline bool WelcomeDone = false;
 inline bool LibraryBroken = false;
@@ -35,7 +37,8 @@ inline bool ViewReportWanted = false;
 // Back to the values a fresh process starts with; for tests.
 inline void reset()
 {
-    TrainSimPath = FlashTarget = LoadZip = CurrentZip = RemovedName = RouteReportIni = QString();
+    TrainSimPath = FlashTarget = LoadZip = CurrentZip = RemovedName = RouteReportIni = CustomMessage
+        = QString();
     MadeZips.clear();
     WelcomeDone = LibraryBroken = PermanentMode = CleanDone = RebuildRunning = RebuildFinished = false;
     ZipsSetAside = RoutesReportWanted = ConsistInstalled = CustomMessagePending = false;

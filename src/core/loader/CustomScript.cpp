@@ -1,7 +1,51 @@
 #include "core/loader/CustomScript.h"
 
+#include "core/app/ProgramFolder.h"
+#include "core/common/FileSystem.h"
+#include "core/common/IniFile.h"
+#include "core/common/ProgressSink.h"
+#include "core/common/WinPath.h"
+#include "core/loader/CustomScriptCommands.h"
+
+#include <optional>
+
+namespace {
+
+// The script folder of a route as scripts.ini names it. The name is file
+// content, so it may only ever be one folder below custom_scripts.
+std::optional<QString> scriptFile(const QString& routeKey)
+{
+    const QString folder = ReadINI(routeKey, QStringLiteral("Script"), QStringLiteral("No Data!"),
+        ProgramFolder::settingsFolder() + QStringLiteral("\\scripts.ini"));
+    if (folder.contains(QLatin1Char('\\')) || folder.contains(QLatin1Char('/')) || folder == u"."
+        || folder == u"..")
+        return std::nullopt;
+    const auto scripts
+        = WinPath::safeJoin(ProgramFolder::miscInfo() + QStringLiteral("\\custom_scripts"), folder);
+    if (!scripts)
+        return std::nullopt;
+    return *scripts + QStringLiteral("\\custom.cst");
+}
+
+} // namespace
+
 namespace CustomScript {
 
-void run(const LoadSteps::Places&, ProgressSink&) { }
+void run(const LoadSteps::Places& places, ProgressSink& sink)
+{
+    sink.setCaption(QStringLiteral("Processing custom instructions..."));
+    const auto file = scriptFile(places.routeKey);
+    if (!file || !FileSystem::isFile(*file))
+        return;
+    const auto bytes = FileSystem::readFile(*file);
+    if (!bytes)
+        return;
+    CustomScriptCommands commands(places);
+    for (QString line : QString::fromLatin1(*bytes).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        commands.handleLine(line);
+    }
+}
 
 } // namespace CustomScript

@@ -14,7 +14,7 @@ const QColor Ink(236, 230, 216);
 } // namespace
 
 frmCustomMessage::frmCustomMessage()
-    : lblMessage(WindowControls::label(this, { 16, 52, 368, 140 }, QString(), 9, false, Ink))
+    : lblMessage(WindowControls::label(this, { 16, 52, 368, 140 }, Globals::CustomMessage, 9, false, Ink))
     , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmCustomMessage")));

@@ -1,0 +1,225 @@
+#include "core/loader/CustomScriptCommands.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/CopyAllFiles.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
+#include "core/common/SetAttributes.h"
+#include "core/common/TrimBlanks.h"
+#include "core/common/WinPath.h"
+#include "core/loader/UndoLists.h"
+
+#include <optional>
+
+namespace {
+
+const QString BackupMark = QStringLiteral("hv-bak-");
+
+// The arguments of a line, cut at its first backslash, first comma and first
+// "!". A line whose delimiters are missing or out of that order has none.
+struct Arguments {
+    QString folder; // keeps its leading backslash
+    QString second;
+    QString third;
+};
+
+std::optional<Arguments> argumentsOf(const QString& line, bool hasNames)
+{
+    const qsizetype b = line.indexOf(QLatin1Char('\\'));
+    const qsizetype c = line.indexOf(QLatin1Char(','));
+    const qsizetype x = line.indexOf(QLatin1Char('!'));
+    if (b < 0 || c <= b || (hasNames && x <= c))
+        return std::nullopt;
+    Arguments arguments;
+    arguments.folder = trimBlanks(line.mid(b, c - b));
+    if (hasNames) {
+        arguments.second = trimBlanks(line.mid(c + 1, x - c - 1));
+        arguments.third = trimBlanks(line.mid(x + 1));
+    }
+    return arguments;
+}
+
+bool startsWithWord(const QString& line, const QString& word)
+{
+    return line.left(word.size()).toLower() == word;
+}
+
+// One file name, never a path: a script names files inside the folder its
+// line gives.
+bool isSingleName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/'))
+        && name != u"." && name != u"..";
+}
+
+// A folder argument ("\Shapes\") below its base folder; the base itself for
+// a bare "\". Nothing when the argument would lead out of the base.
+std::optional<QString> folderIn(const QString& base, const QString& folder)
+{
+    QString relative = folder;
+    while (relative.startsWith(QLatin1Char('\\')) || relative.startsWith(QLatin1Char('/')))
+        relative.remove(0, 1);
+    while (relative.endsWith(QLatin1Char('\\')) || relative.endsWith(QLatin1Char('/')))
+        relative.chop(1);
+    if (relative.isEmpty())
+        return base;
+    return WinPath::safeJoin(base, relative);
+}
+
+std::optional<QString> fileIn(const QString& base, const QString& folder, const QString& name)
+{
+    const auto inFolder = folderIn(base, folder);
+    if (!inFolder || !isSingleName(name))
+        return std::nullopt;
+    return WinPath::join(*inFolder, name);
+}
+
+void append(const QString& list, const QString& line)
+{
+    UndoLists::write(list, UndoLists::read(list) << line);
+}
+
+} // namespace
+
+CustomScriptCommands::CustomScriptCommands(const LoadSteps::Places& places)
+    : m_places(places)
+{
+}
+
+void CustomScriptCommands::handleLine(const QString& line)
+{
+    if (startsWithWord(line, QStringLiteral("copy")))
+        copyInto(m_places.slot, line);
+    else if (startsWithWord(line, QStringLiteral("hvcopy")))
+        copyInto(m_places.simulatorFolder, line);
+    else if (startsWithWord(line, QStringLiteral("!heavysnow")))
+        heavySnow();
+    else if (startsWithWord(line, QStringLiteral("setattr")))
+        setArchive(line);
+    else if (startsWithWord(line, QStringLiteral("removefromsv")))
+        removeFromProgram(line);
+    else if (startsWithWord(line, QStringLiteral("del ")))
+        deleteFile(line);
+    else if (startsWithWord(line, QStringLiteral("rename")))
+        renameFile(line);
+    else if (startsWithWord(line, QStringLiteral("deldir")))
+        deleteFolder(line);
+    else if (startsWithWord(line, QStringLiteral("msg")))
+        message(line);
+}
+
+void CustomScriptCommands::recordAndBackUp(const QString& target)
+{
+    append(UndoLists::currentFile(), target);
+    const QString backup = WinPath::join(WinPath::parentOf(target), BackupMark + WinPath::fileName(target));
+    if (FileSystem::exists(target) && !FileSystem::exists(backup)) {
+        SetAttributes(target, FileAttribute::Archive);
+        if (FileSystem::rename(target, backup))
+            append(UndoLists::defaultFile(), backup);
+    }
+}
+
+void CustomScriptCommands::copyInto(const QString& sourceBase, const QString& line)
+{
+    const auto arguments = argumentsOf(line, true);
+    if (!arguments || arguments->third.contains(QLatin1Char('*')))
+        return;
+    const auto source = folderIn(sourceBase, arguments->folder);
+    const auto targetFolder = folderIn(m_places.slot, arguments->second);
+    if (!source || !targetFolder || !isSingleName(arguments->third))
+        return;
+    if (!FileSystem::exists(*targetFolder))
+        FileSystem::makeFolder(*targetFolder);
+    recordAndBackUp(WinPath::join(*targetFolder, arguments->third));
+    CopyAllFiles(*source, *targetFolder, arguments->third);
+}
+
+void CustomScriptCommands::heavySnow()
+{
+    const auto list = FileSystem::readFile(ProgramFolder::miscInfo() + QStringLiteral("\\snowmaker.hvl"));
+    if (!list)
+        return;
+    const QString snow = m_places.slot + QStringLiteral("\\TerrTex\\snow");
+    const QString stock
+        = m_places.simulatorFolder + QStringLiteral("\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace");
+    for (QString name : QString::fromLatin1(*list).split(QLatin1Char('\n'))) {
+        if (name.endsWith(QLatin1Char('\r')))
+            name.chop(1);
+        if (!isSingleName(name))
+            continue;
+        const QString target = WinPath::join(snow, name);
+        recordAndBackUp(target);
+        FileSystem::copyFile(stock, target, true);
+    }
+}
+
+void CustomScriptCommands::setArchive(const QString& line)
+{
+    const auto arguments = argumentsOf(line, true);
+    if (!arguments || arguments->second.contains(QLatin1Char('*')))
+        return;
+    if (const auto file = fileIn(m_places.slot, arguments->folder, arguments->second);
+        file && FileSystem::exists(*file))
+        SetAttributes(*file, FileAttribute::Archive);
+}
+
+void CustomScriptCommands::removeFromProgram(const QString& line)
+{
+    const auto arguments = argumentsOf(line, true);
+    if (!arguments || arguments->second.contains(QLatin1Char('*')))
+        return;
+    if (const auto file = fileIn(ProgramFolder::path(), arguments->folder, arguments->second);
+        file && FileSystem::isFile(*file)) {
+        SetAttributes(*file, FileAttribute::Archive);
+        FileSystem::removeFile(*file);
+    }
+}
+
+void CustomScriptCommands::deleteFile(const QString& line)
+{
+    const auto arguments = argumentsOf(line, true);
+    if (!arguments || arguments->second.contains(QLatin1Char('*')))
+        return;
+    if (const auto file = fileIn(m_places.slot, arguments->folder, arguments->second);
+        file && FileSystem::isFile(*file)) {
+        SetAttributes(*file, FileAttribute::Archive);
+        FileSystem::removeFile(*file);
+    }
+}
+
+void CustomScriptCommands::renameFile(const QString& line)
+{
+    const auto arguments = argumentsOf(line, true);
+    if (!arguments || arguments->third.contains(QLatin1Char('*')))
+        return;
+    const auto from = fileIn(m_places.slot, arguments->folder, arguments->second);
+    const auto to = fileIn(m_places.slot, arguments->folder, arguments->third);
+    if (from && to && FileSystem::exists(*from)) {
+        SetAttributes(*from, FileAttribute::Archive);
+        FileSystem::rename(*from, *to);
+    }
+}
+
+void CustomScriptCommands::deleteFolder(const QString& line)
+{
+    const auto arguments = argumentsOf(line, false);
+    if (!arguments)
+        return;
+    // The slot itself is never the folder a script removes.
+    const auto folder = folderIn(m_places.slot, arguments->folder);
+    if (folder && *folder != m_places.slot && FileSystem::isFolder(*folder))
+        DelTree(*folder);
+}
+
+void CustomScriptCommands::message(const QString& line)
+{
+    if (startsWithWord(line, QStringLiteral("msgstart")))
+        return;
+    if (startsWithWord(line, QStringLiteral("msg++"))) {
+        m_message += QStringLiteral("\r\n") + line.mid(5);
+    } else if (startsWithWord(line, QStringLiteral("msgend"))) {
+        Globals::CustomMessage = m_message;
+        Globals::CustomMessagePending = true;
+    }
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/loader/LoadSteps.h"
+
+#include <QString>
+
+// One run of a route's custom script: the places it works in and the route
+// message it builds up. Each script line is handed to handleLine, which
+// carries out the command the line starts with, if any.
+class CustomScriptCommands {
+public:
+    explicit CustomScriptCommands(const LoadSteps::Places& places);
+
+    void handleLine(const QString& line);
+
+private:
+    void copyInto(const QString& sourceBase, const QString& line);
+    void heavySnow();
+    void setArchive(const QString& line);
+    void removeFromProgram(const QString& line);
+    void deleteFile(const QString& line);
+    void renameFile(const QString& line);
+    void deleteFolder(const QString& line);
+    void message(const QString& line);
+
+    // Places a file in the slot as copy does: recorded in current.hvl, the
+    // file it replaces kept once as a backup recorded in default.hvl.
+    void recordAndBackUp(const QString& target);
+
+    LoadSteps::Places m_places;
+    QString m_message;
+};

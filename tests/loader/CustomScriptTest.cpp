@@ -155,7 +155,7 @@ TEST_F(CustomScriptTest, LinesAndTheirEffects)
                 "copy \\Alt\\, \\..\\USA1\\Shapes\\ ! q.s", "copy \\Alt\\, \\Shapes\\ ! ..\\q.s",
                 "del \\..\\USA1\\Shapes\\, s.s !", "rename \\Alt\\, q.s ! ..\\q2.s",
                 "removefromsv \\..\\, outside.txt !", "deldir \\..\\USA1\\,", "deldir \\,", "deldir \\.\\,",
-                "deldir \\Alt\\..\\,", "setattr \\Alt\\, q.s" },
+                "deldir \\Alt\\..\\,", "del \\Alt\\, q.s" },
             { { "M:Routes\\USA1\\Shapes\\s.s", "stock" }, { "S:Alt\\q.s", "q" }, { "T:outside.txt", "o" } },
             { "S:Shapes\\s.s", "S:Shapes\\q.s", "M:Routes\\USA1\\Shapes\\q.s", "S:q2.s", "M:Routes\\q2.s" } },
         { "a script folder name that leads elsewhere is not run", {}, { "msgend" }, {}, {}, {}, {}, {}, {},

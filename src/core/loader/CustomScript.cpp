@@ -41,11 +41,8 @@ void run(const LoadSteps::Places& places, ProgressSink& sink)
     if (!bytes)
         return;
     CustomScriptCommands commands(places);
-    for (QString line : QString::fromLatin1(*bytes).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString& line : CustomScriptCommands::linesOf(*bytes))
         commands.handleLine(line);
-    }
 }
 
 } // namespace CustomScript

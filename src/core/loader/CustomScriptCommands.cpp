@@ -87,6 +87,16 @@ CustomScriptCommands::CustomScriptCommands(const LoadSteps::Places& places)
 {
 }
 
+QStringList CustomScriptCommands::linesOf(const QByteArray& text)
+{
+    QStringList lines = QString::fromLatin1(text).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
 void CustomScriptCommands::handleLine(const QString& line)
 {
     if (startsWithWord(line, QStringLiteral("copy")))
@@ -143,9 +153,7 @@ void CustomScriptCommands::heavySnow()
     const QString snow = m_places.slot + QStringLiteral("\\TerrTex\\snow");
     const QString stock
         = m_places.simulatorFolder + QStringLiteral("\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace");
-    for (QString name : QString::fromLatin1(*list).split(QLatin1Char('\n'))) {
-        if (name.endsWith(QLatin1Char('\r')))
-            name.chop(1);
+    for (const QString& name : linesOf(*list)) {
         if (!isSingleName(name))
             continue;
         const QString target = WinPath::join(snow, name);

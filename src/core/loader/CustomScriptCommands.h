@@ -2,7 +2,9 @@
 
 #include "core/loader/LoadSteps.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // One run of a route's custom script: the places it works in and the route
 // message it builds up. Each script line is handed to handleLine, which
@@ -12,6 +14,9 @@ public:
     explicit CustomScriptCommands(const LoadSteps::Places& places);
 
     void handleLine(const QString& line);
+
+    // The lines of a script or list file, without their CR LF.
+    static QStringList linesOf(const QByteArray& text);
 
 private:
     void copyInto(const QString& sourceBase, const QString& line);

@@ -7,12 +7,14 @@
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/WinPath.h"
+#include "core/common/ZipReader.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/LoadPass.h"
 #include "core/loader/LoadSlot.h"
 #include "core/loader/LoadSteps.h"
 #include "core/loader/ReturnPreviousRoute.h"
+#include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
@@ -243,6 +245,81 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
     EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")),
         (Contents { "one.sav = one", "two.sav = two" }));
     EXPECT_EQ(loaded(), "Alpine");
+}
+
+// The simulator's generated terrain while Alpine is driven.
+const QStringList AlpineTerrain { "t1_e.raw", "t1_n.raw", "t2_e.raw", "t2_n.raw", "t3_e.raw", "t3_n.raw",
+    "t4_e.raw" };
+
+// Alpine with its consists and a custom script that puts its own horn over
+// the slot's: the consists, the script and the terrain the simulator
+// generates each follow Alpine out of the slot and back into it.
+class LoadScenarioWithExtrasTest : public LoadScenarioTest {
+protected:
+    LoadScenarioWithExtrasTest()
+    {
+        putProgramFile("downloaded_routes/Alpine.zip",
+            alpine()
+                .file("alpine/trains/consists/Alpine Express.con", "alpine express")
+                .file("alpine/trains/consists/Shared.con", "alpine's shared")
+                .file("alpine/horn/horn.wav", "alpine horn")
+                .build());
+        simulatorFile("TRAINS/CONSISTS/Shared.con", "simulator's shared");
+        // Add Routes names the route's script folder after the route.
+        put(ProgramFolder::miscInfo() + "\\custom_scripts\\Alpine\\custom.cst",
+            "copy \\horn\\, \\SOUND\\ ! horn.wav\r\n");
+    }
+
+    QString consist(const QString& name) const { return simulator() + "\\TRAINS\\CONSISTS\\" + name; }
+    QString horn() const { return slot() + "\\SOUND\\horn.wav"; }
+    QString hornBackup() const { return slot() + "\\SOUND\\hv-bak-horn.wav"; }
+    QString tile(const QString& name) const { return slot() + "\\TILES\\" + name; }
+
+    // The file names the route's terrain cache holds, sorted.
+    static QStringList cacheEntries(const QString& routeKey)
+    {
+        ZipReader reader;
+        reader.setInputFile(TerrainCache::file(routeKey));
+        if (!reader.readZip())
+            return { "<no cache>" };
+        QStringList names;
+        for (int i = 0; i < reader.entryCount(); ++i)
+            names.append(reader.entry(i).section('\\', -1));
+        names.sort();
+        return names;
+    }
+};
+
+TEST_F(LoadScenarioWithExtrasTest, ConsistsScriptAndTerrainFollowAlpineOutOfTheSlotAndBack)
+{
+    importAndSetUp();
+    ASSERT_EQ(
+        ReadINI("Alpine", "Script", "none", ProgramFolder::settingsFolder() + "\\scripts.ini"), "Alpine");
+    put(horn(), "stock horn");
+    Globals::ConsistInstalled = false;
+
+    loadAndDriveAlpine();
+    EXPECT_TRUE(Globals::ConsistInstalled);
+    EXPECT_EQ(bytes(consist("Alpine Express.con")), std::optional<QByteArray>("alpine express"));
+    EXPECT_EQ(bytes(consist("Shared.con")), std::optional<QByteArray>("simulator's shared"));
+    EXPECT_EQ(bytes(horn()), std::optional<QByteArray>("alpine horn"));
+    EXPECT_EQ(bytes(hornBackup()), std::optional<QByteArray>("stock horn"));
+    for (const QString& name : AlpineTerrain)
+        put(tile(name), name.toUtf8());
+
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
+    EXPECT_EQ(cacheEntries("Alpine"), AlpineTerrain);
+    for (const QString& name : AlpineTerrain)
+        EXPECT_FALSE(exists(tile(name))) << name.toStdString();
+    EXPECT_EQ(bytes(horn()), std::optional<QByteArray>("stock horn"));
+    EXPECT_FALSE(exists(hornBackup()));
+
+    ASSERT_EQ(load("Alpine").outcome, LoadPass::Outcome::Finished);
+    for (const QString& name : AlpineTerrain)
+        EXPECT_EQ(bytes(tile(name)), std::optional(name.toUtf8())) << name.toStdString();
+    EXPECT_EQ(bytes(horn()), std::optional<QByteArray>("alpine horn"));
+    EXPECT_EQ(bytes(hornBackup()), std::optional<QByteArray>("stock horn"));
+    EXPECT_EQ(bytes(consist("Shared.con")), std::optional<QByteArray>("simulator's shared"));
 }
 
 // A load on its way: where it works, the route it hands back, and the

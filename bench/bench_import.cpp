@@ -6,6 +6,8 @@
 //
 //   bench_import [size in MB ...]    (default 256 1024)
 
+#include "BenchTools.h"
+
 #include "support/ProgramFolderFixture.h"
 #include "support/TempFolder.h"
 
@@ -24,17 +26,8 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-class SilentSink : public ProgressSink {
-public:
-    void setCaption(const QString&) override { }
-    void setValue(int) override { }
-    void setMaximum(int) override { }
-    void setBarColor(long) override { }
-};
 
 // Route-like files of about 256 KiB: records of text with random runs, so
 // that deflate roughly halves them.

@@ -1,0 +1,122 @@
+#include "BenchTools.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+QStringList routeFolders()
+{
+    QStringList folders = { "TILES", "LO_TILES", "WORLD", "TD", "TERRTEX", "TERRTEX/SNOW", "SOUND",
+        "ENVFILES", "ENVFILES/TEXTURES", "PATHS", "SERVICES", "TRAFFIC", "ACTIVITIES", "TEXTURES" };
+    for (const char* season :
+        { "AUTUMN", "AUTUMNSNOW", "NIGHT", "SNOW", "SPRING", "SPRINGSNOW", "WINTER", "WINTERSNOW" })
+        folders.append(QStringLiteral("TEXTURES/") + season);
+    for (int pack = 0; pack < 140; ++pack) {
+        folders.append(QStringLiteral("SHAPES/Pack%1").arg(pack));
+        folders.append(QStringLiteral("TEXTURES/Pack%1").arg(pack));
+    }
+    return folders;
+}
+
+// Most a few KiB, some up to 256 KiB; text-like records with a little noise,
+// so deflate has real work to do.
+QByteArray fileContent(std::mt19937& random)
+{
+    std::exponential_distribution<double> size(1.0 / 6000.0);
+    const int bytes = std::clamp(int(size(random)), 40, 256 * 1024);
+    QByteArray content;
+    content.reserve(bytes + 64);
+    std::uniform_int_distribution<int> word(0, 9999);
+    std::uniform_int_distribution<int> noise(0, 255);
+    while (content.size() < bytes) {
+        content += "SIMISA@@@@@@@@@@JINX0s1t______\r\nshape ( " + QByteArray::number(word(random)) + " "
+            + QByteArray::number(word(random)) + " ) ";
+        content += char(noise(random));
+    }
+    content.truncate(bytes);
+    return content;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
+
+bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable)
+{
+    std::mt19937 random(20240607);
+    const QStringList folders = routeFolders();
+    std::uniform_int_distribution<int> folderIndex(0, int(folders.size()) - 1);
+    for (const QString& folder : folders) {
+        if (!QDir().mkpath(routeFolder + u'/' + folder))
+            return false;
+    }
+    if (loadable
+        && !writeFile(routeFolder + "/BenchRoute.trk", "Tr_RouteFile ( Name ( \"Bench Route\" ) )\r\n"))
+        return false;
+    for (int i = 0; i < fileCount; ++i) {
+        const bool tile = i % 3 == 0 && i % 2 == 0;
+        const QString folder = i % 3 == 0 ? (tile ? "TILES" : "WORLD") : folders[folderIndex(random)];
+        const QString name
+            = loadable && tile && i % 10 == 0 ? QStringLiteral("t%1_e.raw") : QStringLiteral("f%1.dat");
+        if (!writeFile(routeFolder + u'/' + folder + u'/' + name.arg(i), fileContent(random)))
+            return false;
+    }
+    return true;
+}
+
+qint64 countFiles(const QString& root)
+{
+    qint64 count = 0;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
+
+double unzipSeconds(const QString& archive, const QString& target)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int exitCode = QProcess::execute("unzip", { "-q", archive, "-d", target });
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (exitCode != 0)
+        std::fprintf(stderr, "unzip exited with %d\n", exitCode);
+    return seconds;
+}
+
+BestTimes alternate(int runs, const std::function<double(int run)>& ours,
+    const std::function<double(int run)>& baseline,
+    const std::function<void(int run, double ours, double baseline)>& after)
+{
+    BestTimes best;
+    for (int run = 1; run <= runs; ++run) {
+        double oursTime = 0;
+        double baselineTime = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            ::sync();
+            if ((run + turn) % 2 == 1)
+                oursTime = ours(run);
+            else
+                baselineTime = baseline(run);
+        }
+        best.ours = std::min(best.ours, oursTime);
+        best.baseline = std::min(best.baseline, baselineTime);
+        after(run, oursTime, baselineTime);
+    }
+    return best;
+}

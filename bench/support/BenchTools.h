@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/common/ProgressSink.h"
+
+#include <QString>
+#include <functional>
+
+// A progress window that shows nothing: the passes run at full speed.
+class SilentSink : public ProgressSink {
+public:
+    void setCaption(const QString&) override { }
+    void setValue(int) override { }
+    void setMaximum(int) override { }
+    void setBarColor(long) override { }
+};
+
+// Writes a route-like tree of many small files below routeFolder: a few
+// hundred folders, most files in TILES and WORLD, sizes skewed to small
+// files. A loadable route also gets its track file, and every tenth tile is
+// generated terrain ("_e.raw"), which a load leaves out.
+bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable);
+
+qint64 countFiles(const QString& root);
+
+// Info-ZIP's unzip of the archive into the folder, in seconds.
+double unzipSeconds(const QString& archive, const QString& target);
+
+// Runs ours and the baseline once per run, each on a quiet disk and taking
+// turns going first, and gives the best time of each. `after` sees each run's
+// times, to report and clean up.
+struct BestTimes {
+    double ours = 1e9;
+    double baseline = 1e9;
+};
+BestTimes alternate(int runs, const std::function<double(int run)>& ours,
+    const std::function<double(int run)>& baseline,
+    const std::function<void(int run, double ours, double baseline)>& after);

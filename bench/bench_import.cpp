@@ -26,6 +26,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 

@@ -1,18 +1,9 @@
 #pragma once
 
-#include "core/common/ProgressSink.h"
+#include "support/BarRecorder.h"
 
 #include <QString>
 #include <functional>
-
-// A progress window that shows nothing: the passes run at full speed.
-class SilentSink : public ProgressSink {
-public:
-    void setCaption(const QString&) override { }
-    void setValue(int) override { }
-    void setMaximum(int) override { }
-    void setBarColor(long) override { }
-};
 
 // Writes a route-like tree of many small files below routeFolder: a few
 // hundred folders, most files in TILES and WORLD, sizes skewed to small

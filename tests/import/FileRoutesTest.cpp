@@ -1,5 +1,5 @@
-#include "BarRecorder.h"
 #include "ImportPhaseTest.h"
+#include "support/BarRecorder.h"
 
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"

@@ -1,9 +1,9 @@
 #include "core/manager/ImportPass.h"
-#include "BarRecorder.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/manager/RouteReport.h"
+#include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 #include "support/ZipBuilder.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/common/ProgressSink.h"
 #include "core/manager/ImportRun.h"
+#include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 
 #include <QByteArray>
@@ -9,17 +10,6 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-
-// Keeps what a phase tells its window.
-class RecordingSink : public ProgressSink {
-public:
-    void setCaption(const QString& caption) override { captions.append(caption); }
-    void setValue(int) override { }
-    void setMaximum(int) override { }
-    void setBarColor(long) override { }
-
-    QStringList captions;
-};
 
 // A line of routereport.ini: its section and its key (the value is empty).
 struct ReportLine {
@@ -49,6 +39,6 @@ protected:
 
     QByteArray reportBytes() const;
 
-    RecordingSink m_sink;
+    BarRecorder m_sink;
     ImportRun m_run { m_sink };
 };

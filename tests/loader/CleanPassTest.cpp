@@ -6,7 +6,7 @@
 #include "core/common/IniFile.h"
 #include "core/common/WinPath.h"
 #include "core/loader/StockFileList.h"
-#include "import/BarRecorder.h"
+#include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 
 #include <QDir>

@@ -78,7 +78,7 @@ protected:
         put(ProgramFolder::miscInfo() + QStringLiteral("\\custom_scripts\\case\\custom.cst"),
             (c.script.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 
-        StepRecorder sink;
+        BarRecorder sink;
         CustomScript::run({ simulator(), slot(), QStringLiteral("Sorvn-case") }, sink);
 
         EXPECT_EQ(sink.captions, QStringList { QStringLiteral("Processing custom instructions...") });

@@ -77,7 +77,7 @@ protected:
             .value_or("missing");
     }
 
-    StepRecorder m_sink;
+    BarRecorder m_sink;
 };
 
 TEST_F(ExtractRouteArchiveTest, PlacesTheRouteBelowItsRootBehindBackupsAndUndoesCleanly)

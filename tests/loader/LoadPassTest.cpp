@@ -1,4 +1,5 @@
 #include "LoaderTest.h"
+#include "support/BarRecorder.h"
 
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
@@ -13,19 +14,6 @@
 #include "support/ZipBuilder.h"
 
 namespace {
-
-// Everything the pass tells its bar, in order, colours included.
-class BarRecorder : public ProgressSink {
-public:
-    void setCaption(const QString& caption) override { captions.append(caption); }
-    void setValue(int value) override { lastValue = value; }
-    void setMaximum(int) override { }
-    void setBarColor(long color) override { colors.append(color); }
-
-    QStringList captions;
-    QList<long> colors;
-    int lastValue = -1;
-};
 
 class LoadPassTest : public LoaderTest {
 protected:
@@ -94,7 +82,7 @@ TEST_F(LoadPassTest, SwapsThePreviousRouteForTheNewOneAndRecordsIt)
             "Transferring activity data...", "Transferring path data...", "Processing custom instructions...",
             LoadPass::FinishedCaption }));
     EXPECT_EQ(m_bar.colors, QList<long> { BarColor::Green });
-    EXPECT_EQ(m_bar.lastValue, 100);
+    EXPECT_EQ(m_bar.value(), 100);
     EXPECT_EQ(m_events,
         (QStringList {
             "size warning", "buttons disabled", "terrain hidden", "route name", "closing message" }));
@@ -180,7 +168,7 @@ TEST_F(LoadPassTest, EntriesThatCannotBeExtractedAreReportedAtTheFinish)
     EXPECT_EQ(
         m_bar.captions.last(), QStringLiteral("Finished loading route, but 2 files could not be extracted."));
     EXPECT_EQ(m_bar.colors, QList<long> { LoadPass::IncompleteColor });
-    EXPECT_EQ(m_bar.lastValue, 100);
+    EXPECT_EQ(m_bar.value(), 100);
     EXPECT_EQ(loadedKey(), QStringLiteral("New"));
     EXPECT_EQ(bytes(in("Tiles\\c.t")), QByteArray("c"));
 }

@@ -199,7 +199,7 @@ protected:
         EXPECT_EQ(loaded(), "Bravo");
     }
 
-    StepRecorder m_bar;
+    BarRecorder m_bar;
 };
 
 TEST_F(LoadScenarioTest, LoadingBravoOverADrivenAlpineHandsAlpineBackAndPutsTheStockFilesBack)

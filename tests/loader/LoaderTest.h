@@ -1,23 +1,12 @@
 #pragma once
 
+#include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 
 #include "core/common/ProgressSink.h"
 
 #include <QStringList>
 #include <optional>
-
-// Captions and values a step shows.
-class StepRecorder : public ProgressSink {
-public:
-    void setCaption(const QString& caption) override { captions.append(caption); }
-    void setValue(int value) override { values.append(value); }
-    void setMaximum(int) override { }
-    void setBarColor(long) override { }
-
-    QStringList captions;
-    QList<int> values;
-};
 
 // An installed program beside a simulator, with helpers on the load slot and
 // the library written as the program names them.

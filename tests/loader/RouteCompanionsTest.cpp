@@ -17,7 +17,7 @@ protected:
     QString libraryConsists() const { return library() + QStringLiteral("\\consists\\Alpine"); }
     QString setAside() const { return consists() + QStringLiteral("\\SV-Backed-up-consists"); }
 
-    StepRecorder sink;
+    BarRecorder sink;
 };
 
 // Where a consist of the route's library already has a file of its name.

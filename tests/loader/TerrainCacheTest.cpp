@@ -29,7 +29,7 @@ protected:
     LoadPass::Outcome load(const QString& key)
     {
         Globals::LoadZip = key;
-        m_bar = StepRecorder();
+        m_bar = BarRecorder();
         m_events.clear();
         LoadPass::View view;
         view.showTerrainNotice
@@ -78,7 +78,7 @@ protected:
 
     LoadSteps::Places places(const QString& key) const { return { simulator(), slot(), key }; }
 
-    StepRecorder m_bar;
+    BarRecorder m_bar;
     QStringList m_events;
 };
 

@@ -3,6 +3,7 @@
 #include "core/common/JpegSize.h"
 #include "core/manager/ChooseRoutePictures.h"
 #include "core/manager/RoutePictures.h"
+#include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 
 #include <QBuffer>
@@ -86,14 +87,6 @@ TEST(QtPictureConverterTest, PicturesBecomeJpegsOfTheirSize)
         }
     }
 }
-
-class SilentSink : public ProgressSink {
-public:
-    void setCaption(const QString&) override { }
-    void setValue(int) override { }
-    void setMaximum(int) override { }
-    void setBarColor(long) override { }
-};
 
 class RoutePictureConversionTest : public InstalledProgramTest {
 protected:

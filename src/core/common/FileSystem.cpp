@@ -1,5 +1,6 @@
 #include "core/common/FileSystem.h"
 
+#include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
 
 #include <QFile>
@@ -259,6 +260,8 @@ bool makeNativeFolder(const QString& native)
 
 bool makeFolder(const QString& path)
 {
+    if (injectFault(Operation::MakeFolder))
+        return false;
     const QString native = WinPath::toNative(path);
     if (native.isEmpty()) {
         errno = EINVAL;
@@ -267,13 +270,10 @@ bool makeFolder(const QString& path)
     return makeNativeFolder(native);
 }
 
-bool makePath(const QString& path)
+namespace {
+
+bool makeNativePath(const QString& native)
 {
-    const QString native = WinPath::toNative(path);
-    if (native.isEmpty()) {
-        errno = EINVAL;
-        return false;
-    }
     // Up to the deepest folder that exists, then down again creating each.
     QStringList missing;
     QString folder = native;
@@ -293,8 +293,24 @@ bool makePath(const QString& path)
     return true;
 }
 
+} // namespace
+
+bool makePath(const QString& path)
+{
+    if (injectFault(Operation::MakeFolder))
+        return false;
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
+        errno = EINVAL;
+        return false;
+    }
+    return makeNativePath(native);
+}
+
 bool removeFile(const QString& path)
 {
+    if (injectFault(Operation::Delete))
+        return false;
     const QString native = WinPath::toNative(path);
     struct stat st;
     if (native.isEmpty() || !lstatPath(native, st)) {
@@ -313,6 +329,8 @@ bool removeFile(const QString& path)
 
 bool removeEmptyFolder(const QString& path)
 {
+    if (injectFault(Operation::Delete))
+        return false;
     const QString native = WinPath::toNative(path);
     struct stat st;
     if (native.isEmpty() || !lstatPath(native, st)) {
@@ -329,7 +347,9 @@ bool removeEmptyFolder(const QString& path)
     return true;
 }
 
-bool rename(const QString& from, const QString& to)
+namespace {
+
+bool renameNoReplace(const QString& from, const QString& to)
 {
     const QString nativeFrom = WinPath::toNative(from);
     QString nativeTo = WinPath::toNative(to);
@@ -354,8 +374,19 @@ bool rename(const QString& from, const QString& to)
     return true;
 }
 
+} // namespace
+
+bool rename(const QString& from, const QString& to)
+{
+    if (injectFault(Operation::Rename))
+        return false;
+    return renameNoReplace(from, to);
+}
+
 bool replaceFile(const QString& from, const QString& to)
 {
+    if (injectFault(Operation::Rename))
+        return false;
     const QString nativeFrom = WinPath::toNative(from);
     const QString nativeTo = WinPath::toNative(to);
     struct stat st;
@@ -368,7 +399,7 @@ bool replaceFile(const QString& from, const QString& to)
         return false;
     }
     if (nativeTo == nativeFrom)
-        return rename(from, to);
+        return renameNoReplace(from, to);
     if (lstatPath(nativeTo, st) && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return false;
@@ -382,6 +413,8 @@ bool replaceFile(const QString& from, const QString& to)
 
 bool copyFile(const QString& from, const QString& to, bool overwrite)
 {
+    if (injectFault(Operation::Copy))
+        return false;
     const QString nativeFrom = WinPath::toNative(from);
     const QString nativeTo = WinPath::toNative(to);
     struct stat fromStat;
@@ -412,6 +445,8 @@ bool copyFile(const QString& from, const QString& to, bool overwrite)
 
 bool setReadOnly(const QString& path, bool readOnly)
 {
+    if (injectFault(Operation::SetAttributes))
+        return false;
     const QString native = WinPath::toNative(path);
     struct stat st;
     if (native.isEmpty() || !lstatPath(native, st)) {
@@ -447,12 +482,14 @@ std::optional<QByteArray> readFile(const QString& path)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
+    if (injectFault(Operation::Write))
+        return false;
     const QString native = WinPath::toNative(path);
     if (native.isEmpty()) {
         errno = EINVAL;
         return false;
     }
-    if (!makePath(nativeParent(native)))
+    if (!makeNativePath(nativeParent(native)))
         return false;
     QSaveFile file(native);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

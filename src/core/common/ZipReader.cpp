@@ -1,6 +1,7 @@
 #include "core/common/ZipReader.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipCentralDirectory.h"
 #include "core/common/ZipHandle.h"
@@ -87,6 +88,8 @@ private:
     // replaces anything: a damaged entry leaves no file behind.
     bool write(zip_uint64_t index, const QString& folder, const QString& target)
     {
+        if (FileSystem::injectFault(FileSystem::Operation::Write))
+            return false;
         zip_file_t* entry = zip_fopen_index(m_archive, index, 0);
         if (!entry)
             return false;

@@ -1,6 +1,7 @@
 #include "core/common/ZipWriter.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
 
 #include <QFile>
@@ -149,6 +150,8 @@ bool ZipWriter::write(const QList<Member>& members)
 {
     if (members.isEmpty())
         return FileSystem::writeFile(m_outputFile, emptyZip());
+    if (FileSystem::injectFault(FileSystem::Operation::Write))
+        return false;
 
     const QString outputNative = WinPath::toNative(m_outputFile);
     int errorCode = 0;

@@ -1,0 +1,34 @@
+#include "core/common/FileSystemFaults.h"
+
+#include <cerrno>
+
+namespace FileSystem {
+
+FailingOperation::FailingOperation(Operations kinds, int nth, Repeat repeat)
+    : m_kinds(kinds)
+    , m_nth(nth)
+    , m_repeat(repeat)
+    , m_previous(Detail::activeFault)
+{
+    Detail::activeFault = this;
+}
+
+FailingOperation::~FailingOperation()
+{
+    Detail::activeFault = m_previous;
+}
+
+bool FailingOperation::failsNext(Operation kind)
+{
+    if (!m_kinds.testFlag(kind))
+        return false;
+    ++m_calls;
+    const bool fails = m_nth > 0 && (m_calls == m_nth || (m_repeat == Repeat::FromThenOn && m_calls > m_nth));
+    if (!fails)
+        return false;
+    ++m_failures;
+    errno = EIO;
+    return true;
+}
+
+} // namespace FileSystem

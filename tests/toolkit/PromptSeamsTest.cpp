@@ -3,9 +3,31 @@
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/MessageBox.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
+// Presses Return on every message box as soon as it shows, from the box's own
+// modal loop, as a user who hits Enter without reading would.
+class ReturnOnMessageBox : public QObject {
+public:
+    ReturnOnMessageBox() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ReturnOnMessageBox() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                box, [box] { QTest::keyClick(box, Qt::Key_Return); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class PromptSeamsTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -44,19 +66,45 @@ TEST_F(PromptSeamsTest, MessageBoxTakesQueuedAnswersInOrderAndRecordsWhatItShowe
             "You must enter the correct path to Train Simulator on the Sorvane Options screen." }));
 }
 
-TEST_F(PromptSeamsTest, ScriptedMessageBoxWithoutAnAnswerTakesItsFirstButton)
+// Return presses the button the caller named; a question left without one
+// answers No.
+struct DefaultCase {
+    const char* label;
+    MessageBox::Buttons buttons;
+    std::optional<MessageBox::Answer> named;
+    MessageBox::Answer answer;
+};
+const DefaultCase DefaultCases[] = {
+    { "OK", MessageBox::Buttons::Ok, std::nullopt, MessageBox::Answer::Ok },
+    { "OK/Cancel", MessageBox::Buttons::OkCancel, std::nullopt, MessageBox::Answer::Ok },
+    { "OK/Cancel, Cancel named", MessageBox::Buttons::OkCancel, MessageBox::Answer::Cancel,
+        MessageBox::Answer::Cancel },
+    { "question", MessageBox::Buttons::YesNo, std::nullopt, MessageBox::Answer::No },
+    { "question, No named", MessageBox::Buttons::YesNo, MessageBox::Answer::No, MessageBox::Answer::No },
+    { "question, Yes named", MessageBox::Buttons::YesNo, MessageBox::Answer::Yes, MessageBox::Answer::Yes },
+    { "question, a button it lacks named", MessageBox::Buttons::YesNo, MessageBox::Answer::Ok,
+        MessageBox::Answer::No },
+};
+
+TEST_F(PromptSeamsTest, ReturnOnARealBoxPressesItsDefaultButton)
+{
+    ReturnOnMessageBox enter;
+    for (const DefaultCase& c : DefaultCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(MessageBox::show("Are you sure you want to completely remove Alpine from Sorvane?",
+                      c.buttons, MessageBox::Icon::Exclamation, "Remove route?", c.named),
+            c.answer);
+    }
+    EXPECT_TRUE(MessageBox::shown().isEmpty()) << "real boxes, not the script";
+}
+
+TEST_F(PromptSeamsTest, ScriptedMessageBoxWithoutAnAnswerTakesItsDefaultButton)
 {
     MessageBox::setScripted(true);
-    const struct {
-        MessageBox::Buttons buttons;
-        MessageBox::Answer answer;
-    } cases[] = {
-        { MessageBox::Buttons::Ok, MessageBox::Answer::Ok },
-        { MessageBox::Buttons::OkCancel, MessageBox::Answer::Ok },
-        { MessageBox::Buttons::YesNo, MessageBox::Answer::Yes },
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(MessageBox::show("text", c.buttons), c.answer);
+    for (const DefaultCase& c : DefaultCases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(MessageBox::show("text", c.buttons, MessageBox::Icon::None, {}, c.named), c.answer);
+        EXPECT_EQ(MessageBox::shown().last().defaultButton, c.answer);
     }
     MessageBox::reset();
     EXPECT_TRUE(MessageBox::shown().isEmpty());

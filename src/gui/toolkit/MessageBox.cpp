@@ -48,9 +48,41 @@ QMessageBox::Icon standardIcon(MessageBox::Icon icon)
     return QMessageBox::NoIcon;
 }
 
-MessageBox::Answer firstButton(MessageBox::Buttons buttons)
+bool hasButton(MessageBox::Buttons buttons, MessageBox::Answer answer)
 {
-    return buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::Yes : MessageBox::Answer::Ok;
+    switch (buttons) {
+    case MessageBox::Buttons::Ok:
+        return answer == MessageBox::Answer::Ok;
+    case MessageBox::Buttons::OkCancel:
+        return answer == MessageBox::Answer::Ok || answer == MessageBox::Answer::Cancel;
+    case MessageBox::Buttons::YesNo:
+        return answer == MessageBox::Answer::Yes || answer == MessageBox::Answer::No;
+    }
+    return false;
+}
+
+// A named button the box does not have cannot be its default.
+MessageBox::Answer defaultOf(MessageBox::Buttons buttons, std::optional<MessageBox::Answer> named)
+{
+    if (named && hasButton(buttons, *named)) {
+        return *named;
+    }
+    return buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::No : MessageBox::Answer::Ok;
+}
+
+QMessageBox::StandardButton standardButton(MessageBox::Answer answer)
+{
+    switch (answer) {
+    case MessageBox::Answer::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case MessageBox::Answer::Yes:
+        return QMessageBox::Yes;
+    case MessageBox::Answer::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
 }
 
 MessageBox::Answer answerOf(int button, MessageBox::Buttons buttons)
@@ -73,14 +105,17 @@ MessageBox::Answer answerOf(int button, MessageBox::Buttons buttons)
 }
 } // namespace
 
-MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon icon, const QString& title)
+MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon icon, const QString& title,
+    std::optional<Answer> defaultButton)
 {
     const QString shownTitle = title.isEmpty() ? QString::fromLatin1(ProgramTitle) : title;
-    if (const auto scripted = script().answers.next(firstButton(buttons))) {
-        script().shown.append({ text, shownTitle, buttons, icon });
+    const Answer byDefault = defaultOf(buttons, defaultButton);
+    if (const auto scripted = script().answers.next(byDefault)) {
+        script().shown.append({ text, shownTitle, buttons, icon, byDefault });
         return *scripted;
     }
     QMessageBox box(standardIcon(icon), shownTitle, text, standardButtons(buttons), Forms::active());
+    box.setDefaultButton(standardButton(byDefault));
     return answerOf(box.exec(), buttons);
 }
 

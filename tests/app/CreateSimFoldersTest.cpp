@@ -77,6 +77,12 @@ TEST(CreateSimFoldersTest, ChecksStockRoutesThenCreatesWhatIsMissing)
         { "empty simulator folder", {}, "", SimFoldersResult::SimulatorFolderUnusable, {} },
         { "drive without a folder", {}, "C:", SimFoldersResult::SimulatorFolderUnusable, {} },
         { "drive root", {}, "C:\\", SimFoldersResult::SimulatorFolderUnusable, {} },
+        { "drive root through \"..\", stock routes at the root",
+            [](const TempFolder& t) {
+                for (const char* route : { "Europe1", "Europe2", "Japan1", "Japan2", "USA1", "USA2" })
+                    t.createFolder(QStringLiteral("prefix/drive_c/Routes/") + route);
+            },
+            "C:\\Program Files\\..", SimFoldersResult::SimulatorFolderUnusable, {} },
         { "relative folder", {}, "Train Simulator", SimFoldersResult::SimulatorFolderUnusable, {} },
     };
     for (const Case& c : cases) {

@@ -80,6 +80,11 @@ TEST(SimulatorFolderRule, OnlyAFolderBelowARootIsUsable)
         { "\\", false },
         { "Train Simulator", false },
         { "No Data!", false },
+        { "C:\\Program Files\\..", false },
+        { "C:\\Program Files\\.\\..\\", false },
+        { "/home/..", false },
+        { "C:\\Program Files\\..\\..\\Games", true },
+        { "C:\\Games\\MSTS\\..", true },
     };
     for (const auto& [folder, usable] : cases)
         EXPECT_EQ(SimulatorFolder::isUsable(folder), usable) << folder.toStdString();

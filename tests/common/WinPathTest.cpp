@@ -203,6 +203,9 @@ TEST(WinPathText, HelpersTreatBothSeparatorsAlike)
 {
     EXPECT_EQ(WinPath::components("C:\\a/./b\\..\\c\\"), QStringList({ "a", "b", "..", "c" }));
     EXPECT_EQ(WinPath::components("/tmp//x"), QStringList({ "tmp", "x" }));
+    EXPECT_EQ(WinPath::resolvedComponents("C:\\a/./b\\..\\c\\"), QStringList({ "a", "c" }));
+    EXPECT_EQ(WinPath::resolvedComponents("C:\\Program Files\\..\\..\\Games"), QStringList({ "Games" }))
+        << "at the root \"..\" stays at the root";
     EXPECT_EQ(WinPath::fileName("C:\\a/b.txt"), "b.txt");
     EXPECT_EQ(WinPath::parentOf("C:\\a/b\\c.txt"), "C:\\a/b");
     EXPECT_EQ(WinPath::parentOf("C:\\a"), "C:");

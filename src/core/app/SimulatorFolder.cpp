@@ -20,7 +20,7 @@ QString resolve()
 
 bool isUsable(const QString& folder)
 {
-    return WinPath::isAbsolute(folder) && !WinPath::components(folder).isEmpty();
+    return WinPath::isAbsolute(folder) && !WinPath::resolvedComponents(folder).isEmpty();
 }
 
 bool hasTrainExe(const QString& folder)

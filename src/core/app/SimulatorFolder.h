@@ -14,9 +14,10 @@ inline const QString DefaultPath = QStringLiteral("C:\\Program Files\\Microsoft 
 // once it holds one, else the registry's TrainSimPath, else the default.
 QString resolve();
 
-// A folder the program may look into: an absolute path below a root. An empty
-// path would put every simulator path tail ("\Routes\...") at the root of the
-// file system, so it counts as no simulator at all.
+// A folder the program may look into: an absolute path below a root, once its
+// ".." are taken ("C:\Program Files\.." is the root). An empty path or a root
+// would put every simulator path tail ("\Routes\...") at the root of the file
+// system, so it counts as no simulator at all.
 bool isUsable(const QString& folder);
 
 // train.exe exists in the folder; never true for an unusable folder.

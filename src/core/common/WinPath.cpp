@@ -304,6 +304,18 @@ QStringList components(const QString& path)
     return split(QStringView(path).mid(root ? root->rest : 0));
 }
 
+QStringList resolvedComponents(const QString& path)
+{
+    QStringList parts;
+    for (const QString& part : components(path)) {
+        if (part != u"..")
+            parts.append(part);
+        else if (!parts.isEmpty())
+            parts.removeLast();
+    }
+    return parts;
+}
+
 QString toNative(const QString& path)
 {
     const std::optional<Root> root = parseRoot(path);
@@ -318,13 +330,7 @@ QString toNative(const QString& path)
     }
 
     // ".." is taken on the text, as Windows does, before the disk is asked.
-    QStringList parts;
-    for (const QString& part : components(path)) {
-        if (part != u"..")
-            parts.append(part);
-        else if (!parts.isEmpty())
-            parts.removeLast();
-    }
+    const QStringList parts = resolvedComponents(path);
 
     // A true listing answers without asking the disk; otherwise the exact
     // name is tried first and the folder read only when it is missing.

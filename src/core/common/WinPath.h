@@ -32,11 +32,14 @@ QString toNative(const QString& path);
 
 // Path components after the root, with "." dropped; ".." is kept as given.
 QStringList components(const QString& path);
+// The components with ".." taken on the text, as Windows does: each drops the
+// component before it, and at the root it stays at the root.
+QStringList resolvedComponents(const QString& path);
 
 // Text helpers on path strings, separator-blind.
-QString fileName(const QString& path);  // last component
-QString parentOf(const QString& path);  // everything before the last separator
-QString join(const QString& folder, const QString& name);  // exactly one "\" between
+QString fileName(const QString& path); // last component
+QString parentOf(const QString& path); // everything before the last separator
+QString join(const QString& folder, const QString& name); // exactly one "\" between
 
 // Case-blind comparison as the product's file system does it: each character
 // upper-cased on its own. The fold is the key under which names are equal;

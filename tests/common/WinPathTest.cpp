@@ -148,6 +148,39 @@ TEST_F(WinPathTest, DrivesComeFromTheWinePrefix)
         qunsetenv("WINEPREFIX");
 }
 
+TEST(WinPathFromNative, FoldersInsideADriveTakeTheNearestDrivesWindowsForm)
+{
+    TempFolder other;
+    other.createFolder("wine/drive_c/Program Files/Train Simulator");
+    other.createFolder("wine/dosdevices");
+    other.createFolder("elsewhere");
+    ASSERT_TRUE(QFile::link("../drive_c", other.nativePath("wine/dosdevices/c:")));
+    ASSERT_TRUE(QFile::link("/", other.nativePath("wine/dosdevices/z:")));
+    ASSERT_TRUE(QFile::link(other.nativePath("wine/drive_c/Program Files"), other.nativePath("programs")));
+    WinPath::setWinePrefix(other.nativePath("wine"));
+
+    const QString outside = other.nativePath("elsewhere");
+    const struct {
+        QString native;
+        QString windows;
+    } cases[] = {
+        { other.nativePath("wine/drive_c/Program Files/Train Simulator"),
+            "C:\\Program Files\\Train Simulator" },
+        { other.nativePath("wine/dosdevices/c:/Program Files"), "C:\\Program Files" },
+        { other.nativePath("programs/Train Simulator/"), "C:\\Program Files\\Train Simulator" },
+        { other.nativePath("wine/drive_c"), "C:\\" },
+        { outside, "Z:" + QString(outside).replace('/', '\\') },
+        { "", "" },
+        { "C:\\Games", "C:\\Games" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WinPath::fromNative(c.native), c.windows) << c.native.toStdString();
+
+    WinPath::setWinePrefix(other.nativePath("nowhere"));
+    WinPath::mapDrive(u'd', other.nativePath("wine/drive_c"));
+    EXPECT_EQ(WinPath::fromNative(outside), outside) << "outside every drive it stays native";
+}
+
 TEST(WinPathSimulator, CodeSpellingsReachTheMixedCaseInstall)
 {
     TempFolder temp;

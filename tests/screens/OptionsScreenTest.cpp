@@ -1,5 +1,6 @@
 #include "ScreensFixture.h"
 
+#include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/Globals.h"
 #include "core/common/Registry.h"
@@ -172,7 +173,7 @@ TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateCho
         options->chkShortcut->setCheckState(Qt::Unchecked);
         FolderPicker::setNextAnswer(m_simulator.nativePath());
         options->btnLocate_Click();
-        ASSERT_EQ(options->txtTSPath->text(), m_simulator.nativePath());
+        ASSERT_EQ(options->txtTSPath->text(), m_simulator.path());
 
         options->btnCancel_Click();
         EXPECT_EQ(Globals::TrainSimPath, c.saved) << qPrintable(c.shown);
@@ -197,11 +198,35 @@ TEST_F(OptionsScreenTest, LocateOpensAtTheBoxFolderAndStopsTheBlink)
     EXPECT_EQ(options->txtTSPath->text(), m_simulator.path() + '\\') << "a cancelled browser changes nothing";
     EXPECT_EQ(Globals::FlashTarget, "");
 
-    const QString routes = m_simulator.nativePath(QStringLiteral("ROUTES"));
-    FolderPicker::setNextAnswer(routes);
+    FolderPicker::setNextAnswer(m_simulator.nativePath(QStringLiteral("ROUTES")));
     options->btnLocate_Click();
-    EXPECT_EQ(options->txtTSPath->text(), routes);
+    EXPECT_EQ(options->txtTSPath->text(), m_simulator.path() + QStringLiteral("\\ROUTES"));
     EXPECT_EQ(options->Text1->text(), "True");
+}
+
+TEST_F(OptionsScreenTest, LocateKeepsTheSimulatorFolderInTheFormEveryOtherWriterUses)
+{
+    const QString outside = m_temp.nativePath(QStringLiteral("outside"));
+    m_temp.createFolder(QStringLiteral("outside"));
+    const struct {
+        QString picked;
+        QString saved;
+        QString registry; // written only for a folder that holds train.exe
+    } cases[] = {
+        { m_simulator.nativePath(), m_simulator.path(), m_simulator.path() },
+        { outside, outside, QStringLiteral("D:\\Earlier") },
+    };
+    for (const auto& c : cases) {
+        setRegistryPath(QStringLiteral("D:\\Earlier"));
+        auto* options = open(QStringLiteral("C:\\Program Files"));
+        FolderPicker::setNextAnswer(c.picked);
+        options->btnLocate_Click();
+        options->btnOK_Click();
+        EXPECT_EQ(Settings::trainSimPath(QString()), c.saved) << qPrintable(c.picked);
+        EXPECT_EQ(registryTrainSimPath(), c.registry);
+        EXPECT_EQ(Globals::TrainSimPath, c.saved);
+        Forms::find<frmMain>()->unload();
+    }
 }
 
 TEST_F(OptionsScreenTest, EmptiedBoxComesBackOnlyAfterLocate)

@@ -304,6 +304,34 @@ QStringList components(const QString& path)
     return split(QStringView(path).mid(root ? root->rest : 0));
 }
 
+QString fromNative(const QString& nativePath)
+{
+    if (!nativePath.startsWith(u'/'))
+        return nativePath;
+    const auto real = [](const QString& native) {
+        const QString canonical = QFileInfo(native).canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(native) : canonical;
+    };
+    const QString path = real(nativePath);
+    QChar drive;
+    QString driveFolder;
+    for (char16_t letter = u'a'; letter <= u'z'; ++letter) {
+        const std::optional<QString> root = driveRoot(QChar(letter));
+        if (!root)
+            continue;
+        const QString folder = real(*root);
+        const bool inside = folder == u"/" || path == folder || path.startsWith(folder + u'/');
+        if (inside && folder.size() > driveFolder.size()) {
+            drive = QChar(letter).toUpper();
+            driveFolder = folder;
+        }
+    }
+    if (drive.isNull())
+        return nativePath;
+    const QString below = path.mid(driveFolder == u"/" ? 1 : driveFolder.size() + 1);
+    return drive + QStringLiteral(":\\") + QString(below).replace(u'/', u'\\');
+}
+
 QStringList resolvedComponents(const QString& path)
 {
     QStringList parts;

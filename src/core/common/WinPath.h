@@ -30,6 +30,12 @@ bool isAbsolute(const QString& path);
 // case-blind; empty when it cannot be mapped (relative, unmapped drive, UNC).
 QString toNative(const QString& path);
 
+// The Windows form ("X:\...") of a native absolute path that lies inside a
+// drive's folder, the drive whose folder holds it most closely winning (so
+// "C:" over a "Z:" that maps the whole disk); links are followed on both
+// sides. Any other text comes back as it is.
+QString fromNative(const QString& nativePath);
+
 // Path components after the root, with "." dropped; ".." is kept as given.
 QStringList components(const QString& path);
 // The components with ".." taken on the text, as Windows does: each drops the

@@ -161,7 +161,9 @@ void frmOptions::btnLocate_Click()
 
 QString frmOptions::BrowseForFolderByPIDL(const QString& startPath)
 {
-    return FolderPicker::choose(WinPath::toNative(startPath), BrowseTitle);
+    // The picker speaks native paths; the settings file and the registry hold
+    // the simulator folder as "C:\..." wherever a drive reaches it.
+    return WinPath::fromNative(FolderPicker::choose(WinPath::toNative(startPath), BrowseTitle));
 }
 
 QString frmOptions::UnqualifyPath(const QString& path)

@@ -178,7 +178,7 @@ TEST_F(NavigationTest, HelpOpensTheHelpAtItsContents)
 TEST_F(NavigationTest, ASecondCopyOnlySaysItIsAlreadyRunning)
 {
     SingleInstance running(m_program.path());
-    ASSERT_TRUE(running.tryLock());
+    ASSERT_EQ(running.tryLock(), SingleInstance::Claim::Held);
     SingleInstance second(m_program.path());
     ProgramInstance::hold(&second);
     const auto settingsBefore = FileSystem::readFile(ProgramFolder::settingsFile());
@@ -193,6 +193,24 @@ TEST_F(NavigationTest, ASecondCopyOnlySaysItIsAlreadyRunning)
     EXPECT_FALSE(FileSystem::exists(index()));
     EXPECT_FALSE(FileSystem::exists(program("\\routes")));
     EXPECT_EQ(FileSystem::readFile(ProgramFolder::settingsFile()), settingsBefore);
+}
+
+TEST_F(NavigationTest, AProgramFolderThatCannotHoldTheLockIsSaidPlainly)
+{
+    m_temp.createFile("not-a-folder");
+    SingleInstance lock(m_temp.nativePath("not-a-folder"));
+    ProgramInstance::hold(&lock);
+
+    frmMain* main = Forms::load<frmMain>();
+    main->showModeless();
+    processPendingEvents();
+
+    EXPECT_EQ(MessageBox::shownTexts(),
+        QStringList { "Sorvane cannot write to its program folder:\r\n\r\n"
+            + m_temp.nativePath("not-a-folder")
+            + "\r\n\r\nPlease make sure that the folder can be written to, then start Sorvane again." });
+    EXPECT_EQ(m_processEnds, 1);
+    EXPECT_FALSE(FileSystem::exists(index()));
 }
 
 TEST_F(NavigationTest, TheCopyHoldingTheLockRunsItsActivation)

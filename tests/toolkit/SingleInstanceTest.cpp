@@ -1,5 +1,7 @@
 #include "gui/toolkit/SingleInstance.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -9,20 +11,43 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+using Claim = SingleInstance::Claim;
+
+// The number of a process that has ended.
+pid_t deadProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        std::_Exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A lock file as Qt writes it, left by another machine's copy of the program.
+void putLock(const QTemporaryDir& folder, qint64 pid, const QString& appName)
+{
+    QFile lock(folder.filePath("sorvane.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid) + '\n' + appName.toUtf8() + "\nold-container-7f3a\n"
+        + "0123456789abcdef0123456789abcdef\n" + "00000000-0000-0000-0000-000000000000\n");
+}
+
 TEST(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstIsGone)
 {
     QTemporaryDir folder;
     auto first = std::make_unique<SingleInstance>(folder.path());
-    ASSERT_TRUE(first->tryLock());
+    ASSERT_EQ(first->tryLock(), Claim::Held);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("sorvane.lock")));
-    EXPECT_TRUE(first->tryLock()) << "the holder may ask again";
+    EXPECT_EQ(first->tryLock(), Claim::Held) << "the holder may ask again";
 
     SingleInstance second(folder.path());
-    EXPECT_FALSE(second.tryLock());
+    EXPECT_EQ(second.tryLock(), Claim::HeldByAnother);
 
     first.reset();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("sorvane.lock")));
-    EXPECT_TRUE(second.tryLock());
+    EXPECT_EQ(second.tryLock(), Claim::Held);
 }
 
 TEST(SingleInstanceTest, LockLeftByADeadProcessIsTakenOver)
@@ -33,7 +58,7 @@ TEST(SingleInstanceTest, LockLeftByADeadProcessIsTakenOver)
     if (child == 0) {
         // Dies holding the lock, as a crashed copy of the program would.
         auto* holder = new SingleInstance(folder.path());
-        std::_Exit(holder->tryLock() ? 0 : 1);
+        std::_Exit(holder->tryLock() == Claim::Held ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -41,5 +66,48 @@ TEST(SingleInstanceTest, LockLeftByADeadProcessIsTakenOver)
     ASSERT_TRUE(QFileInfo::exists(folder.filePath("sorvane.lock")));
 
     SingleInstance next(folder.path());
-    EXPECT_TRUE(next.tryLock());
+    EXPECT_EQ(next.tryLock(), Claim::Held);
 }
+
+// A container restarted under a new name shares the program folder with the
+// one that crashed; its lock names a host that no longer exists.
+TEST(SingleInstanceTest, LockFromAnotherHostIsTakenOverOnlyWhenItsOwnerIsNotRunningHere)
+{
+    const QString thisProgram = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const struct {
+        const char* label;
+        qint64 pid;
+        QString appName;
+        Claim claim;
+    } cases[] = {
+        { "owner gone", deadProcess(), thisProgram, Claim::Held },
+        { "number taken by another program", getpid(), QStringLiteral("sorvane"), Claim::Held },
+        { "owner running", getpid(), thisProgram, Claim::HeldByAnother },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir folder;
+        putLock(folder, c.pid, c.appName);
+        SingleInstance next(folder.path());
+        EXPECT_EQ(next.tryLock(), c.claim);
+    }
+}
+
+TEST(SingleInstanceTest, AFolderThatCannotHoldTheLockIsNotAnotherCopy)
+{
+    QTemporaryDir folder;
+    QFile plain(folder.filePath("plain-file"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    SingleInstance insideAFile(folder.filePath("plain-file"));
+    EXPECT_EQ(insideAFile.tryLock(), Claim::FolderNotWritable);
+
+    // Root writes through the write bit; anybody else is stopped by it.
+    if (geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        SingleInstance readOnly(folder.path());
+        EXPECT_EQ(readOnly.tryLock(), Claim::FolderNotWritable);
+        QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/SingleInstance.h"
 
+#include <QDir>
+
 namespace {
 SingleInstance* g_lock = nullptr;
 }
@@ -16,10 +18,18 @@ void hold(SingleInstance* lock)
 
 bool claim()
 {
-    if (!g_lock || g_lock->tryLock()) {
+    if (!g_lock)
         return true;
+    switch (g_lock->tryLock()) {
+    case SingleInstance::Claim::Held:
+        return true;
+    case SingleInstance::Claim::HeldByAnother:
+        MessageBox::show(AlreadyRunning);
+        return false;
+    case SingleInstance::Claim::FolderNotWritable:
+        MessageBox::show(FolderNotWritable.arg(QDir::toNativeSeparators(g_lock->folder())));
+        return false;
     }
-    MessageBox::show(AlreadyRunning);
     return false;
 }
 

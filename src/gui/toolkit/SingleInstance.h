@@ -4,18 +4,27 @@
 #include <QString>
 
 // Keeps a second copy of the program from running: a lock file in the
-// program folder, held for as long as this object lives. A lock left behind
-// by a process that has died is taken over.
+// program folder, held for as long as this object lives. A lock whose owner
+// is not running is taken over.
 class SingleInstance {
 public:
     static constexpr char LockFileName[] = "sorvane.lock";
 
+    enum class Claim {
+        Held,
+        HeldByAnother, // a live copy of the program holds the lock
+        FolderNotWritable, // the lock file cannot be made in the folder
+    };
+
     explicit SingleInstance(const QString& folder);
 
-    // False when another live process holds the lock. Asking again once the
-    // lock is held succeeds: the start-up check runs at every activation.
-    bool tryLock();
+    // Asking again once the lock is held succeeds: the start-up check runs at
+    // every activation.
+    Claim tryLock();
+
+    QString folder() const { return m_folder; }
 
 private:
+    QString m_folder;
     QLockFile m_lock;
 };

@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -19,6 +22,7 @@ TEST_F(LibraryArchivesTest, OnlyOrdinaryArchiveFilesCount)
         std::optional<QByteArray> loaded; // [Current] Loaded; nothing: no index
         bool holdsArchive;
         bool loadBlinks;
+        bool empty = !holdsArchive; // listed and without an archive
     };
     const Case cases[] = {
         { "empty library", {}, std::nullopt, false, false },
@@ -44,7 +48,65 @@ TEST_F(LibraryArchivesTest, OnlyOrdinaryArchiveFilesCount)
         WinPath::clearCache();
 
         EXPECT_EQ(libraryHoldsArchive(), c.holdsArchive);
-        EXPECT_EQ(loadBlinkWanted(), c.loadBlinks);
+        EXPECT_EQ(libraryIsEmpty(), c.empty);
+        EXPECT_EQ(LoadBlink().wanted(), c.loadBlinks);
+    }
+}
+
+// A library on a disk that is not mounted, or one the user may not read, may
+// hold anything: it is neither full nor empty.
+TEST_F(LibraryArchivesTest, ALibraryThatCannotBeListedIsNotEmpty)
+{
+    QDir(programFile("routes")).removeRecursively();
+    ASSERT_TRUE(QFile::link(programFile("unmounted-disk/routes"), programFile("routes")));
+    WinPath::clearCache();
+
+    EXPECT_FALSE(searchLibrary().has_value());
+    EXPECT_FALSE(libraryIsEmpty());
+    EXPECT_FALSE(libraryHoldsArchive());
+
+    QFile::remove(programFile("routes"));
+    WinPath::clearCache();
+    EXPECT_TRUE(libraryIsEmpty()) << "a library folder that is not there holds nothing";
+}
+
+// The checker answers 20 times a second from what it read last; every change
+// must still reach it at its next tick, also changes made in the same clock
+// tick as the read before them.
+TEST_F(LibraryArchivesTest, TheLoadBlinkFollowsEveryChangeAtTheNextTick)
+{
+    QDir().mkpath(programFile("routes"));
+    putIndex("[Current]\r\nLoaded=No Data!\r\n");
+    const struct {
+        const char* label;
+        std::function<void()> change;
+        bool loadBlinks;
+    } steps[] = {
+        { "library empty", [] {}, false },
+        { "an archive added", [this] { putProgramFile("routes/alpine.svz", "PK"); }, true },
+        // In place, as long as "No Data!": only the clock tells the change.
+        { "a route loaded", [this] { putIndex("[Current]\r\nLoaded=Alpine_2\r\n"); }, false },
+        { "nothing loaded again", [this] { putIndex("[Current]\r\nLoaded=No Data!\r\n"); }, true },
+        { "archive hidden",
+            [this] { QFile::rename(programFile("routes/alpine.svz"), programFile("routes/.alpine.svz")); },
+            false },
+        { "index gone", [this] { QFile::remove(programFile("resources/Do_Not_Delete!/routes.ini")); },
+            false },
+        { "archive back", [this] { putProgramFile("routes/coast.svz", "PK"); }, true },
+    };
+    for (const bool settled : { false, true }) {
+        LoadBlink blink;
+        for (const auto& step : steps) {
+            SCOPED_TRACE(std::string(step.label) + (settled ? ", after a quiet tick" : ", at once"));
+            step.change();
+            if (settled)
+                QThread::msleep(25);
+            EXPECT_EQ(blink.wanted(), step.loadBlinks);
+            EXPECT_EQ(blink.wanted(), step.loadBlinks) << "asked again, unchanged";
+        }
+        QFile::remove(programFile("routes/.alpine.svz"));
+        QFile::remove(programFile("routes/coast.svz"));
+        putIndex("[Current]\r\nLoaded=No Data!\r\n");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/common/WinPath.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -107,6 +108,21 @@ TEST_F(StartupSequenceTest, ShowsTheLoadedRouteForEveryStateOfTheIndex)
         StartupSequence::run({ outcome.routeName.value_or(c.caption) });
         EXPECT_EQ(indexBytes(), c.indexAfter);
     }
+}
+
+// A library on a disk that is not mounted is not an empty one: the index keeps
+// every name, the numbering and the loaded route. The route's archive cannot
+// be seen, so the selection says nothing is loaded, as for a missing archive.
+TEST_F(StartupSequenceTest, ALibraryThatCannotBeListedKeepsItsIndex)
+{
+    QDir(programFile("routes")).removeRecursively();
+    ASSERT_TRUE(QFile::link(programFile("unmounted-disk/routes"), programFile("routes")));
+    putIndex(index("Alpine_v2", "Coastal", "Coastal Line"));
+    WinPath::clearCache();
+
+    StartupSequence::run({ "Coastal Line" });
+
+    EXPECT_EQ(indexBytes(), index("Alpine_v2", "No route loaded.", "No route loaded."));
 }
 
 TEST_F(StartupSequenceTest, FirstStartOnTheShippedTree)

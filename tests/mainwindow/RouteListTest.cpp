@@ -4,6 +4,9 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/WinPath.h"
+
+#include <QFile>
 
 #include <vector>
 
@@ -105,6 +108,27 @@ TEST_F(RouteListTest, EmptyLibraryDeletesTheIndexEvenReadOnlyAndOffersToAddRoute
     EXPECT_TRUE(filling.keys.isEmpty());
     EXPECT_FALSE(FileSystem::exists(index()));
     EXPECT_TRUE(Globals::LibraryBroken) << "an empty library says nothing about broken entries";
+    EXPECT_EQ(Globals::FlashTarget, "");
+}
+
+TEST_F(RouteListTest, ALibraryThatCannotBeListedShowsNothingAndKeepsTheIndex)
+{
+    addRoute("alpine", "Zermatt Line");
+    writeCurrent(Loaded, "alpine");
+    const std::optional<QByteArray> before = indexBytes();
+    const QString library = m_temp.nativePath("program/routes");
+    ASSERT_TRUE(QFile::rename(library, m_temp.nativePath("unmounted-disk")));
+    ASSERT_TRUE(QFile::link(m_temp.nativePath("nowhere/routes"), library));
+    WinPath::clearCache();
+    Globals::LibraryBroken = true;
+    Globals::FlashTarget = "load";
+
+    const RouteList::Filling filling = RouteList::fill();
+
+    EXPECT_TRUE(filling.items.isEmpty());
+    EXPECT_TRUE(filling.keys.isEmpty());
+    EXPECT_EQ(indexBytes(), before);
+    EXPECT_TRUE(Globals::LibraryBroken) << "nothing listed, nothing learnt";
     EXPECT_EQ(Globals::FlashTarget, "");
 }
 

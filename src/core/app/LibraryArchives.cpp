@@ -1,13 +1,16 @@
 #include "core/app/LibraryArchives.h"
 
 #include "core/app/ProgramFolder.h"
-#include "core/common/FileSystem.h"
 
-QStringList libraryArchiveNames()
+std::optional<QList<FileSystem::Entry>> searchLibrary()
+{
+    return FileSystem::trySearch(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"));
+}
+
+QStringList archiveNames(const QList<FileSystem::Entry>& matches)
 {
     QStringList names;
-    for (const FileSystem::Entry& entry :
-        FileSystem::search(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"))) {
+    for (const FileSystem::Entry& entry : matches) {
         if (!entry.isFolder && !entry.isSymLink && !entry.hidden) {
             names.append(entry.name);
         }
@@ -17,5 +20,12 @@ QStringList libraryArchiveNames()
 
 bool libraryHoldsArchive()
 {
-    return !libraryArchiveNames().isEmpty();
+    const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
+    return matches && !archiveNames(*matches).isEmpty();
+}
+
+bool libraryIsEmpty()
+{
+    const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
+    return matches && archiveNames(*matches).isEmpty();
 }

@@ -1,11 +1,24 @@
 #pragma once
 
-#include <QStringList>
+#include "core/common/FileSystem.h"
 
-// The file names of the ordinary files (no folder, link or hidden file) that
-// match "\routes\*.svz" under the program folder: the library's archives, in
-// the folder's order.
-QStringList libraryArchiveNames();
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+// Every match of "\routes\*.svz" under the program folder, folders and hidden
+// files included; nothing when the library folder cannot be listed (it is
+// there and unreadable, or a link to a disk that is not mounted), which says
+// nothing about what it holds.
+std::optional<QList<FileSystem::Entry>> searchLibrary();
+
+// The file names of the ordinary files (no folder, link or hidden file) among
+// the matches: the library's archives, in the folder's order.
+QStringList archiveNames(const QList<FileSystem::Entry>& matches);
 
 // True when the library holds at least one archive: it is not empty.
 bool libraryHoldsArchive();
+
+// True when the library folder was listed and holds no archive. Only then may
+// the index go: a library that cannot be listed is not an empty one.
+bool libraryIsEmpty();

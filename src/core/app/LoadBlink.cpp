@@ -5,8 +5,20 @@
 #include "core/app/ProgramFolder.h"
 #include "core/common/IniFile.h"
 
-bool loadBlinkWanted()
+bool LoadBlink::wanted()
 {
     using namespace LibraryIndex;
-    return ReadINI(Current, Loaded, NoData, ProgramFolder::indexFile()) == NoData && libraryHoldsArchive();
+    const QString index = ProgramFolder::indexFile();
+    if (!m_indexRead.unchanged(index)) {
+        m_indexRead.take(index);
+        m_loaded = ReadINI(Current, Loaded, NoData, index);
+    }
+    if (m_loaded != NoData)
+        return false;
+    const QString library = ProgramFolder::libraryFolder();
+    if (!m_libraryRead.unchanged(library)) {
+        m_libraryRead.take(library);
+        m_holdsArchive = libraryHoldsArchive();
+    }
+    return m_holdsArchive;
 }

@@ -7,6 +7,7 @@
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
+#include "core/common/IniDocument.h"
 #include "core/common/IniFile.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/TrimBlanks.h"
@@ -18,15 +19,30 @@ using namespace LibraryIndex;
 
 namespace {
 
-QString readIndex(const QString& section, const QString& key, const QString& defaultValue)
-{
-    return ReadINI(section, key, defaultValue, ProgramFolder::indexFile());
-}
+// The index, read once for one step of the list: a step asks it several keys,
+// and at 2,000 routes each reading of the file costs as much as the rest of
+// the step. A file that cannot be read gives every default and is never
+// written over.
+class Index {
+public:
+    QString read(const QString& section, const QString& key, const QString& defaultValue) const
+    {
+        return m_document ? ReadINI(*m_document, section, key, defaultValue) : defaultValue;
+    }
 
-void writeIndex(const QString& section, const QString& key, const QString& value)
-{
-    WriteINI(section, key, value, ProgramFolder::indexFile());
-}
+    void write(const QString& section, const QString& key, const QString& value)
+    {
+        if (m_document && m_document->setValue(section, key, value))
+            m_changed = true;
+    }
+
+    // Like WriteINI, a step that changed nothing leaves the file untouched.
+    bool save() const { return !m_changed || m_document->saveTo(ProgramFolder::indexFile()); }
+
+private:
+    std::optional<IniDocument> m_document = IniDocument::fromFile(ProgramFolder::indexFile());
+    bool m_changed = false;
+};
 
 void deleteIndex()
 {
@@ -67,14 +83,21 @@ QString keyOfArchive(const QString& fileName)
 Filling fill()
 {
     Filling result;
-    if (FileExists(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"))) {
-        for (const QString& archive : libraryArchiveNames()) {
+    Globals::FlashTarget.clear();
+    // A library that cannot be listed shows nothing and keeps its index.
+    const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
+    if (!matches) {
+        return result;
+    }
+    if (!matches->isEmpty()) {
+        for (const QString& archive : archiveNames(*matches)) {
             result.keys.append(keyOfArchive(archive));
         }
-        const QString loaded = readIndex(Current, Loaded, NoData);
+        const Index index;
+        const QString loaded = index.read(Current, Loaded, NoData);
         bool broken = false;
         for (const QString& key : std::as_const(result.keys)) {
-            QString name = readIndex(key, Name, RunCleanup);
+            QString name = index.read(key, Name, RunCleanup);
             // Any nameless key breaks the library, wherever the folder lists it.
             broken = broken || name == RunCleanup;
             if (key == loaded) {
@@ -92,7 +115,6 @@ Filling fill()
         deleteIndex();
         result.items.append(AddSomeRoutes);
     }
-    Globals::FlashTarget.clear();
     return result;
 }
 
@@ -100,12 +122,14 @@ Highlight highlight(const QString& itemText, const QString& routeNameCaption)
 {
     Highlight result;
     result.highlightedName = trimBlanks(QString(itemText).remove(LoadedMark));
-    result.currentZip = readIndex(result.highlightedName, Zip, NoData);
+    Index index;
+    result.currentZip = index.read(result.highlightedName, Zip, NoData);
     Globals::CurrentZip = result.currentZip;
     result.pendingPicture = result.currentZip == NoData ? defaultPicture() : pictureOf(result.currentZip);
-    writeIndex(Current, Temp, result.highlightedName);
-    writeIndex(Current, Zip, result.currentZip);
-    const QString loadedZip = readIndex(Current, Loaded, NoData);
+    index.write(Current, Temp, result.highlightedName);
+    index.write(Current, Zip, result.currentZip);
+    index.save();
+    const QString loadedZip = index.read(Current, Loaded, NoData);
     result.loadedText = loadedText(loadedZip == result.currentZip && routeNameCaption != NoRouteLoaded
         && routeNameCaption != AddSomeRoutes);
     return result;
@@ -113,11 +137,13 @@ Highlight highlight(const QString& itemText, const QString& routeNameCaption)
 
 Choice choose(const QString& highlightedName, const QString& currentZip)
 {
-    writeIndex(Current, Temp, highlightedName);
-    writeIndex(Current, Zip, currentZip);
+    Index index;
+    index.write(Current, Temp, highlightedName);
+    index.write(Current, Zip, currentZip);
+    index.save();
     Choice result;
     result.routeName = highlightedName;
-    const QString loadedZip = readIndex(Current, Loaded, NoData);
+    const QString loadedZip = index.read(Current, Loaded, NoData);
     result.loadedText = loadedText(loadedZip == currentZip && result.routeName != AddSomeRoutes);
     return result;
 }
@@ -125,12 +151,13 @@ Choice choose(const QString& highlightedName, const QString& currentZip)
 Refresh refresh()
 {
     Refresh result;
-    result.routeName = readIndex(Current, Temp, NoRouteLoaded);
+    const Index index;
+    result.routeName = index.read(Current, Temp, NoRouteLoaded);
     const QString shown = result.routeName;
     const bool nothingChosen = shown == NoData || shown == AddSomeRoutes || shown == NoRouteLoaded;
     result.loadedText
-        = loadedText(!nothingChosen && readIndex(shown, Zip, NoData) == readIndex(Current, Loaded, NoData));
-    const QString currentZip = readIndex(Current, Zip, NoRouteLoaded);
+        = loadedText(!nothingChosen && index.read(shown, Zip, NoData) == index.read(Current, Loaded, NoData));
+    const QString currentZip = index.read(Current, Zip, NoRouteLoaded);
     Globals::CurrentZip = currentZip;
     result.pendingPicture = currentZip == NoRouteLoaded || shown == AddSomeRoutes || shown == NoData
         ? defaultPicture()

@@ -25,7 +25,8 @@ struct Filling {
 // Lists every archive of the library by display name, marking the loaded one.
 // Sets Globals::LibraryBroken when any archive's key has no name in the index.
 // With no archive at all the index is deleted and the list holds only
-// "You'll have to add some routes!". Either way nothing blinks afterwards.
+// "You'll have to add some routes!"; a library folder that cannot be listed
+// gives an empty list and keeps its index. Nothing blinks afterwards.
 Filling fill();
 
 // The route key of an archive's file name: everything before its last ".".

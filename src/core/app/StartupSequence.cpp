@@ -40,7 +40,7 @@ bool archiveExists(const QString& key)
 
 void dropIndexOfEmptyLibrary()
 {
-    if (libraryHoldsArchive() || !FileExists(ProgramFolder::indexFile()))
+    if (!libraryIsEmpty() || !FileExists(ProgramFolder::indexFile()))
         return;
     SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive);
     FileSystem::removeFile(ProgramFolder::indexFile());

@@ -101,12 +101,18 @@ bool matchFrom(QStringView name, QStringView pattern)
     return i == name.size();
 }
 
-QList<Entry> listMatching(const QString& nativeFolder, const QString& pattern)
+std::optional<QList<Entry>> listMatching(const QString& nativeFolder, const QString& pattern)
 {
     QList<Entry> entries;
     DIR* dir = ::opendir(encoded(nativeFolder).constData());
-    if (!dir)
+    if (!dir) {
+        // A folder that is not there holds no match; one that is there and
+        // cannot be read may hold anything.
+        struct stat st;
+        if (lstatPath(nativeFolder, st))
+            return std::nullopt;
         return entries;
+    }
     const int fd = ::dirfd(dir);
     while (const dirent* item = ::readdir(dir)) {
         const QString name = QFile::decodeName(item->d_name);
@@ -200,18 +206,23 @@ bool matchesPattern(const QString& name, const QString& pattern)
 
 QList<Entry> search(const QString& pattern)
 {
+    return trySearch(pattern).value_or(QList<Entry>());
+}
+
+std::optional<QList<Entry>> trySearch(const QString& pattern)
+{
     const qsizetype separator = lastSeparator(pattern);
     const QString namePattern = pattern.mid(separator + 1);
     if (separator < 0 || namePattern.isEmpty())
-        return {};
+        return QList<Entry>();
     const QString folder = WinPath::toNative(pattern.left(separator + 1));
     if (folder.isEmpty())
-        return {};
+        return std::nullopt;
     if (hasWildcards(namePattern) || isDotEntry(namePattern))
         return listMatching(folder, namePattern);
     if (const std::optional<Entry> entry = stat(pattern))
-        return { *entry };
-    return {};
+        return QList<Entry> { *entry };
+    return QList<Entry>();
 }
 
 std::optional<Entry> stat(const QString& path)

@@ -27,6 +27,11 @@ struct Entry {
 // reported when the pattern matches them. Results in case-insensitive sorted
 // order. An unmappable path or a missing folder gives an empty list.
 QList<Entry> search(const QString& pattern);
+// As search, but tells a folder that cannot be listed (it is there and
+// unreadable, a link to a disk that is not mounted, a file; or its drive is
+// not mapped) from one that holds no match: nothing for the first, an empty
+// list for the second. A folder that does not exist holds no match.
+std::optional<QList<Entry>> trySearch(const QString& pattern);
 
 // True when the pattern has "*" or "?".
 bool hasWildcards(const QString& text);

@@ -28,7 +28,13 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
 {
     const std::optional<IniDocument> document = IniDocument::fromFile(file);
-    QString result = document ? document->value(section, key).value_or(defaultValue) : defaultValue;
+    return document ? ReadINI(*document, section, key, defaultValue) : defaultValue;
+}
+
+QString ReadINI(
+    const IniDocument& document, const QString& section, const QString& key, const QString& defaultValue)
+{
+    QString result = document.value(section, key).value_or(defaultValue);
     if (result.size() > ReadLimit) {
         // Never leave half of a surrogate pair at the end.
         result.truncate(result[ReadLimit - 1].isHighSurrogate() ? ReadLimit - 1 : ReadLimit);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class IniDocument;
+
 // The program's single-call INI operations, each opening, changing or reading
 // and closing the file by itself (rules: IniDocument). Failures are silent: a
 // file that cannot be written (read-only, missing folder) stays as it was, a
@@ -14,6 +16,10 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
 // empty stored value gives "", not the default. At most 2047 characters come
 // back, as from the callers' 2048-character buffer.
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
+// The same read from a document already in memory, for a step that reads a
+// file once and asks it many keys.
+QString ReadINI(
+    const IniDocument& document, const QString& section, const QString& key, const QString& defaultValue);
 
 void DeleteINIKey(const QString& section, const QString& key, const QString& file);
 void DeleteINISection(const QString& section, const QString& file);

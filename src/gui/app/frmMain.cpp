@@ -2,7 +2,6 @@
 
 #include "core/app/CreateSimFolders.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/LoadBlink.h"
 #include "core/app/LoadGate.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/RouteList.h"
@@ -469,7 +468,7 @@ void frmMain::TimerFlashOff_Timer()
 
 void frmMain::TimerChecker_Timer()
 {
-    if (Globals::FlashTarget.isEmpty() && loadBlinkWanted()) {
+    if (Globals::FlashTarget.isEmpty() && m_loadBlink.wanted()) {
         Globals::FlashTarget = QStringLiteral("load");
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/LoadBlink.h"
 #include "gui/toolkit/Form.h"
 
 class ImageButton;
@@ -96,6 +97,7 @@ private:
     // The first-run set-up, offered modally with every hint stopped.
     void offerWelcome();
 
+    LoadBlink m_loadBlink;
     bool m_trainExeFound = false;
     QString m_pendingPicture;
     QString m_highlightedName;

@@ -11,6 +11,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 using namespace LibraryIndex;
 
@@ -127,7 +130,7 @@ TEST_F(RouteListWindowTest, EnterChoosesTheHighlightedRouteAndLoadAndExitComeBac
     EXPECT_EQ(Globals::FlashTarget, "");
 }
 
-TEST_F(RouteListWindowTest, LeftClickChoosesWhatThePointerHighlightedAndRightClickOnlyStopsTheBlink)
+TEST_F(RouteListWindowTest, APressActsOnTheItemUnderItAndOnlyTheLeftButtonChooses)
 {
     frmMain* main = loadMain();
     main->btnRouteList_Click();
@@ -138,17 +141,133 @@ TEST_F(RouteListWindowTest, LeftClickChoosesWhatThePointerHighlightedAndRightCli
     Globals::FlashTarget = "load";
     sendMouse(viewport, QEvent::MouseButtonPress, overSecond, Qt::RightButton);
     EXPECT_EQ(Globals::FlashTarget, "");
-    EXPECT_EQ(main->ListRoutes->currentRow(), 0) << "a press does not move the highlight";
+    EXPECT_EQ(main->ListRoutes->currentRow(), 1) << "the route the press landed on";
     EXPECT_TRUE(main->ListRoutes->isVisible());
     EXPECT_EQ(main->lblRouteName->text(), "No route loaded.");
 
+    hoverItem(main, 0);
     sendMouse(viewport, QEvent::MouseButtonPress, overSecond, Qt::MiddleButton);
     EXPECT_TRUE(main->ListRoutes->isVisible()) << "other buttons do nothing";
+    EXPECT_EQ(main->ListRoutes->currentRow(), 0);
 
     sendMouse(viewport, QEvent::MouseButtonPress, overSecond, Qt::LeftButton);
-    EXPECT_EQ(main->lblRouteName->text(), "Coastal Run");
-    EXPECT_EQ(readCurrent(Zip), "coast");
+    EXPECT_EQ(main->lblRouteName->text(), "Zermatt Line");
+    EXPECT_EQ(readCurrent(Zip), "alpine");
     EXPECT_FALSE(main->ListRoutes->isVisible());
+}
+
+// The window driven as the user drives it: pointer events through the window
+// system, which hands each to the control under the pointer.
+class RouteListPointerTest : public RouteListWindowTest {
+protected:
+    frmMain* openMain()
+    {
+        frmMain* main = loadMain();
+        m_window = main->windowHandle();
+        return main;
+    }
+
+    QPoint centreOf(const QWidget* control) const
+    {
+        return control->mapTo(control->window(), control->rect().center());
+    }
+
+    QPoint overItem(const frmMain* main, int row) const
+    {
+        const QListWidget* list = main->ListRoutes;
+        return list->viewport()->mapTo(main, list->visualItemRect(list->item(row)).center());
+    }
+
+    void click(const QPoint& at) { QTest::mouseClick(m_window, Qt::LeftButton, {}, at); }
+    void moveTo(const QPoint& at) { QTest::mouseMove(m_window, at); }
+
+    QWindow* m_window = nullptr;
+};
+
+TEST_F(RouteListPointerTest, ASecondPressOnTheArrowRefillsTheListAndChoosesNothing)
+{
+    frmMain* main = openMain();
+    click(centreOf(main->btnRouteList));
+    ASSERT_TRUE(main->ListRoutes->isVisible());
+    moveTo(overItem(main, 1));
+    ASSERT_EQ(readCurrent(Temp), "Zermatt Line");
+    addRoute("bay", "Bay Shuttle");
+
+    click(centreOf(main->btnRouteList));
+
+    EXPECT_EQ(
+        itemsOf(main->ListRoutes), (QStringList { "Bay Shuttle", "Coastal Run", "Zermatt Line (Loaded)" }));
+    EXPECT_TRUE(main->ListRoutes->isVisible());
+    EXPECT_EQ(main->lblRouteName->text(), "No route loaded.");
+    EXPECT_EQ(readCurrent(Temp), "Zermatt Line") << "the hover's selection stands";
+    EXPECT_EQ(readCurrent(Zip), "alpine");
+    EXPECT_FALSE(main->TimerWait->isActive());
+}
+
+// The list scrolls on under a pointer resting in its lower edge zone: the
+// press lands on another route than the one the move highlighted.
+TEST_F(RouteListPointerTest, APressWithoutAMoveChoosesTheRouteUnderThePointer)
+{
+    for (const char* key : { "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8" })
+        addRoute(key, QString("Route %1").arg(key));
+    frmMain* main = openMain();
+    click(centreOf(main->btnRouteList));
+    const QPoint edge = main->ListRoutes->mapTo(main, QPoint(150, 75));
+    moveTo(edge);
+    const QString highlighted = readCurrent(Temp);
+    ASSERT_TRUE(main->TimerDown->isActive());
+    main->TimerDown_Timer();
+    main->TimerDown_Timer();
+    const QListWidgetItem* under
+        = main->ListRoutes->itemAt(main->ListRoutes->viewport()->mapFrom(main, edge));
+    ASSERT_NE(under, nullptr);
+    ASSERT_NE(under->text(), highlighted);
+
+    QTest::mousePress(m_window, Qt::LeftButton, {}, edge);
+
+    EXPECT_EQ(main->lblRouteName->text(), under->text());
+    EXPECT_EQ(readCurrent(Temp), under->text());
+    EXPECT_EQ(readCurrent(Zip), QString(under->text()).remove("Route "));
+    EXPECT_FALSE(main->ListRoutes->isVisible());
+}
+
+// Opened from the keyboard, the list appears under the pointer wherever it
+// rests; what it points at is highlighted, as a move would, so that a press
+// right away chooses the route the user sees under the pointer.
+TEST_F(RouteListPointerTest, AListOpeningUnderARestingPointerHighlightsWhatItPointsAt)
+{
+    frmMain* main = openMain();
+    click(centreOf(main->btnRouteList));
+    const QPoint second = overItem(main, 1);
+    main->Form_Click();
+    ASSERT_FALSE(main->ListRoutes->isVisible());
+    moveTo(second);
+    QCursor::setPos(main->mapToGlobal(second));
+
+    main->btnRouteList->setFocus();
+    QTest::keyClick(main->btnRouteList, Qt::Key_Space);
+
+    ASSERT_TRUE(main->ListRoutes->isVisible());
+    EXPECT_EQ(main->ListRoutes->currentRow(), 1);
+    EXPECT_EQ(readCurrent(Temp), "Zermatt Line");
+    QTest::mousePress(m_window, Qt::LeftButton, {}, second);
+    EXPECT_EQ(main->lblRouteName->text(), "Zermatt Line");
+}
+
+TEST_F(RouteListPointerTest, APressOnInfoWhileTheListIsOpenReachesInfoAndChoosesNothing)
+{
+    frmMain* main = openMain();
+    click(centreOf(main->btnRouteList));
+    moveTo(overItem(main, 0));
+    QSignalSpy infoPressed(main->btnInfo, &ImageButton::clicked);
+
+    click(centreOf(main->btnInfo));
+
+    EXPECT_EQ(infoPressed.count(), 1);
+    EXPECT_EQ(main->lblRouteName->text(), "No route loaded.");
+    EXPECT_EQ(readCurrent(Temp), "Coastal Run");
+    EXPECT_FALSE(main->TimerWait->isActive());
+    EXPECT_TRUE(main->ListRoutes->isVisible());
 }
 
 TEST_F(RouteListWindowTest, ClickOnTheWindowShowsWhatWasLastHighlighted)

@@ -25,6 +25,7 @@
 #include "gui/toolkit/ProcessEnder.h"
 #include "gui/toolkit/UnloadAllForms.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,6 +161,11 @@ void frmMain::createControls()
     toolsList = listBox(this, { 340, 189, 264, 50 }, arial(9.75, true), defaultText, popupBackground);
     toolsList->setEnabled(true);
     ListZips = listBox(this, {}, font(), defaultText, {});
+    // The arrow and the Info button lie inside the area the open lists cover;
+    // they stay on top, so that a second press on the arrow refills the list
+    // and a press on Info reaches Info, instead of choosing a route.
+    btnRouteList->raise();
+    btnInfo->raise();
 
     Command1 = place(new QPushButton(QStringLiteral("Make List"), this), 16, 208, 73, 17);
     Command1->setAutoDefault(false);
@@ -218,10 +224,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             ListRoutes_MouseMove(ListRoutes->viewport()->mapTo(ListRoutes, at));
             return true;
         }
-        // The list chooses what the pointer highlighted; a press must not move
-        // the highlight first.
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
-            ListRoutes_MouseDown(static_cast<QMouseEvent*>(event)->button());
+            const auto* press = static_cast<QMouseEvent*>(event);
+            ListRoutes_MouseDown(
+                press->button(), ListRoutes->viewport()->mapTo(ListRoutes, press->position().toPoint()));
             return true;
         }
     } else if (watched == ListRoutes && type == QEvent::KeyPress) {
@@ -312,16 +318,29 @@ void frmMain::btnRouteList_Click()
     const RouteList::Filling filling = RouteList::fill();
     ListZips->addItems(filling.keys);
     ListRoutes->addItems(filling.items);
+
+    // A list that opens under a resting pointer (the arrow pressed from the
+    // keyboard) highlights what the pointer rests on, as a move would.
+    const QPoint pointer = QCursor::pos();
+    if (childAt(mapFromGlobal(pointer)) == ListRoutes->viewport()) {
+        ListRoutes->doItemsLayout();
+        highlightAt(ListRoutes->mapFromGlobal(pointer));
+    }
+}
+
+void frmMain::highlightAt(const QPoint& position)
+{
+    const QModelIndex item = ListRoutes->indexAt(ListRoutes->viewport()->mapFrom(ListRoutes, position));
+    if (item.isValid() && item.row() < ListRoutes->count()) {
+        ListRoutes->setCurrentRow(item.row());
+    }
 }
 
 void frmMain::ListRoutes_MouseMove(const QPoint& position)
 {
     TimerDown->stop();
     TimerUp->stop();
-    const QModelIndex hovered = ListRoutes->indexAt(ListRoutes->viewport()->mapFrom(ListRoutes, position));
-    if (hovered.isValid() && hovered.row() < ListRoutes->count()) {
-        ListRoutes->setCurrentRow(hovered.row());
-    }
+    highlightAt(position);
     if (position.y() > ScrollDownBelow) {
         TimerDown->start();
     } else if (position.y() < ScrollUpAbove) {
@@ -363,11 +382,14 @@ void frmMain::ListRoutes_KeyDown(int key)
     }
 }
 
-void frmMain::ListRoutes_MouseDown(Qt::MouseButton button)
+void frmMain::ListRoutes_MouseDown(Qt::MouseButton button, const QPoint& position)
 {
     if (button != Qt::LeftButton && button != Qt::RightButton) {
         return;
     }
+    // The press acts on the route it lands on, also when no move came first:
+    // the list may have scrolled under a resting pointer.
+    highlightAt(position);
     m_popupPermanent = false;
     Globals::FlashTarget.clear();
     if (button == Qt::LeftButton) {

@@ -51,7 +51,8 @@ public:
     void ListRoutes_MouseMove(const QPoint& position);
     void ListRoutes_Click();
     void ListRoutes_KeyDown(int key);
-    void ListRoutes_MouseDown(Qt::MouseButton button);
+    // The pointer's position in pixels, relative to the list.
+    void ListRoutes_MouseDown(Qt::MouseButton button, const QPoint& position);
     void Form_Click();
     void lblRightClick_Click();
     void btnManage_Click();
@@ -93,6 +94,9 @@ private:
     void createControls();
     void connectControls();
     void showPicture(const QString& path);
+    // Highlights the item at a point of the list (relative to the list), if
+    // any; the highlight step runs when that changes the highlight.
+    void highlightAt(const QPoint& position);
     void chooseHighlighted();
     // The first-run set-up, offered modally with every hint stopped.
     void offerWelcome();

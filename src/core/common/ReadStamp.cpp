@@ -1,29 +1,14 @@
 #include "core/common/ReadStamp.h"
 
+#include "core/common/FileTimes.h"
 #include "core/common/WinPath.h"
 
 #include <QFile>
 
-#include <time.h>
-
-namespace {
-
-bool sameTime(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool earlier(const timespec& a, const timespec& b)
-{
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
-} // namespace
-
 bool ReadStamp::Stamp::operator==(const Stamp& other) const
 {
     return device == other.device && inode == other.inode && size == other.size
-        && sameTime(modified, other.modified) && sameTime(changed, other.changed);
+        && FileTimes::same(modified, other.modified) && FileTimes::same(changed, other.changed);
 }
 
 std::optional<ReadStamp::Stamp> ReadStamp::stampOf(const QString& path)
@@ -37,13 +22,11 @@ std::optional<ReadStamp::Stamp> ReadStamp::stampOf(const QString& path)
 
 void ReadStamp::take(const QString& path)
 {
-    // The clock is read first: any later change stamps the path with this
-    // time or a later one.
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const timespec readAt = FileTimes::coarseNow();
     m_stamp = stampOf(path);
     m_taken = true;
-    m_trusted = !m_stamp || (earlier(m_stamp->modified, now) && earlier(m_stamp->changed, now));
+    m_trusted = !m_stamp
+        || (FileTimes::earlier(m_stamp->modified, readAt) && FileTimes::earlier(m_stamp->changed, readAt));
 }
 
 bool ReadStamp::unchanged(const QString& path) const

@@ -1,5 +1,7 @@
 #include "core/common/WinPath.h"
 
+#include "core/common/FileTimes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <time.h>
 
 namespace WinPath {
 namespace {
@@ -39,16 +40,6 @@ bool statPath(const QString& nativePath, struct stat& st)
     return ::stat(encoded(nativePath).constData(), &st) == 0;
 }
 
-bool sameTime(const timespec& a, const timespec& b)
-{
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool earlier(const timespec& a, const timespec& b)
-{
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
 // One directory's names: each exact name, and by case fold the name that
 // comes first in case-blind order.
 struct Listing {
@@ -66,7 +57,7 @@ struct Listing {
 
     bool matches(const struct stat& st) const
     {
-        return st.st_dev == device && st.st_ino == inode && sameTime(st.st_mtim, mtime);
+        return st.st_dev == device && st.st_ino == inode && FileTimes::same(st.st_mtim, mtime);
     }
     void stamp(const struct stat& st)
     {
@@ -189,18 +180,11 @@ QString nativeParent(const QString& nativePath)
     return slash <= 0 ? QStringLiteral("/") : nativePath.left(slash);
 }
 
-timespec coarseNow()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return now;
-}
-
 bool readListing(const QString& folder, Listing& listing)
 {
     // The clock is read before the directory: any later change stamps the
     // directory with this time or a later one.
-    const timespec readAt = coarseNow();
+    const timespec readAt = FileTimes::coarseNow();
     struct stat st;
     if (!statPath(folder, st) || !S_ISDIR(st.st_mode))
         return false;
@@ -209,7 +193,7 @@ bool readListing(const QString& folder, Listing& listing)
         return false;
     listing = Listing {};
     listing.stamp(st);
-    listing.trusted = earlier(st.st_mtim, readAt);
+    listing.trusted = FileTimes::earlier(st.st_mtim, readAt);
     while (const dirent* entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
         if (name != u"." && name != u"..")

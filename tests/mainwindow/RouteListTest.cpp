@@ -2,6 +2,7 @@
 
 #include "core/app/RouteList.h"
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
@@ -171,6 +172,34 @@ TEST_F(RouteListTest, HighlightWritesTheSelectionAndPicksThePicture)
         EXPECT_EQ(readCurrent(Zip), c.zip);
         EXPECT_EQ(readCurrent(Loaded), "alpine");
     }
+}
+
+// At 2,000 routes each writing of the index costs as much as the rest of a
+// step: the list reads it once per step and writes it at most once.
+TEST_F(RouteListTest, EachStepWritesTheIndexAtMostOnceAndAFailedWriteLeavesItWhole)
+{
+    addRoute("alpine", "Zermatt Line");
+    addRoute("coast", "Coastal Run");
+    writeCurrent(Loaded, "alpine");
+    {
+        const FileSystem::FailingOperation writes(FileSystem::Operation::Write);
+        RouteList::fill();
+        EXPECT_EQ(writes.calls(), 0) << "opening";
+        RouteList::highlight("Coastal Run", "No route loaded.");
+        EXPECT_EQ(writes.calls(), 1) << "a highlight";
+        RouteList::choose("Coastal Run", "coast");
+        EXPECT_EQ(writes.calls(), 1) << "a choice of the highlighted route changes nothing";
+        RouteList::refresh();
+        EXPECT_EQ(writes.calls(), 1) << "the refresh only reads";
+    }
+
+    const std::optional<QByteArray> before = indexBytes();
+    const FileSystem::FailingOperation full(
+        FileSystem::AnyOperation, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+    const RouteList::Highlight highlight = RouteList::highlight("Zermatt Line (Loaded)", "Coastal Run");
+    EXPECT_EQ(highlight.currentZip, "alpine");
+    EXPECT_EQ(highlight.loadedText, "Currently loaded route");
+    EXPECT_EQ(indexBytes(), before) << "a write that fails leaves the index as it was";
 }
 
 TEST_F(RouteListTest, SelectionKeysAreWrittenTempFirstIntoAFreshIndex)

@@ -2,9 +2,12 @@
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
 #include "support/TempFolder.h"
+#include "support/UnreadableFile.h"
+#include "support/ZipBuilder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +124,54 @@ TEST_F(ZipWriterTest, ArchiveWithoutEntriesIsAnEmptyZip)
 
     EXPECT_EQ(QFile(m_temp.nativePath("terrain_cache/route.tmp")).size(), 22);
     EXPECT_EQ(entriesOf("C:\\terrain_cache\\route.tmp"), "");
+}
+
+TEST_F(ZipWriterTest, FileThatCannotBeReadFailsTheArchiveAndIsNamed)
+{
+    m_temp.createFile("Route/a.t", "a");
+    ASSERT_TRUE(makeUnreadableFile(m_temp.nativePath("Route/b.t")));
+    ZipWriter writer;
+    writer.setOutputFile("C:\\out\\packed.tmp");
+    writer.newZip();
+    writer.addFiles("C:\\Route\\a.t");
+    writer.addFiles("C:\\Route\\b.t");
+
+    EXPECT_FALSE(writer.createZip());
+
+    EXPECT_EQ(writer.errorString(), "cannot read C:\\Route\\b.t");
+    EXPECT_EQ(
+        QDir(m_temp.nativePath("out")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+TEST_F(ZipWriterTest, CheckReadsEveryStoredFileBackToItsEnd)
+{
+    // Noise deflate cannot shrink, so that the middle of the archive is file data.
+    QByteArray noise(200000, Qt::Uninitialized);
+    QRandomGenerator random(7);
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    m_temp.createFile("Route/a.t", noise);
+    m_temp.createFile("Route/b.t", "b");
+    ZipWriter writer;
+    writer.setOutputFile("C:\\packed.tmp");
+    writer.newZip();
+    writer.addFiles("C:\\Route\\*.*");
+    ASSERT_TRUE(writer.createZip());
+    EXPECT_EQ(writer.storedCount(), 2);
+    EXPECT_TRUE(writer.checkArchive()) << writer.errorString().toStdString();
+
+    QFile archive(m_temp.nativePath("packed.tmp"));
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    QByteArray bytes = archive.readAll();
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5a);
+    ASSERT_TRUE(archive.seek(0) && archive.write(bytes) == bytes.size());
+    archive.close();
+    EXPECT_FALSE(writer.checkArchive());
+    EXPECT_EQ(writer.errorString(), "the new archive's a.t is damaged");
+
+    ASSERT_TRUE(ZipBuilder().file("a.t", "a").writeTo(m_temp.nativePath("packed.tmp")));
+    EXPECT_FALSE(writer.checkArchive());
+    EXPECT_EQ(writer.errorString(), "the new archive holds 1 files instead of 2");
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
+#include "core/common/ZipHandle.h"
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -59,6 +64,43 @@ QStringList namesOfSingleFiles(const QList<QStringList>& paths)
     for (const QStringList& path : paths)
         names.append(path.mid(std::max<qsizetype>(0, common - 1)).join(QLatin1Char('/')));
     return names;
+}
+
+// libzip names no file when one it was to store cannot be opened; the first
+// of them that cannot is the one to tell the user about.
+const QString* firstUnreadable(const auto& members)
+{
+    for (const auto& member : members) {
+        // Non-blocking, so that a named pipe cannot hold the check up.
+        const int fd
+            = ::open(QFile::encodeName(member.native).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return &member.shownPath;
+        ::close(fd);
+    }
+    return nullptr;
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+// Reads an entry to its end, where libzip checks its CRC.
+bool readsToItsEnd(zip_t* archive, zip_uint64_t index, QByteArray& buffer)
+{
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (!entry)
+        return false;
+    zip_int64_t read = 0;
+    do
+        read = zip_fread(entry, buffer.data(), zip_uint64_t(buffer.size()));
+    while (read > 0);
+    return zip_fclose(entry) == 0 && read == 0;
 }
 
 const QByteArray& emptyZip()
@@ -138,37 +180,49 @@ QList<ZipWriter::Member> ZipWriter::plan() const
 bool ZipWriter::createZip()
 {
     m_currentFile.clear();
+    m_error.clear();
+    m_stored.clear();
     setProgress(0);
-    const bool written = write(plan());
+    const QList<Member> members = plan();
+    const bool written = write(members);
     m_currentFile.clear();
-    if (written)
+    if (written) {
+        for (const Member& member : members)
+            m_stored.append(member.entryName);
         setProgress(100);
+    }
     return written;
 }
 
 bool ZipWriter::write(const QList<Member>& members)
 {
-    if (members.isEmpty())
-        return FileSystem::writeFile(m_outputFile, emptyZip());
-    if (FileSystem::injectFault(FileSystem::Operation::Write))
+    if (members.isEmpty()) {
+        if (FileSystem::writeFile(m_outputFile, emptyZip()))
+            return true;
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
 
     const QString outputNative = WinPath::toNative(m_outputFile);
     int errorCode = 0;
-    zip_t* archive = outputNative.isEmpty() || !FileSystem::makePath(WinPath::parentOf(m_outputFile))
+    zip_t* archive = outputNative.isEmpty() || FileSystem::injectFault(FileSystem::Operation::Write)
+            || !FileSystem::makePath(WinPath::parentOf(m_outputFile))
         ? nullptr
         : zip_open(QFile::encodeName(outputNative).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
-    if (!archive)
+    if (!archive) {
+        m_error = errorCode ? zipErrorText(errorCode) : QString::fromLocal8Bit(std::strerror(errno));
         return false;
+    }
     for (const Member& member : members) {
         zip_source_t* source = zip_source_file(archive, QFile::encodeName(member.native).constData(), 0, -1);
-        if (!source
-            || zip_file_add(archive, member.entryName.toUtf8().constData(), source,
-                   ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
-                < 0) {
-            if (source)
-                zip_source_free(source);
-            zip_discard(archive);
+        const zip_int64_t index = source ? zip_file_add(archive, member.entryName.toUtf8().constData(),
+                                      source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                         : -1;
+        if (index < 0 && source)
+            zip_source_free(source);
+        if (index < 0
+            || zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, CompressionLevel) < 0) {
+            fail(archive, members);
             return false;
         }
     }
@@ -177,12 +231,55 @@ bool ZipWriter::write(const QList<Member>& members)
     m_writing = &members;
     zip_register_progress_callback_with_state(archive, 0.01, &ZipWriter::progressChanged, nullptr, this);
     const bool written = zip_close(archive) == 0;
-    if (!written)
-        zip_discard(archive);
     m_writing = nullptr;
-    if (written)
-        WinPath::noteCreated(outputNative);
-    return written;
+    if (!written) {
+        fail(archive, members);
+        return false;
+    }
+    WinPath::noteCreated(outputNative);
+    return true;
+}
+
+void ZipWriter::fail(zip_t* archive, const QList<Member>& members)
+{
+    const int code = zip_error_code_zip(zip_get_error(archive));
+    const QString* unreadable
+        = code == ZIP_ER_OPEN || code == ZIP_ER_READ ? firstUnreadable(members) : nullptr;
+    m_error = unreadable ? QStringLiteral("cannot read ") + *unreadable
+                         : QString::fromLocal8Bit(zip_strerror(archive));
+    zip_discard(archive);
+}
+
+bool ZipWriter::checkArchive()
+{
+    const QString native = WinPath::toNative(m_outputFile);
+    const ZipHandle archive = native.isEmpty() ? nullptr : openZipForReading(native);
+    if (!archive) {
+        m_error = QStringLiteral("the new archive cannot be read back");
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    QStringList names;
+    for (zip_int64_t index = 0; index < count; ++index)
+        names.append(QString::fromUtf8(zip_get_name(archive.get(), zip_uint64_t(index), 0)));
+    QStringList expected = m_stored;
+    names.sort();
+    expected.sort();
+    if (names != expected) {
+        m_error
+            = QStringLiteral("the new archive holds %1 files instead of %2").arg(count).arg(expected.size());
+        return false;
+    }
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        if (!readsToItsEnd(archive.get(), zip_uint64_t(index), buffer)) {
+            m_error = QStringLiteral("the new archive's ")
+                + QString::fromUtf8(zip_get_name(archive.get(), zip_uint64_t(index), 0))
+                + QStringLiteral(" is damaged");
+            return false;
+        }
+    }
+    return true;
 }
 
 void ZipWriter::progressChanged(zip_t*, double fraction, void* writer)

@@ -5,13 +5,16 @@
 #include <QStringList>
 #include <functional>
 
-// Builds zip archives (deflated) from files on disk.
+// Builds zip archives (deflated at CompressionLevel) from files on disk.
 //
 // Specs only record what to add; createZip() walks the disk and writes the
 // whole archive before it returns. Walks never follow symbolic links: links
 // are left out, whether met in a folder or named directly.
 class ZipWriter {
 public:
+    // zlib's own default, where speed and size meet; Info-ZIP's zip uses it too.
+    static constexpr int CompressionLevel = 6;
+
     // The archive to build. Callers give a ".tmp" name and rename it after
     // createZip(), so an archive is written even when nothing was added.
     // Missing parent folders are created.
@@ -34,8 +37,17 @@ public:
     void excludeFiles(const QString& spec);
 
     // Writes the complete archive to the output file; an archive without
-    // entries is written as an empty zip. False when it cannot be written.
+    // entries is written as an empty zip. False, with errorString(), when it
+    // cannot be written; a file that cannot be read fails it too.
     bool createZip();
+    // Why the last createZip() or checkArchive() failed.
+    const QString& errorString() const { return m_error; }
+    // The number of files the last createZip() stored.
+    qsizetype storedCount() const { return m_stored.size(); }
+    // Reads the output file back: true when it holds exactly the files the
+    // last createZip() stored, each readable to its end, where its CRC is
+    // checked.
+    bool checkArchive();
 
     // 0 to 100 through the running createZip(), and the file being stored
     // there as its file spec named it.
@@ -53,6 +65,7 @@ private:
 
     QList<Member> plan() const;
     bool write(const QList<Member>& members);
+    void fail(struct zip* archive, const QList<Member>& members);
     static void progressChanged(struct zip* archive, double fraction, void* writer);
     void setProgress(int value);
 
@@ -62,4 +75,6 @@ private:
     const QList<Member>* m_writing = nullptr;
     int m_progress = 0;
     QString m_currentFile;
+    QString m_error;
+    QStringList m_stored; // entry names of the last createZip()
 };

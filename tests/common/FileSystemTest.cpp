@@ -187,4 +187,14 @@ TEST_F(FileSystemTest, WholeFileWritesCreateParentsInsideExistingCapitals)
     EXPECT_FALSE(FileSystem::writeFile("relative\\x.txt", "x"));
 }
 
+TEST_F(FileSystemTest, AppendsAddToTheEndOfAFileInsideExistingCapitals)
+{
+    m_temp.createFolder("MISC/TRAINS");
+    ASSERT_TRUE(FileSystem::appendFile("C:\\misc\\trains\\packed.log", "one\r\n"));
+    ASSERT_TRUE(FileSystem::appendFile("C:\\Misc\\Trains\\PACKED.LOG", "two\r\n"));
+    EXPECT_EQ(contentOf("MISC/TRAINS/packed.log"), "one\r\ntwo\r\n");
+    EXPECT_FALSE(FileSystem::appendFile("C:\\misc\\missing\\packed.log", "x"));
+    EXPECT_FALSE(QFileInfo::exists(onDisk("MISC/missing")));
+}
+
 } // namespace

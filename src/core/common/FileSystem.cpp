@@ -511,4 +511,24 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return true;
 }
 
+bool appendFile(const QString& path, const QByteArray& bytes)
+{
+    if (injectFault(Operation::Write))
+        return false;
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
+        errno = EINVAL;
+        return false;
+    }
+    QFile file(native);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()
+        || !file.flush()) {
+        errno = EIO;
+        return false;
+    }
+    file.close();
+    WinPath::noteCreated(native);
+    return true;
+}
+
 } // namespace FileSystem

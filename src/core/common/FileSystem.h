@@ -58,5 +58,8 @@ bool setReadOnly(const QString& path, bool readOnly);
 std::optional<QByteArray> readFile(const QString& path);
 // Whole-file write that is never torn (QSaveFile); creates missing parents.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// Adds the bytes at the end of a file, which is created when missing (its
+// folder is not). For logs, where a torn last record loses nothing else.
+[[nodiscard]] bool appendFile(const QString& path, const QByteArray& bytes);
 
 } // namespace FileSystem

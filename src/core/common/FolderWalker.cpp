@@ -1,8 +1,13 @@
 #include "core/common/FolderWalker.h"
 
-#include "core/common/FileSystem.h"
-
 FolderWalker::FolderWalker(Action action, AfterEach afterEach)
+    : FolderWalker(EntryAction([action = std::move(action)](
+                                   const QString& path, const FileSystem::Entry&) { action(path); }),
+        std::move(afterEach))
+{
+}
+
+FolderWalker::FolderWalker(EntryAction action, AfterEach afterEach)
     : m_action(std::move(action))
     , m_afterEach(std::move(afterEach))
 {
@@ -18,7 +23,7 @@ void FolderWalker::walk(const QString& mask) const
             if (entry.isFolder)
                 walk(prefix + entry.name + QStringLiteral("\\*.*"));
             else if (!entry.name.isEmpty())
-                m_action(prefix + entry.name);
+                m_action(prefix + entry.name, entry);
         }
         if (m_afterEach)
             m_afterEach();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/FileSystem.h"
+
 #include <QString>
 #include <functional>
 
@@ -10,14 +12,17 @@
 class FolderWalker {
 public:
     using Action = std::function<void(const QString& path)>;
+    // Also given the entry as the search found it, a link reported as a link.
+    using EntryAction = std::function<void(const QString& path, const FileSystem::Entry& entry)>;
     using AfterEach = std::function<void()>;
 
     explicit FolderWalker(Action action, AfterEach afterEach = {});
+    explicit FolderWalker(EntryAction action, AfterEach afterEach = {});
 
     // mask: a folder followed by "\*.*".
     void walk(const QString& mask) const;
 
 private:
-    Action m_action;
+    EntryAction m_action;
     AfterEach m_afterEach;
 };

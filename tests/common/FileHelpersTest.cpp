@@ -7,6 +7,7 @@
 #include "core/common/FolderWalker.h"
 #include "core/common/IsInArray.h"
 #include "core/common/IsPathAFolder.h"
+#include "core/common/ProperCase.h"
 #include "core/common/RandomStepProgress.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/StripNulls.h"
@@ -240,6 +241,26 @@ TEST(TextHelpers, StripNullsAndIsInArray)
     for (const Case& c : cases)
         EXPECT_EQ(IsInArray(c.value, array), c.found) << c.value.toStdString();
     EXPECT_FALSE(IsInArray("USA1", {}));
+}
+
+TEST(TextHelpers, ProperCaseStartsWordsOnlyAfterBlanksAndLineBreaks)
+{
+    const struct {
+        const char* text;
+        const char* proper;
+    } cases[] = {
+        { "my route", "My Route" },
+        { "my_route-2", "My_route-2" },
+        { "EUROPE1 extended", "Europe1 Extended" },
+        { "a\tb\nc\vd\fe\rf", "A\tB\nC\vD\fE\rF" },
+        { "o'neil's.line\\x 2nd", "O'neil's.line\\x 2nd" },
+        { "  two  blanks", "  Two  Blanks" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toProperCase(QString::fromLatin1(c.text)), QString::fromLatin1(c.proper)) << c.text;
+    EXPECT_EQ(toProperCase(QStringLiteral("a") + QChar(0) + QStringLiteral("b")),
+        QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
 }
 
 TEST_F(FileHelpersTest, FolderWalkerEntersSubFoldersAtOnceAndNeverFollowsLinks)

@@ -1,0 +1,180 @@
+#include "core/manager/PackRoute.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileSystem.h"
+#include "core/common/FolderWalker.h"
+#include "core/common/ProgressSink.h"
+#include "core/common/WinPath.h"
+#include "core/common/ZipWriter.h"
+#include "core/manager/PackSkipList.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace PackRoute {
+
+namespace {
+
+const QString Mask = QStringLiteral("\\*.*");
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString traceFile()
+{
+    return ProgramFolder::miscInfo() + QStringLiteral("\\trains\\packedup.log");
+}
+
+Result failed(ProgressSink& sink, const QString& reason)
+{
+    sink.setBarColor(BarColor::Red);
+    sink.setCaption(reason);
+    return { false, reason };
+}
+
+// Where the pass writes; none when the route's name makes no plain file name.
+struct Places {
+    QString building; // downloaded_routes\<key>.tmp
+    QString packed; // downloaded_routes\<key>.zip
+    QString librarySaves; // routes\Saves\<key>
+};
+
+std::optional<Places> placesOf(const Route& route)
+{
+    const QString downloads = ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+    const auto building = WinPath::safeJoin(downloads, route.key() + QStringLiteral(".tmp"));
+    const auto packed = WinPath::safeJoin(downloads, route.key() + QStringLiteral(".zip"));
+    const auto saves
+        = WinPath::safeJoin(ProgramFolder::libraryFolder() + QStringLiteral("\\Saves"), route.key());
+    if (route.folder().isEmpty() || !building || !packed || !saves)
+        return std::nullopt;
+    return Places { *building, *packed, *saves };
+}
+
+// The archive under construction goes whenever the pack stops short.
+Result failedBuilding(ProgressSink& sink, const QString& building, QString reason)
+{
+    if (FileSystem::exists(building) && !FileSystem::removeFile(building))
+        reason += QStringLiteral(" (") + building + QStringLiteral(" is left behind)");
+    return failed(sink, reason);
+}
+
+// The zip in place; trace: its packedup.log records.
+Result build(const Route& route, const Places& places, ProgressSink& sink, QByteArray& trace)
+{
+    if (FileSystem::exists(places.building) && !FileSystem::removeFile(places.building))
+        return failed(
+            sink, QStringLiteral("Cannot delete ") + places.building + QStringLiteral(": ") + systemError());
+    sink.setValue(100);
+
+    const QString routeFolder = route.folder();
+    PackSkipList skipList;
+    if (!LoadPackFileList(skipList, routeFolder, sink))
+        return failed(sink, QStringLiteral("Cannot read ") + packFileListPath());
+    BuildPackSkipList(skipList, routeFolder + Mask);
+    ZipWriter writer;
+    writer.setOutputFile(places.building);
+    writer.newZip();
+    const Added added = AddRouteFilesToZip(skipList, routeFolder + Mask, writer, sink);
+    if (added.files == 0)
+        return failed(sink,
+            QStringLiteral("Nothing to pack: ") + route.lowerName()
+                + QStringLiteral(" holds no file to add."));
+    sink.setCaption(ThinkingCaption);
+    // Shown as the product shows it: the path below the routes folder.
+    writer.onProgress = [&writer, &sink, skipped = routeFolder.size() - route.name.size()](int value) {
+        if (!writer.currentFile().isEmpty())
+            sink.setCaption(QStringLiteral("Packing ") + writer.currentFile().mid(skipped).toLower());
+        sink.setValue(value);
+    };
+    if (!writer.createZip())
+        return failedBuilding(
+            sink, places.building, QStringLiteral("Packing failed: ") + writer.errorString());
+    if (writer.storedCount() != added.files)
+        return failedBuilding(sink, places.building,
+            QStringLiteral("Packing failed: %1 of %2 files could be stored")
+                .arg(writer.storedCount())
+                .arg(added.files));
+    if (!writer.checkArchive())
+        return failedBuilding(
+            sink, places.building, QStringLiteral("Packing failed: ") + writer.errorString());
+    if (!FileSystem::replaceFile(places.building, places.packed))
+        return failedBuilding(sink, places.building,
+            QStringLiteral("Cannot put ") + places.packed + QStringLiteral(" in place: ") + systemError());
+    trace = added.trace;
+    return { true, {} };
+}
+
+} // namespace
+
+QString Route::folder() const
+{
+    return WinPath::safeJoin(routesFolder, name).value_or(QString());
+}
+
+Added AddRouteFilesToZip(
+    const PackSkipList& skipList, const QString& mask, ZipWriter& writer, ProgressSink& sink)
+{
+    Added added;
+    const FolderWalker walker([&](const QString& path, const FileSystem::Entry& entry) {
+        if (entry.isSymLink)
+            return;
+        sink.setCaption(QStringLiteral("Checking ") + entry.name.toLower());
+        if (skipList.contains(path))
+            return;
+        writer.addFiles(path);
+        ++added.files;
+        added.trace += "Added to Zip: " + path.toLower().toUtf8() + "\r\n\r\n";
+    });
+    walker.walk(mask);
+    return added;
+}
+
+Result run(const Route& route, ProgressSink& sink)
+{
+    const std::optional<Places> places = placesOf(route);
+    if (!places)
+        return failed(sink, QStringLiteral("Cannot name a zip after ") + route.name);
+    QByteArray trace;
+    if (const Result built = build(route, *places, sink, trace); !built.packed)
+        return built;
+    // Never emptied: it may hold the saved games of the same route imported earlier.
+    if (!FileSystem::makePath(places->librarySaves))
+        return failed(sink,
+            QStringLiteral("Cannot create ") + places->librarySaves + QStringLiteral(": ") + systemError());
+    // Only a pack that has its zip leaves a trace.
+    if (!FileSystem::makePath(WinPath::parentOf(traceFile())) || !FileSystem::appendFile(traceFile(), trace))
+        return failed(
+            sink, QStringLiteral("Cannot write ") + traceFile() + QStringLiteral(": ") + systemError());
+
+    sink.setBarColor(BarColor::Green);
+    sink.setValue(100);
+    sink.setCaption(FinishedCaption);
+    return { true, {} };
+}
+
+QString removalQuestion(const Route& route)
+{
+    return QStringLiteral("Would you like to remove the ") + route.lowerName()
+        + QStringLiteral(
+            " folder from Train Simulator?\r\n\r\nThe folder is no longer needed for use with Sorvane "
+            "and removing it will \r\nfree up approximately 500MB of hard drive space.\r\n\r\nPlease "
+            "note that if you remove this route you will lose any saved activities associated with it.");
+}
+
+bool removeRoute(const Route& route, const QString& simulatorFolder, ProgressSink& sink)
+{
+    sink.setCaption(QStringLiteral("Deleting ") + route.folder().toLower());
+    // A folder that is not there is as good as deleted.
+    const auto deleted
+        = [](const QString& folder) { return DelTree(folder) == 0 || !FileSystem::exists(folder); };
+    const auto saves = WinPath::safeJoin(simulatorFolder + QStringLiteral("\\Saves"), route.name);
+    const bool savesGone = !saves || deleted(*saves);
+    return !route.folder().isEmpty() && deleted(route.folder()) && savesGone;
+}
+
+} // namespace PackRoute

@@ -1,0 +1,45 @@
+#include "core/manager/PackSkipList.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/FileSystem.h"
+#include "core/common/FolderWalker.h"
+#include "core/common/WinPath.h"
+#include "core/loader/StockFileList.h"
+
+namespace {
+
+bool isMarkedToSkip(const QString& name)
+{
+    const QString lower = name.toLower();
+    return lower.startsWith(QLatin1String("olvt-")) || lower.endsWith(QLatin1String("_n.raw"))
+        || lower.endsWith(QLatin1String("_e.raw")) || lower.endsWith(QLatin1String(".exe"))
+        || lower.endsWith(QLatin1String(".zip")) || lower.endsWith(QLatin1String(".bk"));
+}
+
+} // namespace
+
+QString packFileListPath()
+{
+    return ProgramFolder::miscInfo() + QStringLiteral("\\filelist.hvl");
+}
+
+bool LoadPackFileList(PackSkipList& skipList, const QString& routeFolder, ProgressSink& sink)
+{
+    const QString list = packFileListPath();
+    if (!FileSystem::isFile(list))
+        return false;
+    for (const QString& line : StockFileList::read(list)) {
+        skipList.add(routeFolder + u'\\' + line);
+        sink.setCaption(QStringLiteral("Skipping ") + line);
+    }
+    return true;
+}
+
+void BuildPackSkipList(PackSkipList& skipList, const QString& mask)
+{
+    const FolderWalker walker([&skipList](const QString& path, const FileSystem::Entry& entry) {
+        if (!entry.isSymLink && isMarkedToSkip(entry.name))
+            skipList.add(path);
+    });
+    walker.walk(mask);
+}

@@ -1,0 +1,366 @@
+#include "ImportPhaseTest.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "core/loader/CleanPass.h"
+#include "core/loader/LoadPass.h"
+#include "core/manager/AddRoutesPrePass.h"
+#include "core/manager/ImportPass.h"
+#include "core/manager/PackRoute.h"
+#include "core/manager/PackRouteChoice.h"
+#include "support/FolderFiles.h"
+#include "support/UnreadableFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+// The files as a zip of the route stores them: below the route folder's name.
+Files below(const QString& folder, const Files& files)
+{
+    Files stored;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        stored.insert(folder + u'\\' + it.key(), it.value());
+    return stored;
+}
+
+// Keys in lower case: the load slot's folders keep their own letter case.
+Files caseBlind(const Files& files)
+{
+    Files folded;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        folded.insert(it.key().toLower(), it.value());
+    return folded;
+}
+
+// A route installed by hand, as users leave them: folders in any letter
+// case, the simulator's generated terrain, backups, installers, archives,
+// the maker's files and an installer's uninstall data beside the route's own.
+const Files RouteOwnFiles {
+    { "Alpine.trk",
+        "Tr_RouteFile (\r\n\tName ( \"Alpine Pass\" )\r\n\tDescription ( \"By hand\" )\r\n)\r\n" },
+    { "TILES\\-1.t", "tile" },
+    { "World\\w-1.w", "world" },
+    { "World\\Deep\\Nested.S", "shape" },
+    { "n.raw", "no terrain: it lacks the underscore" },
+    { "backup.bak", "not a .bk" },
+    { "readme.olvt-", "the maker's prefix, at the wrong end" },
+};
+
+const Files RouteSkippedFiles {
+    { "TILES\\-1_N.RAW", "generated" },
+    { "Tiles2\\t1_e.raw", "generated" },
+    { "SETUP.EXE", "installer" },
+    { "Extras.zip", "archive" },
+    { "World\\w-1.w.bk", "backup" },
+    { "Olvt-Readme.txt", "maker's" },
+    { "unins000.dat", "uninstall data" },
+};
+
+class PackRouteTest : public ImportPhaseTest {
+protected:
+    PackRouteTest()
+    {
+        putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
+        Globals::TrainSimPath = m_simulator.path();
+    }
+
+    QString routes() const { return m_simulator.path() + QStringLiteral("\\Routes"); }
+    QString routeOnDisk(const QString& relative = {}) const
+    {
+        return m_simulator.nativePath(QStringLiteral("ROUTES/Alpine Pass/") + relative);
+    }
+
+    static void putFile(const QString& native, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(native).path());
+        QFile file(native);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            ADD_FAILURE() << "cannot write " << native.toStdString();
+    }
+
+    void putRoute(const Files& files) const
+    {
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            putFile(routeOnDisk(QString(it.key()).replace(u'\\', u'/')), it.value());
+    }
+
+    // The hand-installed route, with an empty folder and a link out of it.
+    void putHandInstalledRoute() const
+    {
+        putRoute(RouteOwnFiles);
+        putRoute(RouteSkippedFiles);
+        QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
+        m_temp.createFile(QStringLiteral("outside/secret.txt"), "not the route's");
+        QFile::link(m_temp.nativePath(QStringLiteral("outside")), routeOnDisk(QStringLiteral("Linked")));
+        QFile::link(m_temp.nativePath(QStringLiteral("outside/secret.txt")),
+            routeOnDisk(QStringLiteral("secret.txt")));
+    }
+
+    PackRoute::Result pack(const QString& name = QStringLiteral("Alpine Pass"))
+    {
+        return PackRoute::run({ routes(), name }, m_sink);
+    }
+
+    Files packedZip() const
+    {
+        return contentsOf(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip"));
+    }
+
+    QByteArray trace() const
+    {
+        return programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/packedup.log"))
+            .value_or(QByteArray());
+    }
+
+    QString librarySaves() const { return programFile(QStringLiteral("routes/Saves/SVPacked-alpine pass")); }
+};
+
+TEST_F(PackRouteTest, ChoiceTableRefusesEverythingButACustomRouteFolder)
+{
+    for (const char* folder :
+        { "ROUTES/My Route", "ROUTES/Europe1 Extended", "ROUTES/USA1/TILES", "Routesold", "elsewhere" })
+        QDir().mkpath(m_simulator.nativePath(QString::fromLatin1(folder)));
+    QDir().mkpath(m_temp.nativePath(QStringLiteral("elsewhere")));
+    // The simulator reached through a link, as through Wine's drive link.
+    QFile::link(m_simulator.nativePath(), m_temp.nativePath(QStringLiteral("linked-simulator")));
+
+    const QString notARoute = QStringLiteral("That is not a route!");
+    const QString notFull = QStringLiteral("Not a full route!  Pick the actual route folder.");
+    struct Row {
+        const char* label;
+        QString choice;
+        PackRouteChoice::Verdict verdict;
+        QString text;
+        QString title;
+        QString routeName;
+    };
+    using enum PackRouteChoice::Verdict;
+    const QString simulator = m_simulator.nativePath();
+    const Row rows[] = {
+        { "cancel", {}, Cancelled, {}, {}, {} },
+        { "the routes folder", simulator + "/ROUTES", Refused, "You can not pack the whole routes folder!",
+            "Not a route...", {} },
+        { "the routes folder, with a slash", simulator + "/ROUTES/", Refused,
+            "You can not pack the whole routes folder!", "Not a route...", {} },
+        { "a stock route as on disk", simulator + "/ROUTES/USA1", Refused,
+            "USA1 is not a custom route and can not be packed.", "Not a custom route...", {} },
+        { "a stock route in other capitals", simulator + "/routes/usa1", Refused,
+            "USA1 is not a custom route and can not be packed.", "Not a custom route...", {} },
+        { "a stock route as a Windows path", m_simulator.path() + "\\ROUTES\\EUROPE1", Refused,
+            "EUROPE1 is not a custom route and can not be packed.", "Not a custom route...", {} },
+        { "the tutorial route", simulator + "/ROUTES/Tutorial Route", Refused,
+            "TUTORIAL ROUTE is not a custom route and can not be packed.", "Not a custom route...", {} },
+        { "the template", simulator + "/ROUTES/TEMPLATE", Refused,
+            "TEMPLATE is not a custom route and can not be packed.", "Not a custom route...", {} },
+        { "the load slot", simulator + "/ROUTES/SORVN-ROUTE", Refused,
+            "This route is used internally by Sorvane and can not be packed.", "Not a standard route...",
+            {} },
+        { "a folder inside a stock route", simulator + "/ROUTES/USA1/TILES", Refused, notFull, {}, {} },
+        { "a folder inside a route", simulator + "/ROUTES/My Route/Tiles", Refused, notFull, {}, {} },
+        { "a sibling of the routes folder", simulator + "/Routesold", Refused, notARoute, {}, {} },
+        { "the simulator folder", simulator, Refused, notARoute, {}, {} },
+        { "outside the simulator", m_temp.nativePath(QStringLiteral("elsewhere")), Refused, notARoute, {},
+            {} },
+        { "a custom route", simulator + "/ROUTES/My Route", Accepted, {}, {}, "My Route" },
+        { "a custom route named like a stock one", simulator + "/ROUTES/Europe1 Extended", Accepted, {}, {},
+            "Europe1 Extended" },
+        { "a custom route in other capitals", simulator + "/routes/my route", Accepted, {}, {}, "My Route" },
+        { "a custom route through a link",
+            m_temp.nativePath(QStringLiteral("linked-simulator/ROUTES/My Route")), Accepted, {}, {},
+            "My Route" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const PackRouteChoice::Judgement judgement = PackRouteChoice::judge(routes(), row.choice);
+        EXPECT_EQ(judgement.verdict, row.verdict);
+        EXPECT_EQ(judgement.text, row.text);
+        EXPECT_EQ(judgement.title, row.title);
+        EXPECT_EQ(judgement.informationIcon, !row.title.isEmpty());
+        EXPECT_EQ(judgement.routeName, row.routeName);
+    }
+}
+
+TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNamesEachFile)
+{
+    putHandInstalledRoute();
+
+    const PackRoute::Result result = pack();
+
+    ASSERT_TRUE(result.packed) << result.reason.toStdString();
+    EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), RouteOwnFiles));
+    EXPECT_FALSE(
+        QFileInfo::exists(programFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.tmp"))));
+    EXPECT_TRUE(QFileInfo(librarySaves()).isDir());
+    EXPECT_EQ(m_sink.colour, BarColor::Green);
+    EXPECT_EQ(m_sink.caption(), "Finished Packing!");
+
+    // Every file the zip got, in the order of the walk, in lower case.
+    const QString folder = (routes() + QStringLiteral("\\Alpine Pass\\")).toLower();
+    QByteArray expected;
+    for (const char* file : { "alpine.trk", "backup.bak", "n.raw", "readme.olvt-", "tiles\\-1.t",
+             "world\\deep\\nested.s", "world\\w-1.w" })
+        expected += "Added to Zip: " + folder.toUtf8() + file + "\r\n\r\n";
+    EXPECT_EQ(trace(), expected);
+
+    // What the bar showed on the way: the shipped list, every file the walk
+    // examined, skipped ones too, and the files being stored below the
+    // routes folder.
+    EXPECT_TRUE(m_sink.captions.contains("Skipping unins000.dat"));
+    EXPECT_TRUE(m_sink.captions.contains("Checking setup.exe"));
+    EXPECT_TRUE(m_sink.captions.contains("Checking nested.s"));
+    EXPECT_TRUE(m_sink.captions.contains("Thinking... please be patient..."));
+    QStringList storing = m_sink.captions.filter(QStringLiteral("Packing "));
+    ASSERT_FALSE(storing.isEmpty());
+    for (const QString& caption : storing)
+        EXPECT_TRUE(caption.startsWith("Packing alpine pass\\")) << caption.toStdString();
+}
+
+TEST_F(PackRouteTest, SkipRulesTestLowerCaseNamesAndTheShippedListTakesWholeRelativePaths)
+{
+    putProgramFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/filelist.hvl"),
+        "Tiles\\ABC.t\r\ntiles\r\ntiles\\\r\n\\tiles\\def.t\r\n world\\w.w\r\n\r\nWORLD\\gone.w");
+    putRoute({ { "TILES\\abc.t", "listed" }, { "TILES\\def.t", "" }, { "WORLD\\w.w", "" },
+        { "WORLD\\Gone.W", "listed, last line without its line end" }, { "Tile_N.RAW", "" },
+        { "scenery.zip", "" }, { "backup.bk", "" }, { "olvt-notes.txt", "" } });
+
+    ASSERT_TRUE(pack().packed);
+
+    EXPECT_EQ(packedZip().keys(), QStringList({ "Alpine Pass\\TILES\\def.t", "Alpine Pass\\WORLD\\w.w" }));
+}
+
+TEST_F(PackRouteTest, PackingAgainReplacesTheZipAndKeepsTheLibrarySaves)
+{
+    putRoute(RouteOwnFiles);
+    ASSERT_TRUE(pack().packed);
+    const QByteArray firstTrace = trace();
+    putFile(librarySaves() + QStringLiteral("/kept.sav"), "saved game");
+    putRoute({ { "TILES\\-1.t", "tile, edited" } });
+
+    ASSERT_TRUE(pack().packed);
+
+    Files edited = RouteOwnFiles;
+    edited.insert("TILES\\-1.t", "tile, edited");
+    EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), edited));
+    EXPECT_EQ(filesBelow(librarySaves()), Files({ { "kept.sav", "saved game" } }));
+    EXPECT_EQ(trace(), firstTrace + firstTrace);
+}
+
+// Packed, then imported by Add Routes like any download and loaded: the slot
+// gets exactly the route's own files.
+TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
+{
+    putHandInstalledRoute();
+    putProgramFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/copyfiles.hvl"), "");
+    ASSERT_TRUE(pack().packed);
+
+    AddRoutesPrePass::run(m_sink);
+    ImportRun run(m_sink);
+    ASSERT_EQ(ImportPass::run(run).routesFiled, 1);
+    EXPECT_EQ(ReadINI(QStringLiteral("SVPacked-alpine pass"), QStringLiteral("Name"), QStringLiteral("none"),
+                  ProgramFolder::indexFile()),
+        "Alpine Pass");
+    ASSERT_EQ(CleanPass::run(m_sink, {}), CleanPass::Outcome::Finished);
+    Globals::LoadZip = QStringLiteral("SVPacked-alpine pass");
+    ASSERT_EQ(LoadPass::run(m_sink, {}).outcome, LoadPass::Outcome::Finished);
+
+    EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),
+        caseBlind(RouteOwnFiles));
+}
+
+TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
+{
+    const QByteArray earlier = "an earlier pack";
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        QString reason;
+        // Fails the first file operation of that kind in the pass.
+        std::optional<FileSystem::Operation> failing = std::nullopt;
+    };
+    const QString packed = m_program.path() + "\\downloaded_routes\\SVPacked-alpine pass.zip";
+    const Case cases[] = {
+        { "an unreadable file",
+            [this] {
+                putRoute(RouteOwnFiles);
+                ASSERT_TRUE(makeUnreadableFile(routeOnDisk(QStringLiteral("World/pipe.w"))));
+            },
+            "Packing failed: cannot read " + routes() + "\\Alpine Pass\\World\\pipe.w" },
+        { "an empty route folder",
+            [this] {
+                QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
+                putRoute(RouteSkippedFiles);
+            },
+            "Nothing to pack: alpine pass holds no file to add." },
+        // Root writes into a read-only folder all the same: the write fails
+        // on purpose there.
+        { "a read-only downloaded_routes",
+            [this] {
+                putRoute(RouteOwnFiles);
+                QFile::setPermissions(programFile(QStringLiteral("downloaded_routes")),
+                    QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+            },
+            "Packing failed: Input/output error", FileSystem::Operation::Write },
+        { "a zip that cannot be put in place", [this] { putRoute(RouteOwnFiles); },
+            "Cannot put " + packed + " in place: Input/output error", FileSystem::Operation::Rename },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(routeOnDisk()).removeRecursively();
+        m_sink = BarRecorder();
+        c.arrange();
+        putProgramFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip"), earlier);
+        const Files routeBefore = filesBelow(routeOnDisk());
+
+        std::optional<FileSystem::FailingOperation> fault;
+        if (c.failing)
+            fault.emplace(*c.failing, 1);
+        const PackRoute::Result result = pack();
+        fault.reset();
+        QFile::setPermissions(programFile(QStringLiteral("downloaded_routes")),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_FALSE(result.packed);
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_EQ(m_sink.colour, BarColor::Red);
+        EXPECT_EQ(m_sink.caption(), c.reason);
+        EXPECT_EQ(namesIn(QStringLiteral("downloaded_routes")), QStringList({ "SVPacked-alpine pass.zip" }));
+        EXPECT_EQ(programBytes(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip")), earlier);
+        EXPECT_EQ(filesBelow(routeOnDisk()), routeBefore);
+        EXPECT_FALSE(QFileInfo::exists(librarySaves()));
+        EXPECT_EQ(trace(), QByteArray()) << "only a zip in place leaves a trace";
+    }
+}
+
+TEST_F(PackRouteTest, RemovalTakesTheRouteFolderAndItsSavedGames)
+{
+    putRoute(RouteOwnFiles);
+    QFile::setPermissions(routeOnDisk(QStringLiteral("TILES/-1.t")), QFile::ReadOwner);
+    putFile(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass/a.sav")), "saved");
+    const PackRoute::Route route { routes(), QStringLiteral("Alpine Pass") };
+
+    EXPECT_TRUE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
+
+    EXPECT_FALSE(QFileInfo::exists(routeOnDisk()));
+    EXPECT_FALSE(QFileInfo::exists(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass"))));
+    EXPECT_TRUE(QFileInfo(m_simulator.nativePath(QStringLiteral("SAVES"))).isDir());
+    EXPECT_EQ(m_sink.caption(), "Deleting " + (routes() + QStringLiteral("\\Alpine Pass")).toLower());
+    EXPECT_EQ(PackRoute::removalQuestion(route),
+        "Would you like to remove the alpine pass folder from Train Simulator?\r\n\r\nThe folder is no "
+        "longer "
+        "needed for use with Sorvane and removing it will \r\nfree up approximately 500MB of hard drive "
+        "space.\r\n\r\nPlease note that if you remove this route you will lose any saved activities "
+        "associated "
+        "with it.");
+}
+
+} // namespace

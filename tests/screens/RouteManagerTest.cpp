@@ -35,15 +35,7 @@ class RouteManagerTest : public ScreensFixture {
 protected:
     RouteManagerTest() { putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\n"); }
 
-    // As the main window's Manage button opens the screen.
-    frmRoutes* open()
-    {
-        auto* routes = Forms::load<frmRoutes>();
-        routes->txtTSPath->setText(m_simulator.path());
-        routes->showModeless();
-        settle();
-        return routes;
-    }
+    frmRoutes* open() const { return openRouteManager(); }
 
     static void returnFromTaskWindow()
     {

@@ -3,6 +3,7 @@
 #include "core/app/SimulatorFolder.h"
 #include "core/common/Registry.h"
 #include "core/common/Shell.h"
+#include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/Form.h"
 #include "gui/toolkit/Forms.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 
 ScreensFixture::ScreensFixture()
     : m_savedHome(qgetenv("HOME"))
@@ -78,4 +80,13 @@ void ScreensFixture::settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+frmRoutes* ScreensFixture::openRouteManager() const
+{
+    auto* routes = Forms::load<frmRoutes>();
+    routes->txtTSPath->setText(m_simulator.path());
+    routes->showModeless();
+    settle();
+    return routes;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class frmRoutes;
+
 // The options screen and the Route Manager over an installed program folder,
 // with a home folder of their own (desktop and Programs folder), every prompt
 // answered from a script and every document opening recorded instead of shown.
@@ -22,6 +24,9 @@ protected:
 
     // Lets the event loop run what the windows queued: activations, deferred deletes.
     static void settle();
+
+    // The Route Manager, as the main window's Manage button opens it.
+    frmRoutes* openRouteManager() const;
 
     QStringList m_opened;
     int m_processEnds = 0;

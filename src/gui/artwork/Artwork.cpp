@@ -33,6 +33,8 @@ QPixmap background(const QString& windowName)
         { "frmLoad", LoadBackground },
         { "frmCustomConsist", CustomConsistBackground },
         { "frmCustomMessage", CustomMessageBackground },
+        { "frmPackConfirm", PackConfirmBackground },
+        { "frmPack", PackBackground },
     };
     for (const auto& entry : backgrounds) {
         if (windowName == QLatin1String(entry.window)) {

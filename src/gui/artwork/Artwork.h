@@ -20,6 +20,8 @@ inline constexpr char NoActBackground[] = ":/backgrounds/frmNoAct.png";
 inline constexpr char LoadBackground[] = ":/backgrounds/frmLoad.png";
 inline constexpr char CustomConsistBackground[] = ":/backgrounds/frmCustomConsist.png";
 inline constexpr char CustomMessageBackground[] = ":/backgrounds/frmCustomMessage.png";
+inline constexpr char PackConfirmBackground[] = ":/backgrounds/frmPackConfirm.png";
+inline constexpr char PackBackground[] = ":/backgrounds/frmPack.png";
 
 // The background of the window of that class name ("frmMain"); a null pixmap
 // for a window without one.

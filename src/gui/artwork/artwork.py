@@ -378,6 +378,29 @@ def custom_message_background():
     return dialog_background("About this route:", [])
 
 
+# Pack Route: the confirmation carries its whole message, the progress window
+# only its title above the route name and the bar.
+def pack_confirm_background():
+    return dialog_background(
+        "Pack this route?",
+        [
+            [("This option will package up a route that has already been installed into Train Simulator and "
+              "will create a route file compatible with Sorvane.", None)],
+            [("When the packing process is finished, click the", None), ("\"Add Routes\"", GREEN),
+             ("button on the Route Manager screen to import the route into Sorvane.", None)],
+            [("IMPORTANT!", RED)],
+            [("Please verify that the route is working properly in Train Simulator BEFORE packing it.  This "
+              "includes verifying that the route works in any season and weather.  If there is a problem with "
+              "the route itself, there will still be a problem after packing.", None)],
+        ],
+        size=9.0,
+    )
+
+
+def pack_backgrounds():
+    return {"frmPackConfirm": pack_confirm_background(), "frmPack": dialog_background("Packing route...", [])}
+
+
 def backgrounds():
     return {
         "frmMain": main_background(),
@@ -392,6 +415,7 @@ def backgrounds():
         "frmLoad": load_background(),
         "frmCustomConsist": custom_consist_background(),
         "frmCustomMessage": custom_message_background(),
+        **pack_backgrounds(),
     }
 
 

@@ -6,12 +6,16 @@
 #include "core/app/Settings.h"
 #include "core/common/Globals.h"
 #include "core/common/Shell.h"
+#include "core/common/WinPath.h"
+#include "core/manager/PackRouteChoice.h"
 #include "core/manager/RoutesReport.h"
 #include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmCleanUpNotice.h"
+#include "gui/manager/frmPackConfirm.h"
 #include "gui/manager/frmZipCheck.h"
+#include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
@@ -200,6 +204,20 @@ void frmRoutes::btnClean_Click()
 void frmRoutes::btnPack_Click()
 {
     taskPrologue();
+    const QString routesFolder = WinPath::join(txtTSPath->text(), QStringLiteral("Routes"));
+    const QString choice = FolderPicker::choose(
+        WinPath::toNative(routesFolder), QStringLiteral("Please select the route you'd like to pack."));
+    const PackRouteChoice::Judgement judgement = PackRouteChoice::judge(routesFolder, choice);
+    if (judgement.verdict == PackRouteChoice::Verdict::Refused) {
+        MessageBox::show(judgement.text, MessageBox::Buttons::Ok,
+            judgement.informationIcon ? MessageBox::Icon::Information : MessageBox::Icon::None,
+            judgement.title);
+    }
+    if (judgement.verdict != PackRouteChoice::Verdict::Accepted)
+        return;
+    auto* confirm = Forms::load<frmPackConfirm>();
+    confirm->offerRoute({ routesFolder, judgement.routeName });
+    confirm->showModal();
 }
 
 void frmRoutes::cmdAddRoutes_Click()

@@ -1,0 +1,80 @@
+#include "gui/manager/frmPack.h"
+
+#include "core/common/Globals.h"
+#include "core/common/ProperCase.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/MessageBox.h"
+
+#include <QLabel>
+
+namespace {
+
+const QColor Amber(227, 163, 59);
+
+} // namespace
+
+frmPack::frmPack()
+    : lblRouteName(WindowControls::label(this, { 16, 50, 368, 20 }, QString(), 10, true, Amber))
+    , ProgressBarZip(new CaptionProgressBar(this))
+    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , m_sink(ProgressBarZip)
+{
+    setBackground(Artwork::background(QStringLiteral("frmPack")));
+    setWindowTitle(QStringLiteral("Sorvane is Working..."));
+    setCursor(Qt::WaitCursor);
+    lblRouteName->setObjectName(QStringLiteral("lblRouteName"));
+    lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    ProgressBarZip->setObjectName(QStringLiteral("ProgressBarZip"));
+    ProgressBarZip->setGeometry(16, 166, 368, 24);
+    ProgressBarZip->setCaption(PackRoute::CheckingFilesCaption);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setEnabled(false);
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+}
+
+void frmPack::packRoute(const PackRoute::Route& route)
+{
+    m_route = route;
+}
+
+// The removal question opens no window of the program, so the activation
+// that follows the showing is the only one: the pass runs once per showing.
+void frmPack::activate()
+{
+    if (m_passStarted)
+        return;
+    m_passStarted = true;
+    runPass();
+}
+
+void frmPack::runPass()
+{
+    centre();
+    lblRouteName->setText(toProperCase(m_route.name));
+    repaint();
+    m_packed = PackRoute::run(m_route, m_sink).packed;
+    unsetCursor();
+    btnOK->setEnabled(true);
+    repaint();
+}
+
+void frmPack::btnOK_Click()
+{
+    if (m_packed
+        && MessageBox::show(PackRoute::removalQuestion(m_route), MessageBox::Buttons::YesNo,
+               MessageBox::Icon::Exclamation, PackRoute::RemovalTitle)
+            == MessageBox::Answer::Yes
+        && !PackRoute::removeRoute(m_route, Globals::TrainSimPath, m_sink)) {
+        MessageBox::show(QStringLiteral("Sorvane could not remove every file of the ") + m_route.lowerName()
+            + QStringLiteral(" folder."));
+    }
+    unload();
+}
+
+void frmPack::onUnload()
+{
+    unsetCursor();
+}

@@ -19,14 +19,10 @@
 #include "core/manager/ImportPass.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
 #include <random>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -72,28 +68,6 @@ bool zipFolder(const QString& folder, const QString& archive)
     return writer.createZip();
 }
 
-struct Measure {
-    double seconds = 0;
-    long peakKb = 0;
-    bool ok = false;
-};
-
-// Runs the work in a child process, so that its peak memory is its own.
-template <class Work> Measure inChild(Work work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(work() ? 0 : 1);
-    int status = 0;
-    rusage usage {};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child)
-        return {};
-    return { double(timer.nsecsElapsed()) / 1e9, usage.ru_maxrss,
-        WIFEXITED(status) && WEXITSTATUS(status) == 0 };
-}
-
 bool baseline(const QString& outer, const QString& work)
 {
     const QString unpacked = work + "/outer";
@@ -136,7 +110,7 @@ void benchSize(int megabytes)
     std::printf("  wrapped zip %.0f MB\n", double(QFile(outer).size()) / 1e6);
 
     temp.createFolder("baseline");
-    const Measure unzipZip = inChild([&] { return baseline(outer, temp.nativePath("baseline")); });
+    const ChildRun unzipZip = runInChild([&] { return baseline(outer, temp.nativePath("baseline")); });
     QDir(temp.nativePath("baseline")).removeRecursively();
 
     ProgramFolderFixture program(temp);
@@ -148,7 +122,7 @@ void benchSize(int megabytes)
             "routes/route_info", "routes/route_pics", "routes/Saves", "resources/temp" })
         QDir().mkpath(program.path() + "/" + folder);
     QFile::copy(outer, program.path() + "/downloaded_routes/BenchRoute.zip");
-    const Measure ours = inChild([&] { return import(program.path()); });
+    const ChildRun ours = runInChild([&] { return import(program.path()); });
 
     std::printf("  import pass   %7.2f s, peak %6ld MB%s\n", ours.seconds, ours.peakKb / 1024,
         ours.ok ? "" : "  (did not file the route)");

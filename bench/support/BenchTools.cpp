@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -27,11 +29,11 @@ QStringList routeFolders()
     return folders;
 }
 
-// Most a few KiB, some up to 256 KiB; text-like records with a little noise,
+// Sizes around the mean, at most 256 KiB; text-like records with a little noise,
 // so deflate has real work to do.
-QByteArray fileContent(std::mt19937& random)
+QByteArray fileContent(std::mt19937& random, int meanBytes)
 {
-    std::exponential_distribution<double> size(1.0 / 6000.0);
+    std::exponential_distribution<double> size(1.0 / meanBytes);
     const int bytes = std::clamp(int(size(random)), 40, 256 * 1024);
     QByteArray content;
     content.reserve(bytes + 64);
@@ -54,7 +56,7 @@ bool writeFile(const QString& path, const QByteArray& content)
 
 } // namespace
 
-bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable)
+bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable, int meanFileBytes)
 {
     std::mt19937 random(20240607);
     const QStringList folders = routeFolders();
@@ -71,7 +73,7 @@ bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable)
         const QString folder = i % 3 == 0 ? (tile ? "TILES" : "WORLD") : folders[folderIndex(random)];
         const QString name
             = loadable && tile && i % 10 == 0 ? QStringLiteral("t%1_e.raw") : QStringLiteral("f%1.dat");
-        if (!writeFile(routeFolder + u'/' + folder + u'/' + name.arg(i), fileContent(random)))
+        if (!writeFile(routeFolder + u'/' + folder + u'/' + name.arg(i), fileContent(random, meanFileBytes)))
             return false;
     }
     return true;
@@ -97,6 +99,21 @@ double unzipSeconds(const QString& archive, const QString& target)
     if (exitCode != 0)
         std::fprintf(stderr, "unzip exited with %d\n", exitCode);
     return seconds;
+}
+
+ChildRun runInChild(const std::function<bool()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(work() ? 0 : 1);
+    int status = 0;
+    rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child)
+        return {};
+    return { double(timer.nsecsElapsed()) / 1e9, usage.ru_maxrss,
+        WIFEXITED(status) && WEXITSTATUS(status) == 0 };
 }
 
 BestTimes alternate(int runs, const std::function<double(int run)>& ours,

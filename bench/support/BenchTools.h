@@ -7,14 +7,23 @@
 
 // Writes a route-like tree of many small files below routeFolder: a few
 // hundred folders, most files in TILES and WORLD, sizes skewed to small
-// files. A loadable route also gets its track file, and every tenth tile is
-// generated terrain ("_e.raw"), which a load leaves out.
-bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable);
+// files around meanFileBytes (at most 256 KiB each). A loadable route also
+// gets its track file, and every tenth tile is generated terrain ("_e.raw"),
+// which a load leaves out.
+bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable, int meanFileBytes = 6000);
 
 qint64 countFiles(const QString& root);
 
 // Info-ZIP's unzip of the archive into the folder, in seconds.
 double unzipSeconds(const QString& archive, const QString& target);
+
+// Runs the work in a forked child, so that the peak memory is the work's own.
+struct ChildRun {
+    double seconds = 0;
+    long peakKb = 0;
+    bool ok = false; // the work answered true
+};
+ChildRun runInChild(const std::function<bool()>& work);
 
 // Runs ours and the baseline once per run, each on a quiet disk and taking
 // turns going first, and gives the best time of each. `after` sees each run's

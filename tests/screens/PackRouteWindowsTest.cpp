@@ -133,6 +133,7 @@ TEST_F(PackRouteWindowsTest, PackWindowPacksAndOnlyYesToItsQuestionRemovesTheRou
         EXPECT_EQ(question.title, "Remove route folder?");
         EXPECT_EQ(question.buttons, MessageBox::Buttons::YesNo);
         EXPECT_EQ(question.icon, MessageBox::Icon::Exclamation);
+        EXPECT_EQ(question.defaultButton, MessageBox::Answer::No);
         const bool removed = answer == MessageBox::Answer::Yes;
         EXPECT_EQ(QFileInfo::exists(routeOnDisk()), !removed);
         EXPECT_EQ(QFileInfo::exists(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass"))), !removed);

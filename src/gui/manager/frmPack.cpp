@@ -65,7 +65,7 @@ void frmPack::btnOK_Click()
 {
     if (m_packed
         && MessageBox::show(PackRoute::removalQuestion(m_route), MessageBox::Buttons::YesNo,
-               MessageBox::Icon::Exclamation, PackRoute::RemovalTitle)
+               MessageBox::Icon::Exclamation, PackRoute::RemovalTitle, MessageBox::Answer::No)
             == MessageBox::Answer::Yes
         && !PackRoute::removeRoute(m_route, Globals::TrainSimPath, m_sink)) {
         MessageBox::show(QStringLiteral("Sorvane could not remove every file of the ") + m_route.lowerName()

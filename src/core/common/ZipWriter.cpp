@@ -6,10 +6,13 @@
 #include "core/common/ZipHandle.h"
 
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -64,6 +67,28 @@ QStringList namesOfSingleFiles(const QList<QStringList>& paths)
     for (const QStringList& path : paths)
         names.append(path.mid(std::max<qsizetype>(0, common - 1)).join(QLatin1Char('/')));
     return names;
+}
+
+// The native path of an ordinary file named one by one, or nothing. Such
+// files mostly share their folders, so each folder is resolved once and a
+// file under its exact name costs one lstat; a name in other letters than on
+// disk takes the resolver's case-blind way.
+std::optional<QString> nativeFileOf(const QString& spec, QHash<QString, QString>& folders)
+{
+    const QString parent = WinPath::parentOf(spec);
+    auto folder = folders.constFind(parent);
+    if (folder == folders.cend())
+        folder = folders.insert(parent, WinPath::toNative(parent));
+    QString native = folder->isEmpty() ? QString() : *folder + u'/' + WinPath::fileName(spec);
+    struct stat st;
+    if (native.isEmpty() || ::lstat(QFile::encodeName(native).constData(), &st) != 0) {
+        native = WinPath::toNative(spec);
+        if (native.isEmpty() || ::lstat(QFile::encodeName(native).constData(), &st) != 0)
+            return std::nullopt;
+    }
+    if (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
+        return std::nullopt;
+    return native;
 }
 
 // libzip names no file when one it was to store cannot be opened; the first
@@ -145,6 +170,7 @@ QList<ZipWriter::Member> ZipWriter::plan() const
     QList<Member> members;
     QList<Member> singles;
     QList<QStringList> singlePaths;
+    QHash<QString, QString> singleFolders;
     for (const QString& spec : m_addSpecs) {
         const QString pattern = WinPath::fileName(spec);
         if (FileSystem::hasWildcards(pattern)) {
@@ -162,10 +188,9 @@ QList<ZipWriter::Member> ZipWriter::plan() const
             }
             continue;
         }
-        const QString native = WinPath::toNative(spec);
-        const auto entry = native.isEmpty() ? std::nullopt : FileSystem::stat(native);
-        if (entry && !entry->isFolder && !entry->isSymLink && !isExcluded(native)) {
-            singles.append({ native, QString(), spec });
+        const std::optional<QString> native = nativeFileOf(spec, singleFolders);
+        if (native && !isExcluded(*native)) {
+            singles.append({ *native, QString(), spec });
             singlePaths.append(WinPath::components(spec));
         }
     }

@@ -3,6 +3,7 @@
 #include "core/app/CreateSimFolders.h"
 #include "core/common/Globals.h"
 #include "gui/app/frmMain.h"
+#include "gui/checkup/frmReportOptions.h"
 #include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmInitProg.h"
 #include "gui/manager/frmRoutes.h"
@@ -54,6 +55,8 @@ protected:
     ClickWhenEnabled<frmInitProg> m_importWindowOk { &frmInitProg::btnOK };
     // Clean asks first; these tests decline.
     AnswerWhenShown<frmCleanUpNotice> m_declineClean { &frmCleanUpNotice::btnCancel };
+    // The Checkup asks for its options first; these tests cancel.
+    AnswerWhenShown<frmReportOptions> m_cancelCheckup { &frmReportOptions::btnCancel };
 };
 
 TEST_F(RouteManagerTest, ActivationChecksTheSimulatorWithItsOwnCopyOfTheFolder)

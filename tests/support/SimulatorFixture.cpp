@@ -8,17 +8,9 @@ namespace {
 
 const QString SimulatorTail = QStringLiteral("Program Files/Microsoft Games/Train Simulator");
 
-// Simulator text files are UTF-16LE with a byte-order mark.
-QByteArray simulatorText(const QString& text)
-{
-    QByteArray bytes("\xff\xfe", 2);
-    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return bytes;
-}
-
 QByteArray trackFile(const QString& route)
 {
-    return simulatorText(QStringLiteral("SIMISA@@@@@@@@@@JINX0r1t______\r\n\r\n"
+    return SimulatorFixture::utf16Text(QStringLiteral("SIMISA@@@@@@@@@@JINX0r1t______\r\n\r\n"
                                         "Tr_RouteFile (\r\n"
                                         "\tRouteID ( %1 )\r\n"
                                         "\tName ( \"Stock route %1\" )\r\n"
@@ -45,6 +37,13 @@ SimulatorFixture::SimulatorFixture(const TempFolder& temp)
     for (const char* sub : { "ROUTES/TEMPLATE", "TRAINS/TRAINSET", "TRAINS/CONSISTS", "SAVES", "GLOBAL" })
         temp.createFolder(root + QLatin1String(sub));
     WinPath::mapDrive(u'C', m_nativeDriveC);
+}
+
+QByteArray SimulatorFixture::utf16Text(const QString& text)
+{
+    QByteArray bytes("\xff\xfe", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
 }
 
 const QStringList& SimulatorFixture::stockRoutes()

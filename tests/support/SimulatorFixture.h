@@ -16,6 +16,10 @@ public:
     // The six stock routes as the code names them.
     static const QStringList& stockRoutes();
 
+    // A simulator text file as the simulator writes it: UTF-16LE with a
+    // byte-order mark.
+    static QByteArray utf16Text(const QString& text);
+
     QString path() const; // "C:\Program Files\Microsoft Games\Train Simulator"
     QString nativePath() const;
     QString nativePath(const QString& relativeOnDisk) const;

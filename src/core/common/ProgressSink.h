@@ -11,6 +11,9 @@ public:
     virtual void setValue(int value) = 0;
     virtual void setMaximum(int maximum) = 0;
     virtual void setBarColor(long bgrColor) = 0;
+    // A long walk calls this after every entry, so that its window stays
+    // painted and its animation timers run; nothing by default.
+    virtual void yieldToEvents() { }
 };
 
 namespace BarColor {

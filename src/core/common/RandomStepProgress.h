@@ -3,13 +3,14 @@
 #include <functional>
 
 // Progress where no real measure is known: each step adds a random whole
-// number from 1 to 5, and a value that would pass 100 starts again at 5.
+// number from 1 to maxStep (5 unless told), and a value that would pass 100
+// starts again at 5.
 class RandomStepProgress {
 public:
     // Returns a whole number from lo to hi, both included.
     using RandomSource = std::function<int(int lo, int hi)>;
 
-    explicit RandomStepProgress(RandomSource random = {});
+    explicit RandomStepProgress(RandomSource random = {}, int maxStep = 5);
 
     int value() const { return m_value; }
     int advance();
@@ -18,5 +19,6 @@ public:
 
 private:
     RandomSource m_random;
+    int m_maxStep;
     int m_value = 0;
 };

@@ -35,6 +35,8 @@ QPixmap background(const QString& windowName)
         { "frmCustomMessage", CustomMessageBackground },
         { "frmPackConfirm", PackConfirmBackground },
         { "frmPack", PackBackground },
+        { "frmReportOptions", ReportOptionsBackground },
+        { "frmActivityCheck", ActivityCheckBackground },
     };
     for (const auto& entry : backgrounds) {
         if (windowName == QLatin1String(entry.window)) {

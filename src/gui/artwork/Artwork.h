@@ -22,6 +22,8 @@ inline constexpr char CustomConsistBackground[] = ":/backgrounds/frmCustomConsis
 inline constexpr char CustomMessageBackground[] = ":/backgrounds/frmCustomMessage.png";
 inline constexpr char PackConfirmBackground[] = ":/backgrounds/frmPackConfirm.png";
 inline constexpr char PackBackground[] = ":/backgrounds/frmPack.png";
+inline constexpr char ReportOptionsBackground[] = ":/backgrounds/frmReportOptions.png";
+inline constexpr char ActivityCheckBackground[] = ":/backgrounds/frmActivityCheck.png";
 
 // The background of the window of that class name ("frmMain"); a null pixmap
 // for a window without one.

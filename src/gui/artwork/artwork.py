@@ -401,6 +401,64 @@ def pack_backgrounds():
     return {"frmPackConfirm": pack_confirm_background(), "frmPack": dialog_background("Packing route...", [])}
 
 
+# The Checkup's two dialogs. The options dialog paints its two options with
+# their explanations beside the check boxes (x 16) that the window places at
+# CHECKUP_OPTION_TOPS; the progress window paints its notice above the bar.
+CHECKUP_OPTION_TOPS = (77, 133)
+
+
+def text_block(x, y, width, paragraphs, size, line_height):
+    """Wrapped plain lines of (text, colour) runs from baseline y; the SVG and the next baseline."""
+    out = ""
+    for paragraph in paragraphs:
+        for line in wrap(paragraph, size, width):
+            out += (
+                f'<text x="{x}" y="{y:.1f}" font-family="{FONT}" font-size="{size}" font-weight="bold" '
+                f'text-anchor="start" xml:space="preserve">{runs(line)}</text>\n'
+            )
+            y += line_height
+    return out, y
+
+
+def report_options_background():
+    defs, body = backdrop(DIALOG_W, DIALOG_H, 196)
+    defs += gradient("trackdusk", "#1f3550", "#0c0e0a") + gradient("titleink", AMBER_TOP, AMBER_BOTTOM)
+    body += f'<rect width="{DIALOG_W}" height="196" fill="url(#trackdusk)" fill-opacity="0.55"/>\n'
+    body += f'<g opacity="0.18">{track(DIALOG_W / 2, 40, 196, 120, 10)}</g>\n'
+    body += text(16, 30, "Report Options", 19, "url(#titleink)", anchor="start", spacing=0.3)
+    body += f'<path d="M16 38.5 H60" stroke="{AMBER}" stroke-width="3" stroke-linecap="round"/>\n'
+    intro, _ = text_block(16, 54, DIALOG_W - 32, [[(
+        "Check the operations you'd like to perform.  If this is the first time you've run this feature, "
+        "some settings may not be optional.", MUTED)]], 8.6, 11)
+    body += intro
+    options = (
+        ("Identify problems and generate report?",
+         [[("This will perform a full analysis of your installed activities, trains, and consists.  Please be "
+            "patient as this process may take a few minutes.", TEXT)]]),
+        ("View report?",
+         [[("This will display the report that is generated above.", TEXT)],
+          [("To see the previous report without generating a new one, uncheck the top option.", MUTED)]]),
+    )
+    for top, (heading_text, paragraphs) in zip(CHECKUP_OPTION_TOPS, options):
+        body += text(40, top + 13, escape(heading_text), 11, AMBER, anchor="start")
+        block, _ = text_block(40, top + 26, DIALOG_W - 56, paragraphs, 8.6, 11)
+        body += block
+    return svg(DIALOG_W, DIALOG_H, body, defs)
+
+
+def activity_check_background():
+    return dialog_background(
+        "Checkup in progress...",
+        [[("Sorvane is now performing a thorough check of the Train Simulator files.  Please be patient.  "
+           "This process may take a few minutes, depending on how many files you have installed.", None)]],
+        size=10.0,
+    )
+
+
+def checkup_backgrounds():
+    return {"frmReportOptions": report_options_background(), "frmActivityCheck": activity_check_background()}
+
+
 def backgrounds():
     return {
         "frmMain": main_background(),
@@ -416,6 +474,7 @@ def backgrounds():
         "frmCustomConsist": custom_consist_background(),
         "frmCustomMessage": custom_message_background(),
         **pack_backgrounds(),
+        **checkup_backgrounds(),
     }
 
 

@@ -4,6 +4,7 @@
 #include "core/app/LibraryArchives.h"
 #include "core/app/ProgramFolder.h"
 #include "core/app/Settings.h"
+#include "core/checkup/CheckupReport.h"
 #include "core/common/Globals.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
@@ -12,6 +13,7 @@
 #include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/checkup/frmReportOptions.h"
 #include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmPackConfirm.h"
 #include "gui/manager/frmZipCheck.h"
@@ -81,6 +83,14 @@ constexpr PanelText AddRoutesText {
 
 const QString PanelFooter = QStringLiteral("For more info please click 'Help'.");
 const QString LineBreaks = QStringLiteral("\r\n\r\n");
+
+QString programVersion()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(SORVANE_VERSION_MAJOR)
+        .arg(SORVANE_VERSION_MINOR)
+        .arg(SORVANE_VERSION_PATCH);
+}
 
 // The panel keeps the texts of the last task button the pointer was over.
 void showPanel(QLabel* head, QLabel* mid, const PanelText& text)
@@ -166,6 +176,9 @@ void frmRoutes::activate()
     if (!CreateSimFolders()) {
         return;
     }
+    if (Globals::CheckupReportPending) {
+        ShowCheckupReport();
+    }
     if (Globals::RoutesReportWanted) {
         ShowRoutesReport();
     }
@@ -193,6 +206,7 @@ void frmRoutes::btnCheckup_Click()
 {
     taskPrologue();
     Globals::CheckupReportPending = false;
+    Forms::load<frmReportOptions>()->showModal();
 }
 
 void frmRoutes::btnClean_Click()
@@ -228,13 +242,19 @@ void frmRoutes::cmdAddRoutes_Click()
 
 void frmRoutes::ShowRoutesReport()
 {
-    const QString version = QStringLiteral("%1.%2.%3")
-                                .arg(SORVANE_VERSION_MAJOR)
-                                .arg(SORVANE_VERSION_MINOR)
-                                .arg(SORVANE_VERSION_PATCH);
-    if (!RoutesReport::show(version)) {
+    if (!RoutesReport::show(programVersion())) {
         MessageBox::show(RoutesReport::NoListText, MessageBox::Buttons::Ok, MessageBox::Icon::None,
             RoutesReport::NoListTitle);
+    }
+}
+
+// The report is written again at every activation until the Checkup button
+// clears the request; it is opened only the first time.
+void frmRoutes::ShowCheckupReport()
+{
+    if (CheckupReport::ShowCheckupReport(programVersion()) == CheckupReport::Outcome::NoResults) {
+        MessageBox::show(CheckupReport::NoListText, MessageBox::Buttons::Ok, MessageBox::Icon::None,
+            CheckupReport::NoListTitle);
     }
 }
 

@@ -55,6 +55,9 @@ public:
     bool CreateSimFolders();
     // Writes the routes-added report of the last Add Routes run and opens it.
     void ShowRoutesReport();
+    // Writes the checkup report of the last analysis, and opens it when the
+    // analysis was asked for with its report to be viewed.
+    void ShowCheckupReport();
 
     bool addBlinkAllowed() const { return m_addBlinkAllowed; }
     QString simPath() const { return m_simPath; }

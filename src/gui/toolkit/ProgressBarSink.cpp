@@ -43,6 +43,11 @@ void ProgressBarSink::setBarColor(long bgrColor)
     refresh();
 }
 
+void ProgressBarSink::yieldToEvents()
+{
+    refresh();
+}
+
 void ProgressBarSink::refresh()
 {
     const qint64 time = now();

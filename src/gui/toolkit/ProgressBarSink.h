@@ -25,6 +25,7 @@ public:
     void setValue(int value) override;
     void setMaximum(int maximum) override;
     void setBarColor(long bgrColor) override;
+    void yieldToEvents() override;
 
 private:
     void refresh();

@@ -1,0 +1,101 @@
+#include "core/checkup/AnalyzeConsists.h"
+
+#include "core/checkup/CheckupFiles.h"
+#include "core/checkup/CheckupRun.h"
+#include "core/checkup/ConsistParking.h"
+#include "core/checkup/SimulatorEntries.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/OrdinaryFiles.h"
+#include "core/common/SimulatorText.h"
+#include "core/common/TrimBlanks.h"
+#include "core/common/WinPath.h"
+
+namespace {
+
+const QString TrainCfgKeyword = QStringLiteral("TrainCfg (");
+const QString ConsistComment
+    = QStringLiteral("comment(individual consist name usually same name as this file)");
+const QString ConsistPattern = QStringLiteral("*.con");
+
+void restoreFreeNames(CheckupRun& run)
+{
+    const QString consists = CheckupFiles::consistsFolder(run.simulator);
+    const QString setAside = CheckupFiles::setAsideFolder(run.simulator);
+    if (!FileExists(setAside) && !FileSystem::makeFolder(setAside))
+        run.problems.noteUnwritten(setAside);
+    for (const QString& name : ordinaryFiles(WinPath::join(setAside, ConsistPattern))) {
+        const auto target = WinPath::safeJoin(consists, name);
+        if (target && !FileExists(*target) && !ConsistParking::restoreConsist(run.simulator, name))
+            ++run.problems.consistsNotMoved;
+    }
+}
+
+QString traceLines(int index, const ScannedConsist& consist)
+{
+    const QString n = QString::number(index);
+    return QStringLiteral("Added to ConsistFileArray(") + n + QStringLiteral("): ") + consist.file
+        + QStringLiteral("\r\nAdded to ConsistCfg(") + n + QStringLiteral("): ") + consist.trainName
+        + QStringLiteral("\r\n\r\n");
+}
+
+void appendTrace(CheckupRun& run, const QString& trace)
+{
+    if (trace.isEmpty())
+        return;
+    const QString file = CheckupFiles::consistTrace();
+    const QByteArray before = FileSystem::readFile(file).value_or(QByteArray());
+    if (!FileSystem::writeFile(file, before + trace.toUtf8()))
+        run.problems.noteUnwritten(file);
+}
+
+} // namespace
+
+QString ReadConsistTrainCfg(const QString& text)
+{
+    QString trainName;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = SimulatorEntries::findKeyword(text, TrainCfgKeyword, from);
+        if (at < 0)
+            break;
+        const qsizetype start = at + TrainCfgKeyword.size();
+        qsizetype end = -1;
+        for (const QChar terminator : { u'\r', u'\n', u'\t' }) {
+            end = text.indexOf(terminator, start);
+            if (end >= 0)
+                break;
+        }
+        if (end < 0)
+            end = text.size();
+        trainName = trimBlanks(text.sliced(start, end - start).remove(ConsistComment));
+        from = end;
+    }
+    return SimulatorEntries::withoutQuotes(trainName).toLower();
+}
+
+void AnalyzeConsists(CheckupRun& run)
+{
+    run.consists.clear();
+    run.keptTrainNames = { QString() };
+    restoreFreeNames(run);
+
+    const QString consists = CheckupFiles::consistsFolder(run.simulator);
+    const QString pattern = WinPath::join(consists, ConsistPattern);
+    run.setMaximum(int(ordinaryFiles(pattern).size()));
+    run.setValue(0);
+
+    QString trace;
+    for (const QString& name : ordinaryFiles(pattern)) {
+        run.stepValue(run.maximum());
+        const auto path = WinPath::safeJoin(consists, name);
+        const std::optional<QString> text = path ? SimulatorText::readFile(*path) : std::nullopt;
+        if (!text) {
+            ++run.problems.unreadableFiles;
+            continue;
+        }
+        run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name });
+        trace += traceLines(int(run.consists.size()), run.consists.last());
+    }
+    appendTrace(run, trace);
+}

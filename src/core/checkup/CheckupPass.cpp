@@ -1,0 +1,129 @@
+#include "core/checkup/CheckupPass.h"
+
+#include "core/app/Settings.h"
+#include "core/checkup/AnalyzeConsists.h"
+#include "core/checkup/CheckupFiles.h"
+#include "core/checkup/CheckupRun.h"
+#include "core/checkup/TrainDatabase.h"
+#include "core/checkup/VerifyActivities.h"
+#include "core/checkup/VerifyConsists.h"
+#include "core/checkup/VerifyServices.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
+#include "core/common/ProgressSink.h"
+
+namespace CheckupPass {
+
+namespace {
+
+constexpr int DesignMaximum = 100;
+
+void call(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+
+// Everything an earlier analysis left goes; what cannot be deleted stays.
+// False when the folder is not there afterwards.
+bool wipeWorkingFolder()
+{
+    const QString folder = CheckupFiles::workingFolder();
+    if (FileExists(folder))
+        DelTree(folder);
+    return FileExists(folder) || FileSystem::makePath(folder);
+}
+
+// A simulator folder from the settings that is not there would give a clean
+// report of nothing; it counts as not found.
+bool simulatorFound(const QString& folder)
+{
+    return Settings::trainExe() != QStringLiteral("No") && FileSystem::isFolder(folder);
+}
+
+QString plural(int count, const QString& singular, const QString& plural)
+{
+    return QString::number(count) + u' ' + (count == 1 ? singular : plural);
+}
+
+QString problemCaption(const CheckupProblems& problems)
+{
+    if (!problems.unwrittenFiles.isEmpty())
+        return QStringLiteral("Finished, but the results could not be written.");
+    if (problems.consistsNotMoved > 0)
+        return QStringLiteral("Finished, but ")
+            + plural(problems.consistsNotMoved, QStringLiteral("consist"), QStringLiteral("consists"))
+            + QStringLiteral(" could not be moved.");
+    return QStringLiteral("Finished, but ")
+        + plural(problems.unreadableFiles, QStringLiteral("file"), QStringLiteral("files"))
+        + QStringLiteral(" could not be read.");
+}
+
+void runPhases(CheckupRun& run, const View& view)
+{
+    ProgressSink& sink = run.progress;
+    run.results.createSections();
+    if (!run.results.save(CheckupFiles::finalReport()))
+        run.problems.noteUnwritten(CheckupFiles::finalReport());
+
+    sink.setCaption(QStringLiteral("Creating train database..."));
+    CreateTrainDatabase(run);
+    call(view.repaint);
+    call(view.stopFakeProgress);
+    run.setValue(0);
+
+    sink.setCaption(QStringLiteral("Analyzing consists..."));
+    AnalyzeConsists(run);
+    call(view.repaint);
+    sink.setCaption(QStringLiteral("Verifying consists..."));
+    VerifyConsists(run);
+    call(view.repaint);
+    run.setMaximum(DesignMaximum);
+    sink.setCaption(QStringLiteral("Verifying services..."));
+    VerifyServices(run);
+    call(view.repaint);
+    sink.setCaption(QStringLiteral("Verifying activities..."));
+    VerifyActivities(run);
+
+    if (run.trainSetUnreadable)
+        run.results.write(
+            ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, QStringLiteral("unreadable"));
+    if (!run.results.save(CheckupFiles::finalReport()))
+        run.problems.noteUnwritten(CheckupFiles::finalReport());
+}
+
+} // namespace
+
+Result run(ProgressSink& sink, const View& view)
+{
+    const bool workingFolderReady = wipeWorkingFolder();
+    call(view.repaint);
+    const QString simulator = Settings::trainSimPath(QStringLiteral("No Data!"));
+    if (!simulatorFound(simulator)) {
+        call(view.simulatorNotFound);
+        call(view.stopFakeProgress);
+        sink.setBarColor(BarColor::Red);
+        sink.setValue(DesignMaximum);
+        sink.setCaption(GoToOptionsCaption);
+        return { Outcome::SimulatorNotFound, GoToOptionsCaption };
+    }
+    Globals::TrainSimPath = simulator;
+    sink.setCaption(QStringLiteral("Initializing paths..."));
+
+    CheckupRun run(sink, simulator);
+    if (!workingFolderReady)
+        run.problems.noteUnwritten(CheckupFiles::workingFolder());
+    runPhases(run, view);
+
+    call(view.stopFakeProgress);
+    const bool problems = run.problems.any();
+    sink.setBarColor(problems ? BarColor::Red : BarColor::Green);
+    sink.setValue(run.maximum());
+    const QString caption = problems ? problemCaption(run.problems) : FinishedCaption;
+    sink.setCaption(caption);
+    return { problems ? Outcome::FinishedWithProblems : Outcome::Finished, caption };
+}
+
+} // namespace CheckupPass

@@ -1,0 +1,288 @@
+#include "core/checkup/CheckupReport.h"
+
+#include "core/checkup/CheckupFiles.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/Globals.h"
+#include "core/common/SetAttributes.h"
+#include "core/common/Shell.h"
+#include "core/common/TrimBlanks.h"
+#include "core/manager/ReportPage.h"
+
+#include <QStringList>
+
+namespace CheckupReport {
+
+namespace {
+
+constexpr int NoneIndent = 5;
+const QString Nb5 = QStringLiteral("&nbsp;").repeated(NoneIndent);
+const QString LineEnd = QStringLiteral("\r\n");
+const QString RedItem = QStringLiteral("<font SIZE =-1 color=\"Red\">");
+
+// A section's header row and note, and the text that closes the section
+// before it.
+QString header(const QString& before, const QString& title, const QString& explanation, const QString& note)
+{
+    return before + ReportPage::HeaderRowOpening + QStringLiteral("><u><b>") + title
+        + QStringLiteral("</b></u></font><BR><font size=2 color=#000000><b>") + explanation
+        + QStringLiteral("</b></font></TD></TR><TR><TD BGCOLOR=#FFF9D5>") + LineEnd + note;
+}
+
+const QString ActivitiesHeader = header(QString(), QStringLiteral("Activities with problems:"),
+    QStringLiteral("Do not use these activities until the problems are solved."),
+    QStringLiteral(
+        "<font size=-1><b>Note:</b> These activities have been found to reference either trains or "
+        "services you do not have or faulty consists. \r\nThe activities are listed by route folder, "
+        "<b>not</b> by route name.  If an activity is listed as being in the Sorvn-route folder, this "
+        "activity is for the route you have currently loaded from Sorvane. \r\nThe route folders are "
+        "shown in <font color = \"Blue\"><b>blue</b></font> and the activity itself is shown in <font "
+        "color = \"Red\"><b>red</b></font>.</font><BR>\r\n\r\n"));
+
+const QString ServicesHeader = header(QStringLiteral("</TD></TR>"), QStringLiteral("Services with problems:"),
+    QStringLiteral("Activities that call on these services will crash Train Simulator."),
+    QStringLiteral("<font size=-1><b>Note:</b> These services have been found to either reference faulty "
+                   "consists or they are missing entirely from your system. \r\nThe route folder is shown in "
+                   "<font color = \"Blue\"><b>blue</b></font> and the service and related consist and "
+                   "activities are shown in <font color = \"Red\"><b>red</b></font>.</font><BR>\r\n\r\n"));
+
+const QString ConsistsHeader
+    = header(QStringLiteral("</TD></TR>"), QStringLiteral("Consists with missing trains:"),
+        QStringLiteral("Installing missing trains should fix these problem consists."),
+        QStringLiteral(
+            "<font size=-1><b>Note:</b> These consists have been backed up and will reappear with your "
+            "regular consists once you install any missing trains listed below. \r\nIf a consist is "
+            "listed as <font color = \"Black\"><b>(MISSING!)</b></font> then it is referenced by one of "
+            "the activities or services listed above, but you do not have this consist at "
+            "all.</font><BR><BR>\r\n\r\n"));
+
+QString stockNote(const QString& pieces)
+{
+    return QStringLiteral("<font size=-1><b>Note:</b> ") + pieces
+        + QStringLiteral(
+            " listed in <b><font color = \"Green\">green</font></b> have been found to be installed "
+            "in a different folder than required by the consist or activity.  ")
+        + pieces
+        + QStringLiteral(" listed in <b><font color = \"Red\">red</font></b> were not found anywhere in your "
+                         "system.</font><BR><BR>\r\n");
+}
+
+const QString StockExplanation
+    = QStringLiteral("Installing missing trains is the best way to resolve problems.");
+const QString LocomotivesHeader = header(QStringLiteral("<BR></TD></TR>"),
+    QStringLiteral("Missing Locomotives:"), StockExplanation, stockNote(QStringLiteral("Locomotives")));
+const QString WagonsHeader = header(QStringLiteral("<BR></TD></TR>"), QStringLiteral("Missing Wagons:"),
+    StockExplanation, stockNote(QStringLiteral("Wagons")));
+
+const QString TrainSetNote = Nb5
+    + QStringLiteral(
+        "<font size =-1 color = \"Red\"><b>The train set (Trains\\TrainSet) could not be read, so "
+        "no consist was set aside and no engine or wagon was checked.</b></font><BR>\r\n");
+
+struct Section {
+    QString text;
+    bool found = false;
+};
+
+// What the results file becomes, section by section.
+struct Report {
+    Section activities;
+    Section services;
+    Section consists;
+    Section locomotives;
+    Section wagons;
+    QString lastActivityRoute;
+    QString lastServiceRoute;
+};
+
+// Activities and services show their route once above a run of entries of
+// that route: the first of a run breaks the line after its route, the others
+// drop theirs.
+void groupByRoute(QString& line, QString& lastRoute)
+{
+    const qsizetype split = line.indexOf(QStringLiteral("]["));
+    const QString route = split < 0 ? QString() : line.left(split + 1);
+    if (route != lastRoute) {
+        line.replace(
+            QStringLiteral("]["), QStringLiteral(" <BR>") + Nb5 + QStringLiteral("</font>") + RedItem);
+        lastRoute = route;
+    } else {
+        line.replace(route + u'[', QStringLiteral("</font>") + Nb5 + RedItem);
+    }
+}
+
+QString routeEntry(const QString& line)
+{
+    return QStringLiteral("<font size =-1 color = \"Blue\"><b>") + line
+        + QStringLiteral("</b></font></font><BR>") + LineEnd;
+}
+
+void addActivity(Report& report, QString line)
+{
+    report.activities.found = true;
+    line.replace(QStringLiteral("ACT:"), QStringLiteral("<BR>"));
+    line.replace(u'=', QStringLiteral(" </B><font color = \"Black\" SIZE =-2 >( "));
+    line += QStringLiteral(" )</font><b>");
+    groupByRoute(line, report.lastActivityRoute);
+    report.activities.text += routeEntry(line);
+}
+
+void addService(Report& report, QString line)
+{
+    report.services.found = true;
+    line.replace(QStringLiteral("SRV:"), QStringLiteral("<BR>"));
+    line.remove(u'=');
+    groupByRoute(line, report.lastServiceRoute);
+    line.replace(QStringLiteral("Consist:"),
+        QStringLiteral("</font></B><font size=-2 color=#000000>needs the consist:</font><b><font size=-1 "
+                       "color=\"Red\">"));
+    report.services.text += routeEntry(line);
+}
+
+void addConsist(Report& report, QString line)
+{
+    report.consists.found = true;
+    line.remove(QStringLiteral("CON:"));
+    line.replace(
+        QStringLiteral(" (MISSING!)"), QStringLiteral(" <font size=-2 color=#000000>(MISSING!)</font>"));
+    line.chop(1);
+    report.consists.text += Nb5 + QStringLiteral("<font size =-1 color = \"Red\"><b>") + line
+        + QStringLiteral("</b></font><BR>") + LineEnd;
+}
+
+void addStock(Section& section, QString line, const QString& prefix)
+{
+    section.found = true;
+    line.remove(prefix);
+    const qsizetype equals = line.indexOf(u'=');
+    QString value = equals < 0 ? QString() : line.mid(equals);
+    if (!value.isEmpty())
+        line.remove(value);
+    value.remove(u'=');
+    line.replace(QStringLiteral("Folder:"),
+        QStringLiteral(
+            "</b></font><font size=-2 color =#000000>should be in a folder named </font><font size=-1 "
+            "color = \"Red\"><b>"));
+    if (value != QStringLiteral("none")) {
+        section.text += LineEnd + Nb5 + QStringLiteral("<font size=-1 color = \"Green\"><b>")
+            + trimBlanks(line) + QStringLiteral(".</b></font><BR>") + LineEnd + Nb5
+            + QStringLiteral("<font size=-2>An alternate version was found in a folder named </font><font "
+                             "size=-1 color = \"Blue\"><b>")
+            + trimBlanks(value) + QStringLiteral(".</b></font>") + LineEnd + QStringLiteral("<BR><BR>")
+            + LineEnd;
+    } else {
+        section.text += LineEnd + Nb5 + QStringLiteral("<font size =-1 color = \"Red\"><b>")
+            + trimBlanks(line) + QStringLiteral(".</b></font><BR><BR>") + LineEnd;
+    }
+}
+
+// Each line of the results file in turn; a name in it is made text first, so
+// the markup the rules add is the only markup on the page.
+Report readResults(const QString& results)
+{
+    Report report;
+    for (QString line : results.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        line = ReportPage::escaped(line);
+        if (line == u"[Problem Activities]")
+            report.activities.text += ActivitiesHeader;
+        else if (line.startsWith(u"ACT:"))
+            addActivity(report, line);
+        else if (line == u"[Problem Services]")
+            report.services.text += ServicesHeader;
+        else if (line.startsWith(u"SRV:"))
+            addService(report, line);
+        else if (line == u"[Problem Consists]")
+            report.consists.text += ConsistsHeader;
+        else if (line.startsWith(u"CON:"))
+            addConsist(report, line);
+        else if (line.startsWith(u"SET:")) {
+            report.consists.found = true;
+            report.consists.text += TrainSetNote;
+        } else if (line == u"[Missing Locomotives]")
+            report.locomotives.text += LocomotivesHeader;
+        else if (line.startsWith(u"ENG:"))
+            addStock(report.locomotives, line, QStringLiteral("ENG:"));
+        else if (line == u"[Missing Wagons]")
+            report.wagons.text += WagonsHeader;
+        else if (line.startsWith(u"WAG:"))
+            addStock(report.wagons, line, QStringLiteral("WAG:"));
+    }
+    return report;
+}
+
+QStringList sectionWrites(const Report& report)
+{
+    const auto none = [](const Section& section, const QString& text, QStringList& writes) {
+        if (!section.found)
+            writes.append(ReportPage::noneLine(NoneIndent, text));
+    };
+    QStringList writes;
+    writes.append(report.activities.text);
+    none(report.activities, QStringLiteral("No problem activities were found."), writes);
+    writes.append(QStringLiteral("<BR><BR>"));
+    writes.append(report.services.text);
+    none(report.services, QStringLiteral("No problem services were found."), writes);
+    writes.append(QStringLiteral("<BR><BR>"));
+    writes.append(report.consists.text);
+    none(report.consists, QStringLiteral("No problem consists were found."), writes);
+    writes.append(QStringLiteral("<BR>"));
+    writes.append(report.locomotives.text);
+    if (!report.locomotives.found)
+        writes.append(ReportPage::noneLine(NoneIndent, QStringLiteral("There are no missing locomotives."))
+            + QStringLiteral("<BR><BR>"));
+    writes.append(report.wagons.text);
+    none(report.wagons, QStringLiteral("There are no missing wagons."), writes);
+    return writes;
+}
+
+ReportPage::Frame frameAt(const QDateTime& now)
+{
+    const QString date = ReportPage::dateText(now);
+    const QString time = ReportPage::timeText(now);
+    return {
+        QStringLiteral("Sorvane Analysis Report ") + date + QStringLiteral(" at ") + time,
+        QStringLiteral("Sorvane Analysis Report"),
+        QStringLiteral("Sorvane Checkup Results for: &nbsp;") + date + QStringLiteral("&nbsp; at&nbsp; ")
+            + time,
+        QStringLiteral("Sorvane Checkup Results for ") + date,
+        QStringLiteral(
+            " SIZE=1><BR>\r\n<font size=2>If nothing is listed under any of the following sections, "
+            "then no problems have been detected.<BR>\r\nIf there are any problems shown, the best way "
+            "to solve them is by installing missing trains.</font>"),
+        QStringLiteral("0;URL=report.html"),
+    };
+}
+
+} // namespace
+
+Outcome ShowCheckupReport(const QString& version, const Clock& clock)
+{
+    const QString results = CheckupFiles::finalReport();
+    if (!FileExists(results))
+        return Outcome::NoResults;
+    const std::optional<QByteArray> bytes = FileSystem::readFile(results);
+    if (!bytes)
+        return Outcome::NotWritten;
+
+    const QString page = CheckupFiles::reportPage();
+    const QString redirect = CheckupFiles::redirectPage();
+    // A read-only old page is replaced all the same.
+    if (FileExists(page))
+        SetAttributes(page, FileAttribute::Archive);
+    const ReportPage::Frame frame = frameAt(clock ? clock() : QDateTime::currentDateTime());
+    if (!FileSystem::writeFile(page,
+            ReportPage::reportPage(frame, sectionWrites(readResults(QString::fromUtf8(*bytes))), version))
+        || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
+        return Outcome::NotWritten;
+
+    if (Globals::ViewReportWanted) {
+        Shell::OpenDocument(redirect);
+        Globals::ViewReportWanted = false;
+        Globals::AnalysisRequested = false;
+    }
+    return Outcome::Written;
+}
+
+} // namespace CheckupReport

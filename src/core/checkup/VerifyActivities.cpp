@@ -1,0 +1,153 @@
+#include "core/checkup/VerifyActivities.h"
+
+#include "core/checkup/CheckupFiles.h"
+#include "core/checkup/CheckupRun.h"
+#include "core/checkup/RouteFileLists.h"
+#include "core/checkup/SimulatorEntries.h"
+#include "core/checkup/VerifyServices.h"
+#include "core/common/SimulatorText.h"
+#include "core/common/TrimBlanks.h"
+
+namespace {
+
+const QString ActivitiesFolderName = QStringLiteral("\\activities\\");
+const QString ServicesFolderName = QStringLiteral("\\services\\");
+const QString NameKeyword = QStringLiteral("Name (");
+const QString PlayerKeyword = QStringLiteral("Player_Service_Definition (");
+// Only a traffic definition indented by a tab counts.
+const QString TrafficKeyword = QStringLiteral("\tService_Definition (");
+
+// Where one activity lies, as its results name it.
+struct ActivityPlace {
+    QString fileName; // below the activities folder
+    QString servicesFolder;
+    QString route;
+};
+
+ActivityPlace placeOf(const CheckupRun& run, const QString& path)
+{
+    const QString routes = CheckupFiles::routesFolder(run.simulator) + u'\\';
+    const qsizetype split
+        = path.indexOf(ActivitiesFolderName, routes.size() - 1) + ActivitiesFolderName.size();
+    const QString activitiesFolder = path.left(split);
+    return { path.mid(split), QString(activitiesFolder).replace(ActivitiesFolderName, ServicesFolderName),
+        activitiesFolder.mid(routes.size()).remove(ActivitiesFolderName) };
+}
+
+// A service definition's value runs to the end of its line.
+struct Definition {
+    QString value;
+    qsizetype lineEnd = 0;
+};
+
+std::optional<Definition> nextDefinition(const QString& text, const QString& keyword, qsizetype from)
+{
+    const qsizetype at = SimulatorEntries::findKeyword(text, keyword, from);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype start = at + keyword.size();
+    qsizetype end = SimulatorEntries::findLineEnd(text, start);
+    if (end < 0)
+        end = text.size();
+    return Definition { trimBlanks(text.sliced(start, end - start)), end };
+}
+
+// The name of a traffic service: its value less the start time after the
+// last blank.
+QString trafficServiceName(const QString& value)
+{
+    const qsizetype blank = value.lastIndexOf(u' ');
+    return blank < 0 ? QString() : SimulatorEntries::withoutQuotes(trimBlanks(value.left(blank)));
+}
+
+void recordActivity(CheckupRun& run, const ActivityPlace& place, const QString& name)
+{
+    run.results.write(
+        ResultsFile::ProblemActivities, ResultKeys::problemActivity(place.route, name), place.fileName);
+}
+
+void recordMissingService(
+    CheckupRun& run, const ActivityPlace& place, const QString& name, const QString& service)
+{
+    recordActivity(run, place, name);
+    run.results.write(
+        ResultsFile::ServicesActivities, ResultKeys::missingService(place.route, service, name));
+}
+
+// The player services first, then the traffic services from where the player
+// scan last searched; each scan ends at the first service not verified.
+void checkServices(CheckupRun& run, const QString& text, const ActivityPlace& place, const QString& name)
+{
+    qsizetype from = 0;
+    for (auto player = nextDefinition(text, PlayerKeyword, from); player;
+         player = nextDefinition(text, PlayerKeyword, from)) {
+        const QString service = SimulatorEntries::withoutQuotes(player->value);
+        if (!isServiceVerified(run, place.servicesFolder, service)) {
+            recordMissingService(run, place, name, service);
+            break;
+        }
+        from = player->lineEnd;
+    }
+    for (auto traffic = nextDefinition(text, TrafficKeyword, from); traffic;
+         traffic = nextDefinition(text, TrafficKeyword, from)) {
+        const QString service = trafficServiceName(traffic->value);
+        if (!isServiceVerified(run, place.servicesFolder, service)) {
+            recordMissingService(run, place, name, service);
+            break;
+        }
+        from = traffic->lineEnd;
+    }
+}
+
+void checkActivity(CheckupRun& run, const QString& path)
+{
+    const std::optional<QString> text = SimulatorText::readFile(path);
+    if (!text) {
+        ++run.problems.unreadableFiles;
+        return;
+    }
+    const QString name = activityName(*text);
+    const ActivityPlace place = placeOf(run, path);
+    checkServices(run, *text, place, name);
+
+    const StockCheck::TextFindings findings = run.stock.checkText(*text);
+    run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
+    for (const StockCheck::Finding& finding : findings.missing) {
+        recordActivity(run, place, name);
+        recordMissingStock(run.results, finding);
+    }
+}
+
+} // namespace
+
+QString activityName(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    qsizetype at = SimulatorEntries::findKeyword(text, NameKeyword);
+    if (at < 0)
+        return QStringLiteral("unknown");
+    while (at >= 0) {
+        const qsizetype start = at + NameKeyword.size();
+        qsizetype close = text.indexOf(u')', start);
+        if (close < 0)
+            close = text.size();
+        const QString value = SimulatorEntries::withoutQuotes(trimBlanks(text.sliced(start, close - start)));
+        if (!value.isEmpty())
+            return u'"' + value + u'"';
+        at = SimulatorEntries::findKeyword(text, NameKeyword, close);
+    }
+    return QStringLiteral("\"\"");
+}
+
+void VerifyActivities(CheckupRun& run)
+{
+    run.stock.forgetPresentValues();
+    const QStringList activities = ListActivityFiles(run);
+    run.setMaximum(int(activities.size()));
+    run.setValue(0);
+    for (const QString& path : activities) {
+        run.stepValue(run.maximum());
+        checkActivity(run, path);
+    }
+}

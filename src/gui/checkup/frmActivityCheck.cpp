@@ -1,0 +1,84 @@
+#include "gui/checkup/frmActivityCheck.h"
+
+#include "core/checkup/CheckupPass.h"
+#include "core/common/Globals.h"
+#include "gui/app/WindowControls.h"
+#include "gui/artwork/Artwork.h"
+#include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/MessageBox.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int Timer1Ms = 20;
+
+} // namespace
+
+frmActivityCheck::frmActivityCheck(RandomStepProgress::RandomSource random)
+    : ProgressBar(new CaptionProgressBar(this))
+    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , Timer1(new QTimer(this))
+    , m_sink(ProgressBar)
+    , m_fakeProgress(std::move(random), FakeStepMax)
+{
+    setBackground(Artwork::background(QStringLiteral("frmActivityCheck")));
+    setCursor(Qt::WaitCursor);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setGeometry(16, 150, 368, 24);
+    ProgressBar->setCaption(CheckupPass::DesignCaption);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setEnabled(false);
+    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(Timer1Ms);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
+}
+
+// Nothing in the run opens a window of the program, so the activation that
+// follows the showing is the only one: the run starts once per showing.
+void frmActivityCheck::activate()
+{
+    if (m_runStarted)
+        return;
+    m_runStarted = true;
+    runCheckup();
+}
+
+void frmActivityCheck::runCheckup()
+{
+    centre();
+    CheckupPass::View view;
+    view.simulatorNotFound = [] {
+        MessageBox::show(CheckupPass::SimulatorNotFoundText, MessageBox::Buttons::Ok, MessageBox::Icon::None,
+            CheckupPass::SimulatorNotFoundTitle);
+    };
+    view.stopFakeProgress = [this] { Timer1->stop(); };
+    view.repaint = [this] { repaint(); };
+    CheckupPass::run(m_sink, view);
+    unsetCursor();
+    btnOK->setEnabled(true);
+}
+
+void frmActivityCheck::Timer1_Timer()
+{
+    ProgressBar->setValue(m_fakeProgress.advance());
+}
+
+// The Route Manager beneath writes the report at its next activation, and
+// opens it when the analysis was asked for with the report to be viewed.
+void frmActivityCheck::btnOK_Click()
+{
+    ProgressBar->setCaption(QStringLiteral("Generating report..."));
+    if (Globals::ViewReportWanted && Globals::AnalysisRequested)
+        Globals::CheckupReportPending = true;
+    Globals::AnalysisRequested = false;
+    unload();
+}
+
+void frmActivityCheck::onUnload()
+{
+    unsetCursor();
+}

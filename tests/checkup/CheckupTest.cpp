@@ -78,8 +78,9 @@ std::optional<QByteArray> CheckupTest::workingBytes(const QString& fileName) con
     return programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/") + fileName);
 }
 
-QByteArray resultsWith(const QByteArray& activities, const QByteArray& services, const QByteArray& servicesActivities,
-    const QByteArray& consists, const QByteArray& locomotives, const QByteArray& wagons)
+QByteArray resultsWith(const QByteArray& activities, const QByteArray& services,
+    const QByteArray& servicesActivities, const QByteArray& consists, const QByteArray& locomotives,
+    const QByteArray& wagons)
 {
     return "[Problem Activities]\r\n=\r\n" + activities + "[Problem Services]\r\n=\r\n" + services
         + "[Services-Activities]\r\n=\r\n" + servicesActivities + "[Problem Consists]\r\n=\r\n" + consists

@@ -37,7 +37,10 @@ protected:
 
     // The results file and the other files of the working folder.
     std::optional<QByteArray> workingBytes(const QString& fileName) const;
-    QByteArray results() const { return workingBytes(QStringLiteral("finalreport.ini")).value_or("<missing>"); }
+    QByteArray results() const
+    {
+        return workingBytes(QStringLiteral("finalreport.ini")).value_or("<missing>");
+    }
 
     static const QString TrainSet; // "TRAINS/TRAINSET"
     static const QString Consists; // "TRAINS/CONSISTS"
@@ -48,5 +51,5 @@ protected:
 
 // A results file with the six sections, then each section's own lines.
 QByteArray resultsWith(const QByteArray& activities = {}, const QByteArray& services = {},
-    const QByteArray& servicesActivities = {}, const QByteArray& consists = {}, const QByteArray& locomotives = {},
-    const QByteArray& wagons = {});
+    const QByteArray& servicesActivities = {}, const QByteArray& consists = {},
+    const QByteArray& locomotives = {}, const QByteArray& wagons = {});

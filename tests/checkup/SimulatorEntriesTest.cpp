@@ -1,6 +1,6 @@
+#include "core/checkup/SimulatorEntries.h"
 #include "core/checkup/AnalyzeConsists.h"
 #include "core/checkup/ResultsFile.h"
-#include "core/checkup/SimulatorEntries.h"
 #include "core/checkup/StockCheck.h"
 #include "core/checkup/VerifyActivities.h"
 #include "support/QtPrinters.h"
@@ -31,13 +31,15 @@ TEST(StockLineTest, EntryValuesAndWhatTheyName)
             "acela", "acelapowercar1.eng" },
         { "EngineData ( \"Dash 9\" Dash9 )", StockType::Engine, "\"Dash 9\" Dash9", "Dash 9", "dash9",
             "dash 9.eng" },
-        { "EngineData ( GP38 \"GP38 Folder\" )", StockType::Engine, "GP38 \"GP38 Folder\"", "GP38", "gp38 folder",
-            "gp38.eng" },
+        { "EngineData ( GP38 \"GP38 Folder\" )", StockType::Engine, "GP38 \"GP38 Folder\"", "GP38",
+            "gp38 folder", "gp38.eng" },
         { "EngineData ( \"A\" \"B C\" )", StockType::Engine, "\"A\" \"B C\"", "A", "b c", "a.eng" },
         { "EngineData ( Dash9 Dash9 ))", StockType::Engine, "Dash9 Dash9", "Dash9", "dash9", "dash9.eng" },
-        { "EngineData ( Dash9 Dash9 )\tmore", StockType::Engine, "Dash9 Dash9", "Dash9", "dash9", "dash9.eng" },
+        { "EngineData ( Dash9 Dash9 )\tmore", StockType::Engine, "Dash9 Dash9", "Dash9", "dash9",
+            "dash9.eng" },
         { "ENGINEDATA ( Dash9 Dash9 )", StockType::Engine, "Dash9 Dash9", "Dash9", "dash9", "dash9.eng" },
-        { "WagonData ( Hopper Freight )", StockType::Wagon, "Hopper Freight", "Hopper", "freight", "hopper.wag" },
+        { "WagonData ( Hopper Freight )", StockType::Wagon, "Hopper Freight", "Hopper", "freight",
+            "hopper.wag" },
         { "WagonData ( Hopper Freight )", StockType::Engine, nullptr, nullptr, nullptr, nullptr },
         { "EngineData ( Dash9 )", StockType::Engine, "Dash9", nullptr, nullptr, nullptr },
         { "EngineData (", StockType::Engine, "", nullptr, nullptr, nullptr },
@@ -66,7 +68,8 @@ TEST(ConsistTrainNameTest, LastTrainCfgEntryWithoutQuotesAndComment)
         const char* text;
         const char* trainName;
     } cases[] = {
-        { "Train (\r\n\tTrainCfg ( \"Acela Express\" comment(individual consist name usually same name as this "
+        { "Train (\r\n\tTrainCfg ( \"Acela Express\" comment(individual consist name usually same name as "
+          "this "
           "file)\r\n",
             "acela express" },
         { "TrainCfg ( \"First\"\r\nTrainCfg ( \"Second\"\r\n", "second" },
@@ -80,7 +83,8 @@ TEST(ConsistTrainNameTest, LastTrainCfgEntryWithoutQuotesAndComment)
         { "Train (\r\n)\r\n", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadConsistTrainCfg(QString::fromLatin1(c.text)), QString::fromLatin1(c.trainName)) << c.text;
+        EXPECT_EQ(ReadConsistTrainCfg(QString::fromLatin1(c.text)), QString::fromLatin1(c.trainName))
+            << c.text;
 }
 
 TEST(ActivityNameTest, FirstNonEmptyNameInQuotes)

@@ -17,8 +17,9 @@ QString entry(const QString& keyword, const Piece& piece)
 
 QString consist(const QString& trainName, const QList<Piece>& engines, const QList<Piece>& wagons)
 {
-    QString text = QStringLiteral("SIMISA@@@@@@@@@@JINX0D0t______\r\n\r\nTrain (\r\n\tTrainCfg ( \"") + trainName
-        + QStringLiteral("\"\r\n\t\tName ( \"") + trainName + QStringLiteral("\" )\r\n\t\tSerial ( 1 )\r\n");
+    QString text = QStringLiteral("SIMISA@@@@@@@@@@JINX0D0t______\r\n\r\nTrain (\r\n\tTrainCfg ( \"")
+        + trainName + QStringLiteral("\"\r\n\t\tName ( \"") + trainName
+        + QStringLiteral("\" )\r\n\t\tSerial ( 1 )\r\n");
     int uid = 0;
     for (const Piece& engine : engines)
         text += QStringLiteral("\t\tEngine (\r\n\t\t\tUiD ( %1 )\r\n\t\t\t").arg(uid++)
@@ -31,7 +32,8 @@ QString consist(const QString& trainName, const QList<Piece>& engines, const QLi
 
 QString service(const QString& name, const QString& consistName)
 {
-    return QStringLiteral("SIMISA@@@@@@@@@@JINX0s1t______\r\n\r\nService_Definition (\r\n\tSerial ( 1 )\r\n\tName ( \"")
+    return QStringLiteral(
+               "SIMISA@@@@@@@@@@JINX0s1t______\r\n\r\nService_Definition (\r\n\tSerial ( 1 )\r\n\tName ( \"")
         + name + QStringLiteral("\" )\r\n\tTrain_Config ( \"") + consistName
         + QStringLiteral("\" )\r\n\tPathID ( \"path1\" )\r\n\tMaxWheelAcceleration ( 0.3 )\r\n)\r\n");
 }
@@ -39,20 +41,24 @@ QString service(const QString& name, const QString& consistName)
 QString activity(const QString& name, const QString& playerService, const QStringList& trafficServices,
     const QList<Piece>& engines, const QList<Piece>& wagons)
 {
-    QString text = QStringLiteral("SIMISA@@@@@@@@@@JINX0a0t______\r\n\r\nTr_Activity (\r\n\tTr_Activity_File (\r\n"
-                                  "\t\tTr_Activity_Header (\r\n\t\t\tRouteID ( route )\r\n\t\t\tName ( \"")
+    QString text
+        = QStringLiteral("SIMISA@@@@@@@@@@JINX0a0t______\r\n\r\nTr_Activity (\r\n\tTr_Activity_File (\r\n"
+                         "\t\tTr_Activity_Header (\r\n\t\t\tRouteID ( route )\r\n\t\t\tName ( \"")
         + name
         + QStringLiteral("\" )\r\n\t\t\tDescription ( \"Drive it.\" )\r\n\t\t)\r\n\t\tTr_Activity_Body (\r\n"
                          "\t\t\tPlayer_Service_Definition ( \"")
-        + playerService + QStringLiteral("\"\r\n\t\t\t\tPlayer_Traffic_Definition ( 0 )\r\n\t\t\t)\r\n\t\t)\r\n");
+        + playerService
+        + QStringLiteral("\"\r\n\t\t\t\tPlayer_Traffic_Definition ( 0 )\r\n\t\t\t)\r\n\t\t)\r\n");
     if (!trafficServices.isEmpty()) {
         text += QStringLiteral("\t\tTraffic_Definition ( \"traffic\"\r\n");
         for (const QString& service : trafficServices)
-            text += QStringLiteral("\t\t\tService_Definition ( \"") + service + QStringLiteral("\" 3600\r\n\t\t\t)\r\n");
+            text += QStringLiteral("\t\t\tService_Definition ( \"") + service
+                + QStringLiteral("\" 3600\r\n\t\t\t)\r\n");
         text += QStringLiteral("\t\t)\r\n");
     }
     if (!engines.isEmpty() || !wagons.isEmpty()) {
-        text += QStringLiteral("\t\tActivityObjects (\r\n\t\t\tActivityObject (\r\n\t\t\t\tTrain_Config (\r\n");
+        text += QStringLiteral(
+            "\t\tActivityObjects (\r\n\t\t\tActivityObject (\r\n\t\t\t\tTrain_Config (\r\n");
         for (const Piece& engine : engines)
             text += QStringLiteral("\t\t\t\t\tEngine (\r\n\t\t\t\t\t\t")
                 + entry(QStringLiteral("EngineData"), engine) + QStringLiteral("\r\n\t\t\t\t\t)\r\n");

@@ -39,14 +39,11 @@ QString traceLines(int index, const ScannedConsist& consist)
         + QStringLiteral("\r\n\r\n");
 }
 
-void appendTrace(CheckupRun& run, const QString& trace)
+// The trace holds this analysis only, even where the wipe left an old one.
+void writeTrace(CheckupRun& run, const QString& trace)
 {
-    if (trace.isEmpty())
-        return;
-    const QString file = CheckupFiles::consistTrace();
-    const QByteArray before = FileSystem::readFile(file).value_or(QByteArray());
-    if (!FileSystem::writeFile(file, before + trace.toUtf8()))
-        run.problems.noteUnwritten(file);
+    if (!trace.isEmpty() && !FileSystem::writeFile(CheckupFiles::consistTrace(), trace.toUtf8()))
+        run.problems.noteUnwritten(CheckupFiles::consistTrace());
 }
 
 } // namespace
@@ -97,5 +94,5 @@ void AnalyzeConsists(CheckupRun& run)
         run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name });
         trace += traceLines(int(run.consists.size()), run.consists.last());
     }
-    appendTrace(run, trace);
+    writeTrace(run, trace);
 }

@@ -6,6 +6,8 @@
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace ConsistParking {
@@ -38,15 +40,19 @@ bool moveVerified(const QString& from, const QString& to)
     return deleteFile(from);
 }
 
-// "<stem> (n).con" for the first n from 2 that no file of the folder takes.
-QString freeNameIn(const QString& folder, const QString& fileName)
+// "<stem> (n).con" for the first n from 2 that no file of either folder
+// takes, so that the consist can come back under that name later.
+QString freeNameIn(const QString& simulator, const QString& fileName)
 {
+    const QString folders[]
+        = { CheckupFiles::setAsideFolder(simulator), CheckupFiles::consistsFolder(simulator) };
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString stem = dot > 0 ? fileName.left(dot) : fileName;
     const QString ending = dot > 0 ? fileName.mid(dot) : QString();
     for (int n = 2;; ++n) {
         const QString candidate = stem + QStringLiteral(" (") + QString::number(n) + u')' + ending;
-        if (!FileExists(WinPath::join(folder, candidate)))
+        if (std::none_of(std::begin(folders), std::end(folders),
+                [&candidate](const QString& folder) { return FileExists(WinPath::join(folder, candidate)); }))
             return candidate;
     }
 }
@@ -64,7 +70,7 @@ bool parkConsist(const QString& simulator, const QString& fileName)
         return moveVerified(*consist, *target);
     if (sameBytes(*consist, *target))
         return deleteFile(*consist);
-    return moveVerified(*consist, WinPath::join(setAside, freeNameIn(setAside, fileName)));
+    return moveVerified(*consist, WinPath::join(setAside, freeNameIn(simulator, fileName)));
 }
 
 bool restoreConsist(const QString& simulator, const QString& fileName)

@@ -10,7 +10,8 @@ namespace ConsistParking {
 
 // Sets the consist aside. When the set-aside folder already holds a file of
 // that name, a byte-identical consist is only deleted; a different one is
-// kept beside it as "<name> (2).con" (or the next free number).
+// kept beside it as "<name> (2).con" (or the next number free in both
+// folders).
 [[nodiscard]] bool parkConsist(const QString& simulator, const QString& fileName);
 
 // Puts a set-aside consist back under its own name, which must be free.

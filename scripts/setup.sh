@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libzip-dev
-          libgtest-dev libgmock-dev xvfb xauth unzip zip fonts-liberation2)
+          libgtest-dev libgmock-dev xvfb xauth unzip zip fonts-liberation2
+          chromium) # the report pages' test loads them into a real browser
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

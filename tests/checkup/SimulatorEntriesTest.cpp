@@ -1,4 +1,3 @@
-#include "core/checkup/SimulatorEntries.h"
 #include "core/checkup/AnalyzeConsists.h"
 #include "core/checkup/ResultsFile.h"
 #include "core/checkup/StockCheck.h"
@@ -9,11 +8,15 @@
 
 namespace {
 
-TEST(SimulatorEntriesTest, LinesEndAtCrLfCrOrLoneLf)
+// Hand-edited files end their lines with CR or LF alone: each entry is a line.
+TEST(StockLineTest, LinesNamingStockEndAtCrLfCrOrLoneLf)
 {
-    EXPECT_EQ(SimulatorEntries::splitLines(QStringLiteral("a\r\nb\rc\nd\n\ne")),
-        (QStringList { "a", "b", "c", "d", "", "e" }));
-    EXPECT_EQ(SimulatorEntries::splitLines(QString()), QStringList());
+    EXPECT_EQ(
+        stockLines(QStringLiteral("Train (\r\n\t  EngineData ( A a )  \r\nName ( x )\rwagondata ( B b )\n"
+                                  "\tWagonData ( C c ) EngineData ( D d )\nWagonData ( E e )")),
+        (QStringList { "\t  EngineData ( A a )", "wagondata ( B b )",
+            "\tWagonData ( C c ) EngineData ( D d )", "WagonData ( E e )" }));
+    EXPECT_EQ(stockLines(QStringLiteral("Name ( x )\r\n")), QStringList());
 }
 
 // How a consist or activity line's engine or wagon entry is read and split.

@@ -4,6 +4,7 @@
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/ConsistParking.h"
 #include "core/checkup/SimulatorEntries.h"
+#include "core/checkup/StockCheck.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
@@ -78,12 +79,12 @@ void AnalyzeConsists(CheckupRun& run)
     restoreFreeNames(run);
 
     const QString consists = CheckupFiles::consistsFolder(run.simulator);
-    const QString pattern = WinPath::join(consists, ConsistPattern);
-    run.setMaximum(int(ordinaryFiles(pattern).size()));
+    const QStringList names = ordinaryFiles(WinPath::join(consists, ConsistPattern));
+    run.setMaximum(int(names.size()));
     run.setValue(0);
 
     QString trace;
-    for (const QString& name : ordinaryFiles(pattern)) {
+    for (const QString& name : names) {
         run.stepValue(run.maximum());
         const auto path = WinPath::safeJoin(consists, name);
         const std::optional<QString> text = path ? SimulatorText::readFile(*path) : std::nullopt;
@@ -91,7 +92,7 @@ void AnalyzeConsists(CheckupRun& run)
             ++run.problems.unreadableFiles;
             continue;
         }
-        run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name });
+        run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name, stockLines(*text) });
         trace += traceLines(int(run.consists.size()), run.consists.last());
     }
     writeTrace(run, trace);

@@ -12,12 +12,13 @@
 #include <QStringList>
 
 // One consist as the consist scan found it: its file name and the train name
-// of its "TrainCfg (" entry, both lower case, and its name as it is on disk,
-// which a set-aside consist keeps.
+// of its "TrainCfg (" entry, both lower case, its name as it is on disk,
+// which a set-aside consist keeps, and its lines naming engines and wagons.
 struct ScannedConsist {
     QString file;
     QString trainName;
     QString nameOnDisk;
+    QStringList stockLines;
 };
 
 // What went wrong on the way; the run still ends, but not as a plain success.

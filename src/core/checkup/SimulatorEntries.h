@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Reading entries out of the simulator's text files once they are decoded
 // (SimulatorText). Keywords are found without regard to letter case; real
 // files end their lines with CR LF, hand-edited ones with CR or LF alone.
 namespace SimulatorEntries {
-
-// The lines of the text; a line ends at CR LF, CR or a lone LF.
-QStringList splitLines(const QString& text);
 
 // Where the keyword starts at or after from, letter case ignored; -1 if not.
 qsizetype findKeyword(const QString& text, const QString& keyword, qsizetype from = 0);

@@ -4,6 +4,8 @@
 #include "core/checkup/SimulatorEntries.h"
 #include "core/common/TrimBlanks.h"
 
+#include <QStringMatcher>
+
 const StockKind& stockKind(StockType type)
 {
     static const StockKind engine { QStringLiteral("EngineData ("), QStringLiteral(".eng"),
@@ -54,6 +56,36 @@ std::optional<StockEntry> splitStockValue(const QString& value, const StockKind&
     return entry;
 }
 
+QStringList stockLines(const QString& text)
+{
+    // Thousands of consists are read: the keywords are looked for in the
+    // whole text, not line by line.
+    static const QStringMatcher engines(stockKind(StockType::Engine).keyword, Qt::CaseInsensitive);
+    static const QStringMatcher wagons(stockKind(StockType::Wagon).keyword, Qt::CaseInsensitive);
+    QStringList lines;
+    qsizetype lineStart = 0;
+    qsizetype nextEngine = engines.indexIn(text);
+    qsizetype nextWagon = wagons.indexIn(text);
+    while (nextEngine >= 0 || nextWagon >= 0) {
+        const qsizetype at = nextEngine < 0 ? nextWagon
+            : nextWagon < 0                 ? nextEngine
+                                            : std::min(nextEngine, nextWagon);
+        qsizetype start = at;
+        while (start > lineStart && text[start - 1] != u'\r' && text[start - 1] != u'\n')
+            --start;
+        qsizetype end = SimulatorEntries::findLineEnd(text, at);
+        if (end < 0)
+            end = text.size();
+        lines.append(trimBlanks(text.sliced(start, end - start)));
+        lineStart = end;
+        if (nextEngine >= 0 && nextEngine < end)
+            nextEngine = engines.indexIn(text, end);
+        if (nextWagon >= 0 && nextWagon < end)
+            nextWagon = wagons.indexIn(text, end);
+    }
+    return lines;
+}
+
 StockCheck::StockCheck(const TrainDatabase& trains)
     : m_trains(trains)
 {
@@ -88,11 +120,10 @@ StockCheck::Finding StockCheck::check(const QString& value, StockType type)
     return finding;
 }
 
-StockCheck::TextFindings StockCheck::checkText(const QString& text)
+StockCheck::LineFindings StockCheck::checkLines(const QStringList& lines)
 {
-    TextFindings findings;
-    for (const QString& rawLine : SimulatorEntries::splitLines(text)) {
-        const QString line = trimBlanks(rawLine);
+    LineFindings findings;
+    for (const QString& line : lines) {
         for (const StockType type : StockTypes) {
             const std::optional<QString> value = stockValue(line, stockKind(type));
             if (!value)

@@ -34,6 +34,11 @@ std::optional<QString> stockValue(const QString& line, const StockKind& kind);
 // no name, which cannot be judged.
 std::optional<StockEntry> splitStockValue(const QString& value, const StockKind& kind);
 
+// The lines of a text that hold an engine or a wagon entry, in order, each
+// trimmed of blanks; a line ends at CR LF, CR or a lone LF. Only these lines
+// can hold anything the stock check looks at.
+QStringList stockLines(const QString& text);
+
 // Looks entries up in the train database, remembering the values found there,
 // so that a piece that many consists use is looked up once.
 class StockCheck {
@@ -55,13 +60,13 @@ public:
 
     Finding check(const QString& value, StockType type);
 
-    // Every engine and wagon entry of a consist or activity text, line by
-    // line, the engine before the wagon on each line.
-    struct TextFindings {
+    // Every engine and wagon entry of the lines of a consist or activity
+    // (stockLines), line by line, the engine before the wagon on each line.
+    struct LineFindings {
         QList<Finding> missing; // in the order met
         bool trainSetNeeded = false; // an entry met an empty train set
     };
-    TextFindings checkText(const QString& text);
+    LineFindings checkLines(const QStringList& lines);
 
     // Forgets every value found present.
     void reset();

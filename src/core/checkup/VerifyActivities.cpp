@@ -110,7 +110,7 @@ void checkActivity(CheckupRun& run, const QString& path)
     const ActivityPlace place = placeOf(run, path);
     checkServices(run, *text, place, name);
 
-    const StockCheck::TextFindings findings = run.stock.checkText(*text);
+    const StockCheck::LineFindings findings = run.stock.checkLines(stockLines(*text));
     run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
     for (const StockCheck::Finding& finding : findings.missing) {
         recordActivity(run, place, name);

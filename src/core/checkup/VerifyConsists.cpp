@@ -4,9 +4,7 @@
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/ConsistParking.h"
 #include "core/common/IniFile.h"
-#include "core/common/SimulatorText.h"
 #include "core/common/TrimBlanks.h"
-#include "core/common/WinPath.h"
 
 void VerifyConsists(CheckupRun& run)
 {
@@ -16,26 +14,19 @@ void VerifyConsists(CheckupRun& run)
     run.setValue(0);
     run.stock.reset();
 
-    const QString consists = CheckupFiles::consistsFolder(run.simulator);
     const int count = int(run.consists.size());
     run.stepValue(count);
     for (const ScannedConsist& consist : std::as_const(run.consists)) {
-        const auto path = WinPath::safeJoin(consists, consist.nameOnDisk);
-        const std::optional<QString> text = path ? SimulatorText::readFile(*path) : std::nullopt;
-        if (!text) {
-            ++run.problems.unreadableFiles;
-        } else {
-            const StockCheck::TextFindings findings = run.stock.checkText(*text);
-            run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
-            for (const StockCheck::Finding& finding : findings.missing) {
-                run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file));
-                recordMissingStock(run.results, finding);
-            }
-            if (findings.missing.isEmpty())
-                run.keptTrainNames.insert(consist.trainName);
-            else if (!ConsistParking::parkConsist(run.simulator, consist.nameOnDisk))
-                ++run.problems.consistsNotMoved;
+        const StockCheck::LineFindings findings = run.stock.checkLines(consist.stockLines);
+        run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
+        for (const StockCheck::Finding& finding : findings.missing) {
+            run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file));
+            recordMissingStock(run.results, finding);
         }
+        if (findings.missing.isEmpty())
+            run.keptTrainNames.insert(consist.trainName);
+        else if (!ConsistParking::parkConsist(run.simulator, consist.nameOnDisk))
+            ++run.problems.consistsNotMoved;
         run.stepValue(count);
         run.progress.setCaption(QStringLiteral("Verifying ") + consist.file);
     }

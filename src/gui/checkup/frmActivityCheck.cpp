@@ -57,7 +57,9 @@ void frmActivityCheck::runCheckup()
     };
     view.stopFakeProgress = [this] { Timer1->stop(); };
     view.repaint = [this] { repaint(); };
+    m_running = true;
     CheckupPass::run(m_sink, view);
+    m_running = false;
     unsetCursor();
     btnOK->setEnabled(true);
 }

@@ -31,6 +31,8 @@ public:
 
 protected:
     void activate() override;
+    // Nothing closes the window while the run works, the close box included.
+    bool queryUnload() override { return !m_running; }
     void onUnload() override;
 
 private:
@@ -39,4 +41,5 @@ private:
     ProgressBarSink m_sink;
     RandomStepProgress m_fakeProgress;
     bool m_runStarted = false;
+    bool m_running = false;
 };

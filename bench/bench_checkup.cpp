@@ -14,12 +14,7 @@
 #include "support/StockTexts.h"
 #include "support/TempFolder.h"
 
-#include "core/app/ProgramFolder.h"
-#include "core/app/ProgramFolderTree.h"
 #include "core/checkup/CheckupPass.h"
-#include "core/common/Globals.h"
-#include "core/common/IniFile.h"
-#include "core/common/Registry.h"
 #include "core/common/WinPath.h"
 
 #include <QDir>
@@ -160,14 +155,7 @@ BestTimes measure(const Sizes& sizes)
     TempFolder temp;
     ProgramFolderFixture program(temp);
     SimulatorFixture simulator(temp);
-    ProgramFolder::set(program.path());
-    Registry::setStoreFile(program.path() + QStringLiteral("/registry.ini"));
-    Globals::reset();
-    ProgramFolderTree::createFolders();
-    WriteINI(
-        QStringLiteral("TrainSim"), QStringLiteral("Path"), simulator.path(), ProgramFolder::settingsFile());
-    WriteINI(QStringLiteral("TrainSim"), QStringLiteral("Train.exe"), QStringLiteral("Yes"),
-        ProgramFolder::settingsFile());
+    const InstalledProgram installed(program.path(), simulator.path());
 
     std::printf("generating %d stock files, %d consists, %d services, %d activities...\n", sizes.stock,
         sizes.consists, sizes.services, sizes.activities);
@@ -187,8 +175,6 @@ BestTimes measure(const Sizes& sizes)
         });
     std::printf("best: checkup %.3f s, cat %.3f s, ratio checkup/cat %.2f\n", best.ours, best.baseline,
         best.ours / best.baseline);
-    Registry::setStoreFile({});
-    ProgramFolder::set({});
     return best;
 }
 

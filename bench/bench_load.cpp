@@ -13,11 +13,9 @@
 
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
-#include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgressSink.h"
-#include "core/common/Registry.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
 #include "core/loader/CleanPass.h"
@@ -64,14 +62,7 @@ int main(int argc, char** argv)
     TempFolder temp;
     ProgramFolderFixture program(temp);
     SimulatorFixture simulator(temp);
-    ProgramFolder::set(program.path());
-    Registry::setStoreFile(program.path() + QStringLiteral("/registry.ini"));
-    Globals::reset();
-    ProgramFolderTree::createFolders();
-    WriteINI(
-        QStringLiteral("TrainSim"), QStringLiteral("Path"), simulator.path(), ProgramFolder::settingsFile());
-    WriteINI(QStringLiteral("TrainSim"), QStringLiteral("Train.exe"), QStringLiteral("Yes"),
-        ProgramFolder::settingsFile());
+    const InstalledProgram installed(program.path(), simulator.path());
     WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
 
     std::printf("generating %d files...\n", fileCount);
@@ -106,7 +97,5 @@ int main(int argc, char** argv)
         });
     std::printf("best: load %.3f s, unzip %.3f s, ratio load/unzip %.2f\n", best.ours, best.baseline,
         best.ours / best.baseline);
-    Registry::setStoreFile({});
-    ProgramFolder::set({});
     return 0;
 }

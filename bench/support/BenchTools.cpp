@@ -1,5 +1,11 @@
 #include "BenchTools.h"
 
+#include "core/app/ProgramFolder.h"
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/Globals.h"
+#include "core/common/IniFile.h"
+#include "core/common/Registry.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -114,6 +120,24 @@ ChildRun runInChild(const std::function<bool()>& work)
         return {};
     return { double(timer.nsecsElapsed()) / 1e9, usage.ru_maxrss,
         WIFEXITED(status) && WEXITSTATUS(status) == 0 };
+}
+
+InstalledProgram::InstalledProgram(const QString& programFolder, const QString& simulatorPath)
+{
+    ProgramFolder::set(programFolder);
+    Registry::setStoreFile(programFolder + QStringLiteral("/registry.ini"));
+    Globals::reset();
+    ProgramFolderTree::createFolders();
+    WriteINI(
+        QStringLiteral("TrainSim"), QStringLiteral("Path"), simulatorPath, ProgramFolder::settingsFile());
+    WriteINI(QStringLiteral("TrainSim"), QStringLiteral("Train.exe"), QStringLiteral("Yes"),
+        ProgramFolder::settingsFile());
+}
+
+InstalledProgram::~InstalledProgram()
+{
+    Registry::setStoreFile({});
+    ProgramFolder::set({});
 }
 
 BestTimes alternate(int runs, const std::function<double(int run)>& ours,

@@ -25,6 +25,18 @@ struct ChildRun {
 };
 ChildRun runInChild(const std::function<bool()>& work);
 
+// While it lives, the program runs from programFolder (a fresh program
+// folder fixture) with its folders made, its registry store there, fresh
+// process-wide values, and a settings file that names the simulator as
+// found.
+class InstalledProgram {
+public:
+    InstalledProgram(const QString& programFolder, const QString& simulatorPath);
+    ~InstalledProgram();
+    InstalledProgram(const InstalledProgram&) = delete;
+    InstalledProgram& operator=(const InstalledProgram&) = delete;
+};
+
 // Runs ours and the baseline once per run, each on a quiet disk and taking
 // turns going first, and gives the best time of each. `after` sees each run's
 // times, to report and clean up.

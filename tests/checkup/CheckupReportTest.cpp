@@ -14,13 +14,6 @@ const QString Results = QStringLiteral("resources/Do_Not_Delete!/misc_info/train
 const QString ReportPage = QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html");
 const QString RedirectPage = QStringLiteral("resources/Do_Not_Delete!/misc_info/temp.html");
 
-QByteArray golden(const char* name)
-{
-    QFile file(QStringLiteral(SORVANE_SOURCE_DIR "/tests/checkup/golden/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
-
 class CheckupReportTest : public CheckupTest {
 protected:
     CheckupReportTest()

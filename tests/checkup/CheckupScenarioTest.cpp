@@ -10,13 +10,6 @@ namespace {
 
 using StockTexts::Piece;
 
-QByteArray golden(const char* name)
-{
-    QFile file(QStringLiteral(SORVANE_SOURCE_DIR "/tests/checkup/golden/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
-
 QByteArray consist(const char* trainName, const QList<Piece>& engines, const QList<Piece>& wagons = {})
 {
     return StockTexts::utf16(StockTexts::consist(QString::fromLatin1(trainName), engines, wagons));

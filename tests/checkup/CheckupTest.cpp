@@ -78,6 +78,13 @@ std::optional<QByteArray> CheckupTest::workingBytes(const QString& fileName) con
     return programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/") + fileName);
 }
 
+QByteArray golden(const char* name)
+{
+    QFile file(QStringLiteral(SORVANE_SOURCE_DIR "/tests/checkup/golden/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
 QByteArray resultsWith(const QByteArray& activities, const QByteArray& services,
     const QByteArray& servicesActivities, const QByteArray& consists, const QByteArray& locomotives,
     const QByteArray& wagons)

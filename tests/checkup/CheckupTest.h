@@ -49,6 +49,9 @@ protected:
     BarRecorder m_bar;
 };
 
+// A file of tests/checkup/golden.
+QByteArray golden(const char* name);
+
 // A results file with the six sections, then each section's own lines.
 QByteArray resultsWith(const QByteArray& activities = {}, const QByteArray& services = {},
     const QByteArray& servicesActivities = {}, const QByteArray& consists = {},

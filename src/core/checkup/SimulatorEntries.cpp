@@ -16,6 +16,16 @@ qsizetype findLineEnd(const QString& text, qsizetype from)
     return -1;
 }
 
+std::optional<EntryPlace> findEntry(const QString& text, const QString& keyword, qsizetype from)
+{
+    const qsizetype at = findKeyword(text, keyword, from);
+    if (at < 0)
+        return std::nullopt;
+    const qsizetype valueStart = at + keyword.size();
+    const qsizetype lineEnd = findLineEnd(text, valueStart);
+    return EntryPlace { valueStart, lineEnd < 0 ? text.size() : lineEnd };
+}
+
 QString withoutQuotes(QString text)
 {
     return text.remove(u'"');

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Reading entries out of the simulator's text files once they are decoded
 // (SimulatorText). Keywords are found without regard to letter case; real
 // files end their lines with CR LF, hand-edited ones with CR or LF alone.
@@ -12,6 +14,15 @@ qsizetype findKeyword(const QString& text, const QString& keyword, qsizetype fro
 
 // The first CR or LF at or after from; -1 when the text has none there.
 qsizetype findLineEnd(const QString& text, qsizetype from);
+
+// The next entry of the keyword at or after from: where its value starts,
+// just after the keyword, and where its line ends (the text's end without a
+// line break). Nothing when the keyword does not come again.
+struct EntryPlace {
+    qsizetype valueStart = 0;
+    qsizetype lineEnd = 0;
+};
+std::optional<EntryPlace> findEntry(const QString& text, const QString& keyword, qsizetype from);
 
 QString withoutQuotes(QString text);
 

@@ -42,14 +42,11 @@ struct Definition {
 
 std::optional<Definition> nextDefinition(const QString& text, const QString& keyword, qsizetype from)
 {
-    const qsizetype at = SimulatorEntries::findKeyword(text, keyword, from);
-    if (at < 0)
+    const auto place = SimulatorEntries::findEntry(text, keyword, from);
+    if (!place)
         return std::nullopt;
-    const qsizetype start = at + keyword.size();
-    qsizetype end = SimulatorEntries::findLineEnd(text, start);
-    if (end < 0)
-        end = text.size();
-    return Definition { trimBlanks(text.sliced(start, end - start)), end };
+    return Definition { trimBlanks(text.sliced(place->valueStart, place->lineEnd - place->valueStart)),
+        place->lineEnd };
 }
 
 // The name of a traffic service: its value less the start time after the

@@ -27,15 +27,12 @@ struct Entry {
 
 std::optional<Entry> nextEntry(const QString& text, const QString& keyword, qsizetype from)
 {
-    const qsizetype at = SimulatorEntries::findKeyword(text, keyword, from);
-    if (at < 0)
+    const auto place = SimulatorEntries::findEntry(text, keyword, from);
+    if (!place)
         return std::nullopt;
-    const qsizetype start = at + keyword.size();
-    qsizetype end = SimulatorEntries::findLineEnd(text, start);
-    if (end < 0)
-        end = text.size();
-    const QString value = end - 1 > start ? text.sliced(start, end - 1 - start) : QString();
-    return Entry { SimulatorEntries::withoutQuotes(trimBlanks(value)), end - 1 };
+    const qsizetype length = place->lineEnd - 1 - place->valueStart;
+    const QString value = length > 0 ? text.sliced(place->valueStart, length) : QString();
+    return Entry { SimulatorEntries::withoutQuotes(trimBlanks(value)), place->lineEnd - 1 };
 }
 
 // The first "Name (" value that is not empty; "unknown" without any entry.

@@ -32,7 +32,7 @@ bool wipeWorkingFolder()
 {
     const QString folder = CheckupFiles::workingFolder();
     if (FileExists(folder))
-        DelTree(folder);
+        static_cast<void>(DelTree(folder)); // a file that stays is written anew by this run
     return FileExists(folder) || FileSystem::makePath(folder);
 }
 

@@ -268,9 +268,9 @@ Outcome ShowCheckupReport(const QString& version, const Clock& clock)
 
     const QString page = CheckupFiles::reportPage();
     const QString redirect = CheckupFiles::redirectPage();
-    // A read-only old page is replaced all the same.
+    // A read-only old page is replaced all the same; the write says whether.
     if (FileExists(page))
-        SetAttributes(page, FileAttribute::Archive);
+        static_cast<void>(SetAttributes(page, FileAttribute::Archive));
     const ReportPage::Frame frame = frameAt(clock ? clock() : QDateTime::currentDateTime());
     if (!FileSystem::writeFile(page,
             ReportPage::reportPage(frame, sectionWrites(readResults(QString::fromUtf8(*bytes))), version))

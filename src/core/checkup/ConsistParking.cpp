@@ -23,7 +23,8 @@ bool sameBytes(const QString& a, const QString& b)
 
 bool deleteFile(const QString& path)
 {
-    SetAttributes(path, FileAttribute::Archive);
+    // Whether the file goes is what the delete answers.
+    static_cast<void>(SetAttributes(path, FileAttribute::Archive));
     return FileSystem::removeFile(path);
 }
 
@@ -34,7 +35,8 @@ bool moveVerified(const QString& from, const QString& to)
     if (!FileSystem::copyFile(from, to, false))
         return false;
     if (!sameBytes(from, to)) {
-        deleteFile(to);
+        // A bad copy that stays is a file more, not a consist less.
+        static_cast<void>(deleteFile(to));
         return false;
     }
     return deleteFile(from);

@@ -1,149 +1,162 @@
-// Imports a generated wrapped route (an outer zip holding the route as one
-// inner zip) through the Add Routes import pass, and side by side does the
-// same work with Info-ZIP: unzip the outer zip, unzip the inner one, zip the
-// route again. Prints wall times, their ratio and the peak memory of each, for
-// every size given, so that a growing zip shows whether memory stays flat.
+// Add Routes (pre-pass and import pass) on generated routes, each timed side
+// by side with what a user would otherwise do, the two taking turns on a
+// quiet disk, best of three:
+//   - a wrapped route (an outer zip holding the route as one inner zip)
+//     against Info-ZIP: unzip the outer zip, unzip the inner one, zip the
+//     route again without its generated files;
+//   - a plain route zip against a cp of the zip.
+// Add Routes runs in a child process, so that its peak memory is its own; it
+// is printed for every route size, so a larger route shows whether memory
+// stays flat.
 //
-//   bench_import [size in MB ...]    (default 256 1024)
+//   bench_import [file count ...]    (default 5000 20000)
 
 #include "BenchTools.h"
 
 #include "support/ProgramFolderFixture.h"
 #include "support/TempFolder.h"
 
-#include "core/app/ProgramFolder.h"
-#include "core/common/Globals.h"
-#include "core/common/ProgressSink.h"
-#include "core/common/Registry.h"
+#include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
+#include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
-#include <random>
+#include <unistd.h>
 
 namespace {
 
-// Route-like files of about 256 KiB: records of text with random runs, so
-// that deflate roughly halves them.
-bool makeRoute(const QString& root, qint64 totalBytes)
-{
-    std::mt19937 random(4711);
-    std::uniform_int_distribution<int> byte(0, 255);
-    const QStringList folders { "TILES", "WORLD", "SHAPES", "TEXTURES", "TERRTEX", "SOUND" };
-    for (const QString& folder : folders) {
-        if (!QDir().mkpath(root + "/BenchRoute/" + folder))
-            return false;
-    }
-    QFile track(root + "/BenchRoute/benchroute.trk");
-    if (!track.open(QIODevice::WriteOnly) || track.write("Tr_RouteFile ( Name ( \"Bench Route\" ) )\r\n") < 0)
-        return false;
-    track.close();
-
-    QByteArray content(256 * 1024, '\0');
-    qint64 written = 0;
-    for (int i = 0; written < totalBytes; ++i) {
-        for (qsizetype at = 0; at < content.size(); at += 64) {
-            const bool noisy = (at / 64) % 2 == 0;
-            for (qsizetype k = at; k < qMin(at + 64, content.size()); ++k)
-                content[k] = noisy ? char(byte(random)) : char('a' + k % 26);
-        }
-        const QString name = i % 10 == 9 ? QStringLiteral("t%1_e.raw") : QStringLiteral("f%1.dat");
-        QFile file(QStringLiteral("%1/BenchRoute/%2/").arg(root, folders[i % folders.size()]) + name.arg(i));
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-            return false;
-        written += content.size();
-    }
-    return true;
-}
+constexpr int Runs = 3;
 
 bool zipFolder(const QString& folder, const QString& archive)
 {
     ZipWriter writer;
     writer.setOutputFile(archive);
     writer.newZip();
-    writer.addFiles(folder + "/*.*");
+    writer.addFiles(folder + QStringLiteral("/*.*"));
     return writer.createZip();
 }
 
-bool baseline(const QString& outer, const QString& work)
+double shellSeconds(const QString& script, const QStringList& arguments)
 {
-    const QString unpacked = work + "/outer";
-    const QString route = work + "/route";
-    return QProcess::execute("unzip", { "-q", outer, "-d", unpacked }) == 0
-        && QProcess::execute("unzip", { "-q", unpacked + "/BenchRoute.zip", "-d", route }) == 0
-        && QProcess::execute(
-               "sh", { "-c", "cd \"$0\" && zip -qr ../rezipped.zip . -x '*_e.raw' '*_n.raw' '*.bk'", route })
-        == 0;
+    QElapsedTimer timer;
+    timer.start();
+    const int exitCode = QProcess::execute(QStringLiteral("sh"), QStringList { "-c", script } + arguments);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (exitCode != 0)
+        std::fprintf(stderr, "baseline exited with %d\n", exitCode);
+    return seconds;
 }
 
-bool import(const QString& program)
-{
-    ProgramFolder::set(program);
-    Registry::setStoreFile(program + "/registry.ini");
-    Globals::reset();
-    SilentSink sink;
-    ImportRun run(sink);
-    return ImportPass::run(run).routesFiled == 1;
-}
-
-void benchSize(int megabytes)
+// One Add Routes run over a fresh program folder whose downloads hold the
+// zip; only the run itself is timed, after the copy has reached the disk.
+ChildRun addRoutes(const QString& zip, const QString& downloadName)
 {
     TempFolder temp;
-    const QString source = temp.nativePath("source");
-    std::printf("size %d MB: generating...\n", megabytes);
-    if (!makeRoute(source, qint64(megabytes) * 1024 * 1024)
-        || !zipFolder(source, temp.nativePath("wrapped/BenchRoute.zip"))) {
+    ProgramFolderFixture program(temp);
+    const InstalledProgram installed(program.path(), QString());
+    if (!QFile::copy(zip, program.path() + QStringLiteral("/downloaded_routes/") + downloadName))
+        return {};
+    ::sync();
+    WinPath::clearCache();
+    return runInChild([] {
+        SilentSink sink;
+        AddRoutesPrePass::run(sink);
+        ImportRun run(sink);
+        return ImportPass::run(run).routesFiled == 1;
+    });
+}
+
+struct Side {
+    const char* name;
+    std::function<ChildRun()> ours;
+    std::function<double(const QString& work)> baseline;
+    const char* baselineName;
+};
+
+void benchSide(const TempFolder& temp, const Side& side)
+{
+    long peakKb = 0;
+    bool allFiled = true;
+    const QString work = temp.nativePath(QStringLiteral("baseline"));
+    const BestTimes best = alternate(
+        Runs,
+        [&](int) {
+            const ChildRun measure = side.ours();
+            peakKb = std::max(peakKb, measure.peakKb);
+            allFiled = allFiled && measure.ok;
+            return measure.seconds;
+        },
+        [&](int) {
+            QDir().mkpath(work);
+            ::sync();
+            return side.baseline(work);
+        },
+        [&](int run, double ours, double baseline) {
+            std::printf("    run %d: Add Routes %.3f s, %s %.3f s\n", run, ours, side.baselineName, baseline);
+            QDir(work).removeRecursively();
+        });
+    std::printf("  %s: best Add Routes %.3f s (peak %ld MB%s), %s %.3f s, ratio %.3f\n", side.name, best.ours,
+        peakKb / 1024, allFiled ? "" : ", route NOT filed", side.baselineName, best.baseline,
+        best.ours / best.baseline);
+}
+
+void benchSize(int fileCount)
+{
+    TempFolder temp;
+    std::printf("%d files: generating...\n", fileCount);
+    const QString source = temp.nativePath(QStringLiteral("source"));
+    const QString plain = temp.nativePath(QStringLiteral("BenchRoute.zip"));
+    const QString wrapped = temp.nativePath(QStringLiteral("Wrapped.zip"));
+    const QString outer = temp.nativePath(QStringLiteral("outer"));
+    if (!makeRouteTree(source + QStringLiteral("/BenchRoute"), fileCount, true) || !zipFolder(source, plain)
+        || !QDir().mkpath(outer) || !QFile::copy(plain, outer + QStringLiteral("/BenchRoute.zip"))
+        || !QFile(outer + QStringLiteral("/readme.txt")).open(QIODevice::WriteOnly)
+        || !zipFolder(outer, wrapped)) {
         std::printf("  cannot generate the route\n");
         return;
     }
     QDir(source).removeRecursively();
-    temp.createFile("wrapped/readme.txt", "A wrapped bench route.\r\n");
-    const QString outer = temp.nativePath("BenchRoute.zip");
-    if (!zipFolder(temp.nativePath("wrapped"), outer)) {
-        std::printf("  cannot wrap the route\n");
-        return;
-    }
-    QDir(temp.nativePath("wrapped")).removeRecursively();
-    std::printf("  wrapped zip %.0f MB\n", double(QFile(outer).size()) / 1e6);
+    QDir(outer).removeRecursively();
+    std::printf("  route zip %.1f MB, wrapped %.1f MB\n", double(QFile(plain).size()) / 1e6,
+        double(QFile(wrapped).size()) / 1e6);
 
-    temp.createFolder("baseline");
-    const ChildRun unzipZip = runInChild([&] { return baseline(outer, temp.nativePath("baseline")); });
-    QDir(temp.nativePath("baseline")).removeRecursively();
-
-    ProgramFolderFixture program(temp);
-    QDir().mkpath(program.path() + "/downloaded_routes");
-    for (const char* folder :
-        { "original_zips/Installed", "original_zips/Not_Installed", "original_zips/bad_zip_files",
-            "routes/terrain_cache", "routes/activities/activities", "routes/activities/paths",
-            "routes/activities/services", "routes/activities/traffic", "routes/consists", "routes/custom",
-            "routes/route_info", "routes/route_pics", "routes/Saves", "resources/temp" })
-        QDir().mkpath(program.path() + "/" + folder);
-    QFile::copy(outer, program.path() + "/downloaded_routes/BenchRoute.zip");
-    const ChildRun ours = runInChild([&] { return import(program.path()); });
-
-    std::printf("  import pass   %7.2f s, peak %6ld MB%s\n", ours.seconds, ours.peakKb / 1024,
-        ours.ok ? "" : "  (did not file the route)");
-    std::printf("  unzip+zip     %7.2f s, peak %6ld MB%s\n", unzipZip.seconds, unzipZip.peakKb / 1024,
-        unzipZip.ok ? "" : "  (failed)");
-    if (unzipZip.seconds > 0)
-        std::printf("  ratio import/unzip+zip %.2f\n", ours.seconds / unzipZip.seconds);
+    benchSide(temp,
+        { "wrapped route", [&] { return addRoutes(wrapped, QStringLiteral("Wrapped.zip")); },
+            [&](const QString& work) {
+                return shellSeconds(
+                    QStringLiteral(
+                        "unzip -q \"$0\" -d \"$1/outer\" && unzip -q \"$1/outer/BenchRoute.zip\" -d "
+                        "\"$1/route\" && cd \"$1/route\" && zip -qr ../rezipped.zip . -x "
+                        "'*_e.raw' '*_n.raw' '*.bk'"),
+                    { wrapped, work });
+            },
+            "unzip+unzip+zip -r" });
+    benchSide(temp,
+        { "plain route", [&] { return addRoutes(plain, QStringLiteral("BenchRoute.zip")); },
+            [&](const QString& work) {
+                return shellSeconds(QStringLiteral("cp \"$0\" \"$1/\""), { plain, work });
+            },
+            "cp" });
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QList<int> sizes;
+    QList<int> counts;
     for (int i = 1; i < argc; ++i)
-        sizes.append(std::atoi(argv[i]));
-    if (sizes.isEmpty())
-        sizes = { 256, 1024 };
-    for (int megabytes : sizes) {
-        if (megabytes > 0)
-            benchSize(megabytes);
+        counts.append(std::atoi(argv[i]));
+    if (counts.isEmpty())
+        counts = { 5000, 20000 };
+    for (int count : counts) {
+        if (count > 0)
+            benchSize(count);
     }
     return 0;
 }

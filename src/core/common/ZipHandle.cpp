@@ -3,6 +3,7 @@
 #include "core/common/ZipCentralDirectory.h"
 
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -36,3 +37,31 @@ ZipHandle openZipForReading(const QString& nativePath)
     zip_error_fini(&error);
     return ZipHandle(archive);
 }
+
+namespace ZipEntries {
+
+QString storedPath(zip_t* archive, zip_uint64_t index)
+{
+    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name).replace(QLatin1Char('/'), QLatin1Char('\\')) : QString();
+}
+
+bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+std::optional<QSet<qint64>> namedWithNul(const QString& archiveNative)
+{
+    QFile file(archiveNative);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto directory = ZipCentralDirectory::locate(file);
+    return directory ? directory->entriesNamedWithNul(file) : std::nullopt;
+}
+
+} // namespace ZipEntries

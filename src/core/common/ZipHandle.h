@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <zip.h>
 
 struct ZipDiscard {
@@ -13,3 +15,19 @@ using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 // counted in the stored offsets opens at the stub's end, since libzip alone
 // refuses it. Null when the file is no readable zip.
 ZipHandle openZipForReading(const QString& nativePath);
+
+// What the archive readers need to know of an entry before they trust it.
+namespace ZipEntries {
+
+// The entry's stored path with "\" between folders; "" when libzip has none.
+QString storedPath(zip_t* archive, zip_uint64_t index);
+
+// Stored as a symbolic link by a Unix zip tool.
+bool isSymbolicLink(zip_t* archive, zip_uint64_t index);
+
+// Directory positions of the entries whose stored name holds a NUL (libzip
+// reports such a name with a space instead); nullopt when the directory
+// cannot be read.
+std::optional<QSet<qint64>> namedWithNul(const QString& archiveNative);
+
+} // namespace ZipEntries

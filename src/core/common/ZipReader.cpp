@@ -3,15 +3,16 @@
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
-#include "core/common/ZipCentralDirectory.h"
 #include "core/common/ZipHandle.h"
 #include "core/common/ZipTargetTree.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QSet>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -23,28 +24,12 @@ constexpr int TemporaryNameAttempts = 16;
 
 enum class Outcome { Skipped, Written, Failed };
 
-QString storedPath(zip_t* archive, zip_uint64_t index)
+// Counts an entry's outcome; true when it failed.
+bool tally(Outcome outcome, ZipReader::ExtractResult& result)
 {
-    const char* name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
-    return name ? QString::fromUtf8(name).replace(QLatin1Char('/'), QLatin1Char('\\')) : QString();
-}
-
-std::optional<QSet<qint64>> entriesNamedWithNul(const QString& archiveNative)
-{
-    QFile file(archiveNative);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const auto directory = ZipCentralDirectory::locate(file);
-    return directory ? directory->entriesNamedWithNul(file) : std::nullopt;
-}
-
-bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
-{
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
-        return false;
-    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+    result.written += outcome == Outcome::Written ? 1 : 0;
+    result.failed += outcome == Outcome::Failed ? 1 : 0;
+    return outcome == Outcome::Failed;
 }
 
 // One run of extract(): the archive, where its entries go and the scratch
@@ -63,7 +48,8 @@ public:
     Outcome entry(zip_uint64_t index, const QString& path, bool namedWithNul)
     {
         const bool isFolderEntry = path.endsWith(QLatin1Char('\\'));
-        if (namedWithNul || isSymbolicLink(m_archive, index) || !WinPath::safeJoin(m_extractFolder, path))
+        if (namedWithNul || ZipEntries::isSymbolicLink(m_archive, index)
+            || !WinPath::safeJoin(m_extractFolder, path))
             return Outcome::Failed;
         QStringList names = path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
         names.removeAll(QStringLiteral("."));
@@ -145,12 +131,58 @@ private:
     int m_temporarySerial = 0;
 };
 
+// A file's identity as far as its content goes: a write, a replacement or a
+// rename over it changes one of these.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    timespec modified;
+    timespec changed;
+
+    static std::optional<FileIdentity> of(const QString& native)
+    {
+        struct stat st;
+        if (native.isEmpty() || ::stat(QFile::encodeName(native).constData(), &st) != 0)
+            return std::nullopt;
+        return FileIdentity { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
+    }
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+// The directory of the archive read last, while that file is unchanged: the
+// import reads one route zip's directory in every phase, and a directory of
+// 20,000 entries costs libzip tens of milliseconds to read.
+struct DirectoryCache {
+    QString native;
+    FileIdentity identity {};
+    QStringList entries;
+};
+
+DirectoryCache& lastDirectoryRead()
+{
+    static DirectoryCache cache;
+    return cache;
+}
+
 } // namespace
 
 bool ZipReader::readZip()
 {
     m_entries.clear();
     const QString archiveNative = WinPath::toNative(m_inputFile);
+    const std::optional<FileIdentity> identity = FileIdentity::of(archiveNative);
+    DirectoryCache& cache = lastDirectoryRead();
+    if (identity && cache.native == archiveNative && cache.identity == *identity) {
+        m_entries = cache.entries;
+        return true;
+    }
     const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
     if (!archive) {
         fail();
@@ -159,8 +191,17 @@ bool ZipReader::readZip()
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     m_entries.reserve(count);
     for (zip_int64_t i = 0; i < count; ++i)
-        m_entries.append(storedPath(archive.get(), zip_uint64_t(i)));
+        m_entries.append(ZipEntries::storedPath(archive.get(), zip_uint64_t(i)));
+    if (identity)
+        cache = { archiveNative, *identity, m_entries };
     return true;
+}
+
+void ZipReader::rememberDirectory(const QString& archive, const QStringList& entries)
+{
+    const QString archiveNative = WinPath::toNative(archive);
+    if (const std::optional<FileIdentity> identity = FileIdentity::of(archiveNative))
+        lastDirectoryRead() = { archiveNative, *identity, entries };
 }
 
 void ZipReader::clearFileSpecs()
@@ -205,7 +246,7 @@ ZipReader::ExtractResult ZipReader::extract()
     setProgress(0);
     const QString archiveNative = WinPath::toNative(m_inputFile);
     const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
-    const auto namedWithNul = archive ? entriesNamedWithNul(archiveNative) : std::nullopt;
+    const auto namedWithNul = archive ? ZipEntries::namedWithNul(archiveNative) : std::nullopt;
     if (!archive || !namedWithNul) {
         fail();
     } else {
@@ -214,7 +255,7 @@ ZipReader::ExtractResult ZipReader::extract()
         QStringList paths;
         const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
         for (zip_int64_t i = 0; i < count; ++i) {
-            const QString path = storedPath(archive.get(), zip_uint64_t(i));
+            const QString path = ZipEntries::storedPath(archive.get(), zip_uint64_t(i));
             const QString placed = placedPath(path);
             // The stripped folder itself has nothing left to place.
             if (isSelected(path) && !placed.isEmpty()) {
@@ -230,13 +271,57 @@ ZipReader::ExtractResult ZipReader::extract()
             const Outcome outcome = baseReady
                 ? extraction.entry(selected[k], paths[k], namedWithNul->contains(qint64(selected[k])))
                 : Outcome::Failed;
-            if (outcome == Outcome::Written)
-                ++result.written;
-            if (outcome == Outcome::Failed) {
-                ++result.failed;
+            if (tally(outcome, result))
                 fail();
-            }
             setProgress(int((k + 1) * 100 / selected.size()));
+        }
+    }
+    setProgress(100);
+    if (onEnd)
+        onEnd();
+    return result;
+}
+
+ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
+{
+    ExtractResult result;
+    setProgress(0);
+    const QString archiveNative = WinPath::toNative(m_inputFile);
+    const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
+    const auto namedWithNul = archive ? ZipEntries::namedWithNul(archiveNative) : std::nullopt;
+    if (!archive || !namedWithNul) {
+        fail();
+    } else {
+        result.archiveRead = true;
+        // One extraction per folder, made when the first entry goes there;
+        // null for a folder that cannot be made. The map keeps each folder's
+        // name in place for its extraction.
+        std::map<QString, std::unique_ptr<Extraction>> extractions;
+        const auto extractionInto = [&](const QString& folder) {
+            auto found = extractions.find(folder);
+            if (found == extractions.end()) {
+                found = extractions.emplace(folder, nullptr).first;
+                const QString baseNative = WinPath::toNative(folder);
+                if (!baseNative.isEmpty() && FileSystem::makePath(folder))
+                    found->second
+                        = std::make_unique<Extraction>(archive.get(), found->first, baseNative, false);
+            }
+            return found->second.get();
+        };
+        const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const QString path = ZipEntries::storedPath(archive.get(), zip_uint64_t(i));
+            if (!path.endsWith(QLatin1Char('\\'))) {
+                for (const QString& folder : foldersOf(path)) {
+                    Extraction* extraction = extractionInto(folder);
+                    const Outcome outcome = extraction
+                        ? extraction->entry(zip_uint64_t(i), path, namedWithNul->contains(i))
+                        : Outcome::Failed;
+                    if (tally(outcome, result))
+                        fail();
+                }
+            }
+            setProgress(int((i + 1) * 100 / count));
         }
     }
     setProgress(100);

@@ -33,6 +33,10 @@ public:
     // Reads the archive's directory for entryCount() and entry(); false, with
     // the failure signal, when the file is no readable zip.
     bool readZip();
+    // The directory of an archive the program has just written, stored paths
+    // in order, so that the next readZip() of the unchanged file need not
+    // read it back.
+    static void rememberDirectory(const QString& archive, const QStringList& entries);
     int entryCount() const { return int(m_entries.size()); }
     // The entry's stored path with "\" between folders; a folder entry's path
     // ends with "\". (Only the path: no further fields follow it.)
@@ -61,6 +65,15 @@ public:
     // for each entry refused or not written; the other entries still extract.
     // Raises the end signal when it is done.
     ExtractResult extract();
+
+    // Writes each entry flat (by its file name alone, the last of a name
+    // winning) into every folder the router names for its stored path ("\"
+    // between folders); an entry given no folder is left out. The archive is
+    // opened and read once, however many folders there are; masks, the
+    // extraction folder and the folder-name choice play no part. Failures
+    // are raised as extract() raises them.
+    using Router = std::function<QStringList(const QString& storedPath)>;
+    ExtractResult extractRouted(const Router& foldersOf);
 
     // 0 to 100 through the running extract().
     int progress() const { return m_progress; }

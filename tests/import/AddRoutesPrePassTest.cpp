@@ -3,6 +3,7 @@
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/common/ZipReader.h"
+#include "core/manager/MadeZips.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 #include "support/ZipBuilder.h"
@@ -79,7 +80,7 @@ TEST_F(AddRoutesPrePassTest, DownloadWrappingAnInstallerIsRebuiltAsAPlainRouteZi
     EXPECT_EQ(entriesOf("downloaded_routes/Sorvn-Valley.zip"),
         (QStringList {
             "Setup\\extra\\valley.zip", "Sorvane_Zipped.txt", "Valley.trk", "readme.txt", "tiles\\-1.t" }));
-    EXPECT_EQ(Globals::MadeZips, QStringList { "Sorvn-Valley" });
+    EXPECT_EQ(MadeZips::listed(), QStringList { "Sorvn-Valley" });
     EXPECT_EQ(m_sink.captions, QStringList { "Checking Valley.zip for non-standard files..." });
     EXPECT_EQ(report(), EmptyRecord);
     EXPECT_EQ(Globals::RouteReportIni, ProgramFolder::miscInfo() + "\\routereport.ini");
@@ -128,7 +129,7 @@ TEST_F(AddRoutesPrePassTest, DownloadsWithoutAUsableInstallerStayUntouched)
         EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "Route.zip" });
         EXPECT_EQ(programBytes("downloaded_routes/Route.zip"), c.zip);
         EXPECT_EQ(filesIn("original_zips/Installed"), QStringList {});
-        EXPECT_EQ(Globals::MadeZips, QStringList {});
+        EXPECT_EQ(MadeZips::listed(), QStringList {});
         EXPECT_EQ(programBytes("Resources/setup.exe"), "bait beside the scratch folder");
     }
 }
@@ -157,7 +158,7 @@ TEST_F(AddRoutesPrePassTest, ListedDownloadsAreSetAsideBeforeTheScan)
         "[Added routes]\r\n=\r\n[Manual install]\r\n=\r\n[Patch or other]\r\n=\r\nMSC:Patch1.zip=\r\n"
         "MSC:TOOLS.ZIP=\r\n[Bad zips]\r\n=\r\n[All installed]\r\n=\r\n");
     EXPECT_TRUE(Globals::ZipsSetAside);
-    EXPECT_EQ(Globals::MadeZips, QStringList {});
+    EXPECT_EQ(MadeZips::listed(), QStringList {});
     EXPECT_EQ(m_sink.values, (QList<int> { 10, 20 }));
     EXPECT_EQ(m_sink.captions, QStringList { "Checking Route.zip for non-standard files..." });
 }
@@ -189,7 +190,7 @@ TEST_F(AddRoutesPrePassTest, ExistingRebuiltZipKeepsTheDownload)
     EXPECT_EQ(programBytes("downloaded_routes/X.zip"), original);
     EXPECT_EQ(programBytes("downloaded_routes/Sorvn-X.zip"), "an earlier rebuild");
     EXPECT_EQ(filesIn("downloaded_routes"), (QStringList { "Sorvn-X.zip", "X.zip" }));
-    EXPECT_EQ(Globals::MadeZips, QStringList {});
+    EXPECT_EQ(MadeZips::listed(), QStringList {});
 }
 
 } // namespace

@@ -93,12 +93,16 @@ TEST_F(ExtractRoutePiecesTest, EveryPieceLandsFlatInItsOwnFolder)
             "Extracting images from Alpine.zip", "Optimizing route compression..." }));
 }
 
-TEST_F(ExtractRoutePiecesTest, AnotherImportReplacesThePiecesButNotTheCustomFolder)
+// Another import of a route renews its info, consists and pictures, and in
+// its activity folders adds and replaces what the zip brings, keeping the
+// rest: what the load handed back there and the user's own files.
+TEST_F(ExtractRoutePiecesTest, AnotherImportRenewsThePiecesAndKeepsTheUsersFiles)
 {
     // Alpine was imported before: stale pieces, an older picture, and a
     // custom folder the user has pruned and put a file into.
     for (const PieceFolder& piece : everyPiece())
         putProgramFile(piece.folder + QStringLiteral("Alpine/stale.txt"), "old");
+    putProgramFile("routes/activities/activities/Alpine/a1.act", "an older copy");
     putProgramFile("routes/custom/Alpine/mine.txt", "user's file");
     putProgramFile("routes/hvAlpine.jpg", "older picture");
     putDownload("Alpine.zip", routeWithEveryPiece());
@@ -109,9 +113,15 @@ TEST_F(ExtractRoutePiecesTest, AnotherImportReplacesThePiecesButNotTheCustomFold
 
     for (const PieceFolder& piece : everyPiece()) {
         SCOPED_TRACE(piece.folder);
-        EXPECT_EQ(namesIn(piece.folder + QStringLiteral("Alpine")), piece.names);
+        // What the load handed back and the user's own activities stay.
+        QStringList kept = piece.names;
+        if (QString(piece.folder).startsWith("routes/activities/"))
+            kept.append("stale.txt");
+        kept.sort();
+        EXPECT_EQ(namesIn(piece.folder + QStringLiteral("Alpine")), kept);
         EXPECT_EQ(namesIn(piece.folder + QStringLiteral("Beta")), piece.names);
     }
+    EXPECT_EQ(programBytes("routes/activities/activities/Alpine/a1.act").value_or(""), "act");
     EXPECT_EQ(namesIn("routes/custom/Alpine"), QStringList { "mine.txt" });
     EXPECT_EQ(programBytes("routes/custom/Alpine/mine.txt").value_or(""), "user's file");
     QStringList skeleton = RouteCustomFolder::subfolders();

@@ -52,16 +52,13 @@ protected:
         putDownload(key + ".zip", routeZip(key));
         if (!trk.isEmpty())
             putProgramFile("routes/route_info/" + key + "/" + key + ".trk", trk);
-        m_filing.finalKeys.append(key);
+        m_run.finalKeys.append(key);
     }
 
     QString index(const QString& section, const QString& key) const
     {
         return ReadINI(section, key, "<none>", programFile(Index));
     }
-
-    BarRecorder m_bar;
-    ImportRun m_filing { m_bar };
 };
 
 TEST_F(FileRoutesTest, TwoNewRoutesOfOneName)
@@ -69,7 +66,7 @@ TEST_F(FileRoutesTest, TwoNewRoutesOfOneName)
     accepted("Alpine_v2", utf16Le(trackText("Alpine Line")));
     accepted("my.route.v2", trackText("Alpine Line").toUtf8());
 
-    EXPECT_EQ(FileRoutes(m_filing), 2);
+    EXPECT_EQ(FileRoutes(m_run), 2);
 
     EXPECT_EQ(indexBytes().value_or(""),
         "[Current]\r\nLoaded=No Data!\r\nTemp=Alpine Line (2)\r\nZIP=my.route.v2\r\n"
@@ -87,10 +84,10 @@ TEST_F(FileRoutesTest, TwoNewRoutesOfOneName)
     EXPECT_EQ(programBytes("routes/my.route.v2.svz"), routeZip("my.route.v2"));
     EXPECT_FALSE(QFileInfo::exists(programFile("routes/Alpine_v2.zip")));
     EXPECT_EQ(namesIn("downloaded_routes"), QStringList());
-    EXPECT_EQ(m_bar.captions,
+    EXPECT_EQ(m_sink.captions,
         QStringList(
             { "Creating compressed route files...", "Finishing Up!", "Finished adding 2 new routes." }));
-    EXPECT_EQ(m_bar.colour, BarColor::Green);
+    EXPECT_EQ(m_sink.colour, BarColor::Green);
 }
 
 TEST_F(FileRoutesTest, NumberingOfANameAlreadyInTheLibrary)
@@ -135,10 +132,10 @@ TEST_F(FileRoutesTest, NumberingOfANameAlreadyInTheLibrary)
             before += "[" + name.toUtf8() + "]\r\nZip=" + key.toUtf8() + "\r\n[" + key.toUtf8()
                 + "]\r\nName=" + name.toUtf8() + "\r\n";
         putIndex(before);
-        m_filing.finalKeys.clear();
+        m_run.finalKeys.clear();
         accepted(c.key, c.base == c.key ? QByteArray() : trackText(c.base).toUtf8());
 
-        FileRoutes(m_filing);
+        FileRoutes(m_run);
 
         EXPECT_EQ(index(c.key, "Name"), c.name);
         EXPECT_EQ(index(c.name, "Zip"), c.key);
@@ -200,94 +197,54 @@ TEST_F(FileRoutesTest, RouteFiledAgainKeepsItsIndexEntries)
     putProgramFile("routes/terrain_cache/Beta.svc", "cache");
     accepted("Alpine", trackText("Alpine Line, renamed").toUtf8());
 
-    EXPECT_EQ(FileRoutes(m_filing), 1);
+    EXPECT_EQ(FileRoutes(m_run), 1);
 
     EXPECT_EQ(indexBytes(), index);
     EXPECT_EQ(programBytes(Scripts).value_or(""), "[Alpine]\r\nScript=Alpine Line, renamed\r\n");
     EXPECT_EQ(reportBytes(), reportWith({ { "All installed", "ALL:Alpine.svz" } }));
     EXPECT_EQ(programBytes("routes/Alpine.svz"), routeZip("Alpine"));
     EXPECT_EQ(namesIn("routes/terrain_cache"), QStringList { "Beta.svc" });
-    EXPECT_EQ(m_bar.caption(), "Finished adding 1 new route.");
-    EXPECT_EQ(m_bar.colour, BarColor::Green);
+    EXPECT_EQ(m_sink.caption(), "Finished adding 1 new route.");
+    EXPECT_EQ(m_sink.colour, BarColor::Green);
 }
 
-TEST_F(FileRoutesTest, ArchiveThatCannotBeReplacedStaysAsItWas)
+// An archive that cannot be filed leaves its download for the next run and
+// takes its index entries back out; the other routes are filed.
+TEST_F(FileRoutesTest, ArchiveThatCannotBeFiledStaysADownload)
 {
-    struct Case {
-        const char* label;
-        const char* blocker; // a folder in the way
-        bool oldArchiveKept;
-    };
-    const Case cases[] = {
-        { "copy fails", "routes/Alpine.zip/in the way", true },
-        { "rename fails", "routes/Alpine.svz/in the way", false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        QDir(programFile("routes")).removeRecursively();
-        putIndex(NewIndex);
-        QFile::remove(programFile(Scripts));
-        RouteReport::create(Globals::RouteReportIni);
-        if (c.oldArchiveKept) {
-            putProgramFile("routes/Alpine.svz", "older archive");
-            putProgramFile("routes/terrain_cache/Alpine.svc", "its cache");
-        }
-        putProgramFile(c.blocker, "x");
-        m_filing.finalKeys.clear();
-        m_bar = BarRecorder();
-        accepted("Alpine", trackText("Alpine Line").toUtf8());
-        accepted("Beta", trackText("Beta Line").toUtf8());
+    putProgramFile("routes/Alpine.svz/in the way", "x");
+    accepted("Alpine", trackText("Alpine Line").toUtf8());
+    accepted("Beta", trackText("Beta Line").toUtf8());
 
-        EXPECT_EQ(FileRoutes(m_filing), 1);
+    EXPECT_EQ(FileRoutes(m_run), 1);
 
-        if (c.oldArchiveKept) {
-            EXPECT_EQ(programBytes("routes/Alpine.svz").value_or(""), "older archive");
-            EXPECT_EQ(programBytes("routes/terrain_cache/Alpine.svc").value_or(""), "its cache");
-        }
-        EXPECT_TRUE(QFileInfo(programFile(c.blocker)).isFile());
-        EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "Alpine.zip" });
-        EXPECT_EQ(index("Alpine", "Name"), "<none>");
-        EXPECT_EQ(index("Beta", "Name"), "Beta Line");
-        EXPECT_EQ(programBytes(Scripts).value_or(""), "[Beta]\r\nScript=Beta Line\r\n");
-        EXPECT_EQ(programBytes("routes/Beta.svz"), routeZip("Beta"));
-        EXPECT_EQ(reportBytes(),
-            reportWith({ { "All installed", "ALL:Beta.svz" }, { "Added routes", "ADD:Beta.zip" } }));
-        EXPECT_EQ(m_bar.caption(), "Finished adding 1 new route.");
-    }
-}
-
-TEST_F(FileRoutesTest, OnlyTheZipsThisRunMadeLeaveTheKeptOriginals)
-{
-    const QStringList kept { "Sorvn-Mine.zip", "Sorvn-made.zip", "plain.zip" };
-    for (const QString& name : kept) {
-        putProgramFile("original_zips/Installed/" + name);
-        putProgramFile("original_zips/Not_Installed/" + name);
-    }
-    putProgramFile("original_zips/Installed/Sorvn-made.txt");
-    Globals::MadeZips = QStringList { "Sorvn-made", "Sorvn-gone" };
-    accepted("Sorvn-made", trackText("Made").toUtf8());
-
-    FileRoutes(m_filing);
-
-    for (const char* folder : { "original_zips/Installed", "original_zips/Not_Installed" }) {
-        SCOPED_TRACE(folder);
-        EXPECT_EQ(namesIn(folder).filter(".zip"), QStringList({ "Sorvn-Mine.zip", "plain.zip" }));
-    }
-    EXPECT_TRUE(QFileInfo::exists(programFile("original_zips/Installed/Sorvn-made.txt")));
-    EXPECT_TRUE(Globals::MadeZips.isEmpty());
+    EXPECT_TRUE(QFileInfo(programFile("routes/Alpine.svz/in the way")).isFile());
+    EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "Alpine.zip" });
+    EXPECT_EQ(namesIn("routes").filter(".zip"), QStringList {});
+    EXPECT_EQ(index("Alpine", "Name"), "<none>");
+    EXPECT_EQ(index("Alpine Line", "Zip"), "<none>");
+    EXPECT_EQ(index("Beta", "Name"), "Beta Line");
+    EXPECT_EQ(index("Current", "Zip"), "Beta");
+    EXPECT_EQ(programBytes(Scripts).value_or(""), "[Beta]\r\nScript=Beta Line\r\n");
+    EXPECT_EQ(programBytes("routes/Beta.svz"), routeZip("Beta"));
+    EXPECT_EQ(reportBytes(),
+        reportWith({ { "All installed", "ALL:Beta.svz" }, { "Added routes", "ADD:Beta.zip" } }));
+    EXPECT_EQ(m_run.heldBack, QStringList { "Alpine" });
+    EXPECT_EQ(m_run.failure, "Could not file Alpine.zip.");
+    EXPECT_NE(m_sink.colour, BarColor::Green);
 }
 
 TEST_F(FileRoutesTest, NothingToFile)
 {
     QFile::remove(programFile(Index));
-    m_bar.colour = BarColor::Red;
+    m_sink.colour = BarColor::Red;
 
-    EXPECT_EQ(FileRoutes(m_filing), 0);
+    EXPECT_EQ(FileRoutes(m_run), 0);
 
-    EXPECT_EQ(m_bar.captions,
+    EXPECT_EQ(m_sink.captions,
         QStringList({ "Creating compressed route files...", "No new routes found.", "Finishing Up!",
             "No new routes added." }));
-    EXPECT_EQ(m_bar.colour, BarColor::Red);
+    EXPECT_EQ(m_sink.colour, BarColor::Red);
     EXPECT_FALSE(indexBytes());
     EXPECT_FALSE(programBytes(Scripts));
     EXPECT_EQ(reportBytes(), reportWith({}));

@@ -2,6 +2,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
+#include "core/manager/MadeZips.h"
 #include "core/manager/RouteReport.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
@@ -26,7 +27,7 @@ protected:
     ImportPassTest()
     {
         ProgramFolderTree::createFolders();
-        RouteReport::create(RouteReport::file());
+        RouteReport::fresh().saveTo(RouteReport::file());
     }
 
     ImportPass::Outcome runPass()
@@ -63,7 +64,7 @@ TEST_F(ImportPassTest, NoZipToImportEndsAtOnceInRed)
         Globals::reset();
         Globals::ZipsSetAside = c.setAside;
         Globals::RebuildRunning = c.rebuild;
-        Globals::MadeZips = QStringList { "Sorvn-Left" };
+        MadeZips::note("Sorvn-Left");
         m_sink = BarRecorder();
         m_animation.clear();
 
@@ -78,7 +79,7 @@ TEST_F(ImportPassTest, NoZipToImportEndsAtOnceInRed)
         EXPECT_EQ(entriesIn("downloaded_routes"), (QStringList { "folder.zip", "notes.txt" }));
         EXPECT_EQ(entriesIn("original_zips/Installed"), QStringList {});
         EXPECT_EQ(Globals::RouteReportIni, RouteReport::file());
-        EXPECT_EQ(Globals::MadeZips, QStringList {});
+        EXPECT_EQ(MadeZips::listed(), QStringList {});
         EXPECT_EQ(outcome.rebuildHandBack, c.rebuild);
         EXPECT_FALSE(Globals::RebuildRunning);
         EXPECT_EQ(Globals::RebuildFinished, c.rebuild);

@@ -14,7 +14,7 @@ ImportPhaseTest::ImportPhaseTest()
 {
     ProgramFolderTree::createFolders();
     Globals::RouteReportIni = RouteReport::file();
-    RouteReport::create(Globals::RouteReportIni);
+    RouteReport::fresh().saveTo(Globals::RouteReportIni);
 }
 
 void ImportPhaseTest::putDownload(const QString& name, const QByteArray& bytes) const
@@ -63,8 +63,9 @@ QByteArray reportWith(const ReportLines& lines)
     return text;
 }
 
-QByteArray ImportPhaseTest::reportBytes() const
+QByteArray ImportPhaseTest::reportBytes()
 {
+    m_run.saveReport();
     return programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.ini"))
         .value_or("<missing>");
 }

@@ -37,7 +37,8 @@ protected:
     // between folders) and bytes.
     QMap<QString, QByteArray> contentsOf(const QString& relative) const;
 
-    QByteArray reportBytes() const;
+    // The run's record as the end of the run saves it.
+    QByteArray reportBytes();
 
     BarRecorder m_sink;
     ImportRun m_run { m_sink };

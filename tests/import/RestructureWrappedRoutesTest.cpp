@@ -1,6 +1,7 @@
 #include "ImportPhaseTest.h"
 
 #include "core/common/Globals.h"
+#include "core/manager/MadeZips.h"
 #include "core/manager/RestructureWrappedRoutes.h"
 #include "support/ZipBuilder.h"
 
@@ -114,7 +115,7 @@ TEST_P(RebuildTest, WrappedRouteBecomesAPlainSorvnZip)
     EXPECT_EQ(contentsOf("downloaded_routes/Sorvn-wrapped.zip"), c.rebuilt);
     EXPECT_EQ(programBytes("original_zips/Installed/wrapped.zip"), download);
     EXPECT_EQ(m_run.routeZips, QStringList({ "wrapped", "Sorvn-wrapped" }));
-    EXPECT_EQ(Globals::MadeZips, QStringList { "Sorvn-wrapped" });
+    EXPECT_EQ(MadeZips::listed(), QStringList { "Sorvn-wrapped" });
     EXPECT_EQ(m_sink.captions, c.captions);
     EXPECT_EQ(reportBytes(), reportWith({}));
     expectNoScratch();
@@ -134,7 +135,7 @@ TEST_F(RestructureTest, CandidateWithoutInnerZipIsNotTouched)
     EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "wrapped.zip" });
     EXPECT_EQ(programBytes("downloaded_routes/wrapped.zip"), download);
     EXPECT_EQ(m_run.routeZips, QStringList { "wrapped" });
-    EXPECT_TRUE(Globals::MadeZips.isEmpty());
+    EXPECT_EQ(MadeZips::listed(), QStringList {});
     EXPECT_TRUE(m_sink.captions.isEmpty());
     expectNoScratch();
 }
@@ -189,7 +190,7 @@ TEST_P(FailedRebuildTest, DownloadIsFiledAsDamaged)
     EXPECT_EQ(m_run.badFiles, QStringList { "wrapped" });
     EXPECT_EQ(m_run.routeZips, QStringList { "wrapped" });
     EXPECT_TRUE(Globals::ZipsSetAside);
-    EXPECT_TRUE(Globals::MadeZips.isEmpty());
+    EXPECT_EQ(MadeZips::listed(), QStringList {});
     expectNoScratch();
     QDirIterator everything(m_temp.path(), QDir::Files, QDirIterator::Subdirectories);
     while (everything.hasNext())

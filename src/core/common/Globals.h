@@ -14,9 +14,6 @@ inline QString LoadZip; // route key the load pass loads
 inline QString CurrentZip; // route key highlighted or chosen last
 inline QString RemovedName; // display name of the route removed last
 inline QString RouteReportIni;
-// Route keys of the "Sorvn-" zips the current Add Routes run (pre-pass and
-// import pass) made; only these leave the kept originals at its end.
-inline QStringList MadeZips;
 // The message the route's custom script leaves for frmCustomMessage.
 inline QString CustomMessage;
 
@@ -39,7 +36,6 @@ inline void reset()
 {
     TrainSimPath = FlashTarget = LoadZip = CurrentZip = RemovedName = RouteReportIni = CustomMessage
         = QString();
-    MadeZips.clear();
     WelcomeDone = LibraryBroken = PermanentMode = CleanDone = RebuildRunning = RebuildFinished = false;
     ZipsSetAside = RoutesReportWanted = ConsistInstalled = CustomMessagePending = false;
     CheckupReportPending = AnalysisRequested = ViewReportWanted = false;

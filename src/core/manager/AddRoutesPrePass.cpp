@@ -3,13 +3,15 @@
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
-#include "core/common/IniFile.h"
-#include "core/common/OrdinaryFiles.h"
+#include "core/common/IniDocument.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
+#include "core/manager/DownloadedZips.h"
 #include "core/manager/InstallerZipRebuild.h"
+#include "core/manager/MadeZips.h"
 #include "core/manager/RouteReport.h"
+#include "core/manager/SetAsideZip.h"
 
 namespace AddRoutesPrePass {
 
@@ -33,40 +35,39 @@ QStringList listedZips()
 
 // A listed name is a file name, never a pattern or a path: it must name a
 // file of downloaded_routes itself.
-void setAsideListedZips(ProgressSink& progress)
+void setAsideListedZips(ProgressSink& progress, IniDocument& report)
 {
     const QString downloads = ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
     const QString notInstalled = ProgramFolder::file(QStringLiteral("\\original_zips\\Not_Installed"));
     int value = 0;
     for (const QString& line : listedZips()) {
         const auto download = WinPath::safeJoin(downloads, line);
-        const auto kept = WinPath::safeJoin(notInstalled, line);
         if (FileSystem::hasWildcards(line) || line.contains(u'\\') || line.contains(u'/') || !download
-            || !kept || !FileSystem::isFile(*download))
+            || !FileSystem::isFile(*download))
             continue;
         value += 10;
         if (value > 80)
             value = 10;
         progress.setValue(value);
-        if (!FileSystem::copyFile(*download, *kept, true))
+        const qsizetype dot = line.lastIndexOf(u'.');
+        const qsizetype cut = dot < 0 ? line.size() : dot;
+        if (!SetAside::moveInto(*download, notInstalled, line.left(cut), line.mid(cut)))
             continue;
-        SetAttributes(*download, FileAttribute::Archive);
-        FileSystem::removeFile(*download);
-        WriteINI(RouteReport::PatchOrOther, RouteReport::Misc + line, QString(), Globals::RouteReportIni);
+        report.setValue(RouteReport::PatchOrOther, RouteReport::Misc + line, QString());
         Globals::ZipsSetAside = true;
     }
 }
 
-QStringList downloadedNames()
+// The record of the run starts afresh, saved once its set-aside zips are in.
+void startRecord(ProgressSink& progress)
 {
-    QStringList names;
-    for (const QString& file :
-        ordinaryFiles(ProgramFolder::file(QStringLiteral("\\downloaded_routes\\*.zip")))) {
-        // A name holding a separator would lead a path into another folder.
-        if (!file.contains(u'\\'))
-            names.append(file.left(file.lastIndexOf(u'.')));
+    if (FileSystem::exists(Globals::RouteReportIni)) {
+        SetAttributes(Globals::RouteReportIni, FileAttribute::Archive);
+        FileSystem::removeFile(Globals::RouteReportIni);
     }
-    return names;
+    IniDocument report = RouteReport::fresh();
+    setAsideListedZips(progress, report);
+    report.saveTo(Globals::RouteReportIni);
 }
 
 } // namespace
@@ -74,18 +75,10 @@ QStringList downloadedNames()
 void run(ProgressSink& progress)
 {
     Globals::RouteReportIni = RouteReport::file();
-    RouteReport::create(Globals::RouteReportIni);
-    Globals::MadeZips.clear();
-
-    setAsideListedZips(progress);
-
-    for (const QString& name : downloadedNames()) {
-        progress.setCaption(
-            QStringLiteral("Checking ") + name + QStringLiteral(".zip for non-standard files..."));
-        const QString made = InstallerZipRebuild::rebuild(name);
-        if (!made.isEmpty())
-            Globals::MadeZips.append(made);
-    }
+    MadeZips::recover();
+    startRecord(progress);
+    DownloadedZips::settleKeys();
+    InstallerZipRebuild::rebuildAll(progress);
 }
 
 } // namespace AddRoutesPrePass

@@ -5,6 +5,7 @@
 #include "core/common/SetAttributes.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
+#include "core/manager/RouteEntries.h"
 #include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
@@ -16,12 +17,15 @@ struct Contents {
 };
 
 // The tests look for the text anywhere in the path, so a folder named
-// old.zip or a file named setup.exe.txt counts too.
+// old.zip or a file named setup.exe.txt counts too; a Mac's copies of the
+// route's files do not count.
 Contents contentsOf(const ZipReader& reader)
 {
     Contents contents;
     for (int i = 0; i < reader.entryCount(); ++i) {
         const QString path = reader.entry(i).toLower();
+        if (RouteEntries::isMacMetadata(path))
+            continue;
         if (path.contains(QLatin1String(".zip")))
             ++contents.innerZips;
         if (path.contains(QLatin1String(".exe")))
@@ -39,10 +43,10 @@ void ClassifyZips(ImportRun& run)
     ZipReader reader;
     reader.onFailure = [&run] { run.zipErrorFlag = true; };
 
-    for (const QString& key : DownloadedZips(run)) {
+    for (const QString& key : DownloadedZips::list(run)) {
         run.zipErrorFlag = false;
         const QString download = RouteKey::zipIn(downloads, key);
-        FileSystem::copyFile(download, RouteKey::zipIn(installed, key), true);
+        const bool kept = FileSystem::copyFile(download, RouteKey::zipIn(installed, key), true);
         SetAttributes(download, FileAttribute::Normal);
         run.progress.setCaption(
             QStringLiteral("Verifying file integrity of ") + key + QStringLiteral(".zip"));
@@ -57,6 +61,10 @@ void ClassifyZips(ImportRun& run)
             SetAsideZip(run, key, SetAsideReason::PatchOrOther);
         } else if (contents.hasProgram) {
             SetAsideZip(run, key, SetAsideReason::ManualInstall);
+        } else if (!kept) {
+            // The download goes on only while a copy of it is kept for a
+            // rebuild of the library.
+            run.holdBack(key, QStringLiteral("Could not keep a copy of ") + key + QStringLiteral(".zip."));
         } else {
             run.routeZips.append(key);
         }

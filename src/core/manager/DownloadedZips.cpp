@@ -1,23 +1,102 @@
 #include "core/manager/DownloadedZips.h"
 
 #include "core/app/ProgramFolder.h"
+#include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
 #include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
-QStringList DownloadedZips(ImportRun& run)
+#include <QSet>
+
+namespace DownloadedZips {
+
+namespace {
+
+struct Download {
+    QString name;
+    QString key;
+    QString settled; // the key without blanks at either end
+};
+
+QString folder()
 {
-    const QString pattern
-        = WinPath::join(ProgramFolder::file(QStringLiteral("\\downloaded_routes")), QStringLiteral("*.zip"));
-    QStringList keys;
-    // Hidden downloads are left alone, as every other listing of the folder does.
-    for (const QString& name : ordinaryFiles(pattern)) {
+    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+}
+
+// Hidden downloads are left alone, as every other listing of the folder does.
+QList<Download> downloads()
+{
+    QList<Download> found;
+    for (const QString& name : ordinaryFiles(WinPath::join(folder(), QStringLiteral("*.zip")))) {
         const QString key = RouteKey::ofFileName(name);
-        if (RouteKey::isPlain(key))
-            keys.append(key);
-        else
-            RefuseDownload(run, name);
+        const QString trimmed = key.trimmed();
+        found.append({ name, key, trimmed.isEmpty() ? QStringLiteral("_") : trimmed });
+    }
+    return found;
+}
+
+// The first download of each key keeps it; another with that key in any
+// letter case, or with blanks to lose, is unsettled.
+QStringList settledKeys(const QList<Download>& found, QList<Download>* unsettled)
+{
+    QStringList keys;
+    QSet<QString> taken;
+    for (const Download& download : found) {
+        if (!RouteKey::isPlain(download.key))
+            continue;
+        const QString folded = WinPath::foldCase(download.key);
+        if (download.key == download.settled && !taken.contains(folded)) {
+            taken.insert(folded);
+            keys.append(download.key);
+        } else if (unsettled) {
+            unsettled->append(download);
+        }
     }
     return keys;
 }
+
+} // namespace
+
+void settleKeys()
+{
+    const QList<Download> found = downloads();
+    QList<Download> unsettled;
+    QSet<QString> taken;
+    for (const QString& key : settledKeys(found, &unsettled))
+        taken.insert(WinPath::foldCase(key));
+    for (const Download& download : std::as_const(unsettled)) {
+        QString key = download.settled;
+        for (qint64 k = 2; taken.contains(WinPath::foldCase(key)); ++k)
+            key = download.settled + QStringLiteral(" (") + QString::number(k) + u')';
+        const auto from = WinPath::safeJoin(folder(), download.name);
+        const auto to = WinPath::safeJoin(folder(), key + download.name.mid(download.key.size()));
+        if (from && to && FileSystem::rename(*from, *to))
+            taken.insert(WinPath::foldCase(key));
+    }
+}
+
+QStringList keys()
+{
+    return settledKeys(downloads(), nullptr);
+}
+
+QStringList list(ImportRun& run)
+{
+    const QList<Download> found = downloads();
+    for (const Download& download : found) {
+        if (!RouteKey::isPlain(download.key))
+            RefuseDownload(run, download.name);
+    }
+    QList<Download> unsettled;
+    QStringList listed;
+    for (const QString& key : settledKeys(found, &unsettled)) {
+        if (!run.heldBack.contains(key, Qt::CaseInsensitive))
+            listed.append(key);
+    }
+    if (!unsettled.isEmpty())
+        run.fail(QStringLiteral("Could not rename ") + unsettled.first().name + u'.');
+    return listed;
+}
+
+} // namespace DownloadedZips

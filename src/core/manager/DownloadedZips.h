@@ -4,7 +4,23 @@
 
 #include <QStringList>
 
-// The route keys of the zip files in downloaded_routes, in the listing's
-// order, taken whole before any of them is moved. A download whose name gives
-// no plain route key is refused on the way (RefuseDownload) and not listed.
-QStringList DownloadedZips(ImportRun& run);
+// The zip files in downloaded_routes, as the route keys their names give.
+namespace DownloadedZips {
+
+// Renames downloads so that each key can name a route of the library: a key
+// with blanks at either end loses them (the index reads its names trimmed),
+// and a key that another download has already, in any letter case, becomes
+// the next free "key (2)", "key (3)", ... as display names do. Keys that are
+// no plain file name are left for the import to refuse. A download whose
+// rename fails keeps its name and stays out of every listing.
+void settleKeys();
+
+// The settled plain keys, in the listing's order.
+QStringList keys();
+
+// keys() for a phase of the import, taken whole before any download is
+// moved: a download whose name gives no plain key is refused on the way
+// (RefuseDownload), and one the run holds back is left out.
+QStringList list(ImportRun& run);
+
+} // namespace DownloadedZips

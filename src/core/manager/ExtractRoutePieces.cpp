@@ -8,14 +8,24 @@
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
+#include "core/loader/ExtractRouteArchive.h"
+#include "core/manager/RouteEntries.h"
 #include "core/manager/RoutePictures.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
 struct Piece {
-    QStringList masks;
+    QStringList extensions; // lower case; each stands for the mask "*." + extension
     const char* folder; // under the program folder; the route key follows
     const char* caption; // the route key and ".zip" follow
+    // The load hands the route's activities, paths, services and traffic
+    // back into these folders, and the user keeps his own there: an import
+    // adds and replaces files, it never empties them.
+    bool keepsOtherFiles;
 };
 
 // In the order of extraction. Every piece lands flat in its folder, whatever
@@ -23,15 +33,14 @@ struct Piece {
 const QList<Piece>& pieces()
 {
     static const QList<Piece> list {
-        { { "*.txt", "*.diz", "*.nfo", "*.trk", "*.rtf", "*.doc", "*.html", "*.htm", "*.pdf", "*.gif",
-              "*.jpg", "*.mp3", "*.png" },
-            "\\routes\\route_info", "Extracting info from " },
-        { { "*.act", "*.asv" }, "\\routes\\activities\\activities", "Extracting activities from " },
-        { { "*.srv" }, "\\routes\\activities\\services", "Extracting activity services from " },
-        { { "*.pat" }, "\\routes\\activities\\paths", "Extracting activity paths from " },
-        { { "*.trf" }, "\\routes\\activities\\traffic", "Extracting activity traffic from " },
-        { { "*.con" }, "\\routes\\consists", "Extracting consists from " },
-        { { "*.bmp", "*.gif", "*.jpg", "*.pcx" }, "\\routes\\route_pics", "Extracting images from " },
+        { { "txt", "diz", "nfo", "trk", "rtf", "doc", "html", "htm", "pdf", "gif", "jpg", "mp3", "png" },
+            "\\routes\\route_info", "Extracting info from ", false },
+        { { "act", "asv" }, "\\routes\\activities\\activities", "Extracting activities from ", true },
+        { { "srv" }, "\\routes\\activities\\services", "Extracting activity services from ", true },
+        { { "pat" }, "\\routes\\activities\\paths", "Extracting activity paths from ", true },
+        { { "trf" }, "\\routes\\activities\\traffic", "Extracting activity traffic from ", true },
+        { { "con" }, "\\routes\\consists", "Extracting consists from ", false },
+        { { "bmp", "gif", "jpg", "pcx" }, "\\routes\\route_pics", "Extracting images from ", false },
     };
     return list;
 }
@@ -41,21 +50,93 @@ std::optional<QString> routeFolder(const char* tail, const QString& key)
     return WinPath::safeJoin(ProgramFolder::file(QLatin1String(tail)), key);
 }
 
-// An earlier import's files of the piece go first, so that the folder holds
-// exactly what this zip brings.
-void extractPiece(
-    ImportRun& run, const Piece& piece, const QString& zip, const QString& key, const QString& folder)
+// A zip may hold more than one route folder. The load installs the one whose
+// folders it finds first, so the pieces (the track file that names the
+// route, its pictures, its activities) come from that folder and from
+// outside every route folder, never from another route's folder.
+class OtherRouteFolders {
+public:
+    explicit OtherRouteFolders(const QStringList& entryPaths)
+    {
+        QStringList lowered;
+        for (const QString& path : entryPaths)
+            lowered.append(path.toLower());
+        const QString loaded = ExtractRouteArchive::rootPrefix(lowered);
+        for (const QString& path : std::as_const(lowered)) {
+            for (const QLatin1String folder : { QLatin1String("\\tiles\\"), QLatin1String("\\world\\") }) {
+                const qsizetype at = path.indexOf(folder);
+                const QString prefix = at < 0 ? QString() : path.left(at + 1);
+                if (at >= 0 && prefix != loaded && !loaded.startsWith(prefix))
+                    m_prefixes.insert(prefix);
+            }
+        }
+    }
+
+    bool hold(const QString& entryPath) const
+    {
+        if (m_prefixes.isEmpty())
+            return false;
+        const QString lowered = entryPath.toLower();
+        return std::any_of(m_prefixes.cbegin(), m_prefixes.cend(),
+            [&lowered](const QString& prefix) { return lowered.startsWith(prefix); });
+    }
+
+private:
+    QSet<QString> m_prefixes;
+};
+
+// The pieces whose masks a file name's extension matches, by extension.
+const QHash<QString, QList<qsizetype>>& piecesByExtension()
 {
-    if (FileSystem::exists(folder))
-        DelTree(folder);
+    static const QHash<QString, QList<qsizetype>> byExtension = [] {
+        QHash<QString, QList<qsizetype>> table;
+        for (qsizetype i = 0; i < pieces().size(); ++i) {
+            for (const QString& extension : pieces()[i].extensions)
+                table[extension].append(i);
+        }
+        return table;
+    }();
+    return byExtension;
+}
+
+// The piece folders an entry goes to: those of every piece one of whose
+// masks its file name matches. Asked of every entry of a route, so the
+// extension is looked up rather than matched against each mask.
+QStringList foldersFor(const QString& path, const QStringList& folders, const OtherRouteFolders& others)
+{
+    QStringList targets;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot < 0 || path.indexOf(u'\\', dot) >= 0)
+        return targets;
+    const auto matching = piecesByExtension().constFind(path.mid(dot + 1).toLower());
+    if (matching == piecesByExtension().constEnd() || RouteEntries::isMacMetadata(path) || others.hold(path))
+        return targets;
+    for (const qsizetype piece : *matching)
+        targets.append(folders[piece]);
+    return targets;
+}
+
+// All pieces come out in one pass over the zip; the captions of the pieces
+// follow the pass through it.
+void extractPieces(ImportRun& run, const QString& zip, const QString& key, const QStringList& folders)
+{
+    for (qsizetype i = 0; i < pieces().size(); ++i) {
+        if (!pieces()[i].keepsOtherFiles && FileSystem::exists(folders[i]))
+            DelTree(folders[i]);
+    }
     ZipReader reader;
     reader.setInputFile(zip);
-    reader.setExtractFolder(folder);
-    reader.setUseFolderNames(false);
-    for (const QString& mask : piece.masks)
-        reader.addFileSpec(mask);
-    run.progress.setCaption(QLatin1String(piece.caption) + key + QStringLiteral(".zip"));
-    reader.extract();
+    reader.readZip();
+    QStringList entries;
+    for (int i = 0; i < reader.entryCount(); ++i)
+        entries.append(reader.entry(i));
+    const OtherRouteFolders others(entries);
+    qsizetype captions = 0;
+    reader.onProgress = [&](int value) {
+        for (; captions < qMax<qsizetype>(1, value * pieces().size() / 100); ++captions)
+            run.progress.setCaption(QLatin1String(pieces()[captions].caption) + key + QStringLiteral(".zip"));
+    };
+    reader.extractRouted([&](const QString& path) { return foldersFor(path, folders, others); });
 }
 
 // Info pages refer to the route's pictures by their bare names.
@@ -82,12 +163,10 @@ void ExtractRoutePieces(ImportRun& run)
         RouteCustomFolder::createWhenMissing(*customFolder);
 
         QStringList folders;
-        for (const Piece& piece : pieces()) {
-            // A key the custom folder took is taken by every library folder.
-            const QString folder = *routeFolder(piece.folder, key);
-            extractPiece(run, piece, *zip, key, folder);
-            folders.append(folder);
-        }
+        // A key the custom folder took is taken by every library folder.
+        for (const Piece& piece : pieces())
+            folders.append(*routeFolder(piece.folder, key));
+        extractPieces(run, *zip, key, folders);
 
         run.progress.setValue(100);
         run.progress.setCaption(QStringLiteral("Optimizing route compression..."));

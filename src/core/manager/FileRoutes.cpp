@@ -3,16 +3,16 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
-#include "core/common/OrdinaryFiles.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
+#include "core/manager/DownloadedZips.h"
 #include "core/manager/RouteDisplayName.h"
 #include "core/manager/RouteKey.h"
 #include "core/manager/RouteReport.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -24,7 +24,6 @@ const QString Nada = QStringLiteral("NADA!");
 
 const QString Versions = QStringLiteral("Versions");
 const QString Script = QStringLiteral("Script");
-const QString MadePrefix = QStringLiteral("Sorvn-");
 
 QString downloadsFolder()
 {
@@ -36,17 +35,17 @@ QString scriptsFile()
     return ProgramFolder::settingsFolder() + QStringLiteral("\\scripts.ini");
 }
 
-void deleteFile(const QString& path)
+bool deleteFile(const QString& path)
 {
     SetAttributes(path, FileAttribute::Archive);
-    FileSystem::removeFile(path);
+    return FileSystem::removeFile(path);
 }
 
-// The download goes beside the library's archive under the key + ".zip"
-// first and is renamed over the archive in one step: a copy that fails
-// leaves the route's earlier archive as it was. The terrain cache of an
-// earlier copy of the route goes before the new archive is in place, so that
-// it is never restored over the new route.
+// The accepted download becomes the library's archive by a rename, which
+// replaces an older archive in one step; only where the library lies on
+// another disk is it copied beside the archive and renamed over it. The
+// terrain cache of an earlier copy of the route goes first, so that it is
+// never restored over the new route.
 bool fileArchive(const QString& download, const QString& key)
 {
     const QString library = ProgramFolder::libraryFolder();
@@ -54,15 +53,21 @@ bool fileArchive(const QString& download, const QString& key)
     const std::optional<QString> archive = WinPath::safeJoin(library, key + QStringLiteral(".svz"));
     const std::optional<QString> cache
         = WinPath::safeJoin(library + QStringLiteral("\\terrain_cache"), key + QStringLiteral(".svc"));
-    if (!copy || !archive || !cache || !FileSystem::copyFile(download, *copy, true))
+    if (!copy || !archive || !cache || (FileSystem::isFile(*cache) && !deleteFile(*cache)))
         return false;
-    SetAttributes(*copy, FileAttribute::Archive);
-    if (FileSystem::isFile(*cache))
-        deleteFile(*cache);
-    if (FileSystem::replaceFile(*copy, *archive))
+    SetAttributes(download, FileAttribute::Archive);
+    if (FileSystem::replaceFile(download, *archive))
         return true;
-    deleteFile(*copy);
-    return false;
+    if (!FileSystem::copyFile(download, *copy, true))
+        return false;
+    if (!FileSystem::replaceFile(*copy, *archive)) {
+        deleteFile(*copy);
+        return false;
+    }
+    // The route is in the library; a download that stays is filed again by
+    // the next run.
+    deleteFile(download);
+    return true;
 }
 
 // The count of routes that ever wanted a base name is read as its leading
@@ -129,61 +134,119 @@ bool indexNewRoute(IniDocument& index, const QString& key, const QString& baseNa
     return true;
 }
 
-// Names every filed route, in the order its pieces were extracted: the
-// scripts index gets its base name, the library index the entries of a new
-// route. Each file is written once, and only when it changed.
-void nameRoutes(const QStringList& finalKeys, const QStringList& filedKeys)
-{
-    std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
-    std::optional<IniDocument> scripts = IniDocument::fromFile(scriptsFile());
+// Names the routes in the order their pieces were extracted: the scripts
+// index gets each one's base name, the library index the entries of each
+// route new to it.
+struct Naming {
+    IniDocument index;
+    IniDocument scripts;
+    QStringList added; // the routes new to the library
     bool scriptsChanged = false;
-    QStringList added;
-    for (const QString& key : finalKeys) {
+
+    bool save() const
+    {
+        return (!scriptsChanged || scripts.saveTo(scriptsFile()))
+            && (added.isEmpty() || index.saveTo(ProgramFolder::indexFile()));
+    }
+};
+
+Naming nameRoutes(const IniDocument& index, const IniDocument& scripts, const QStringList& keys,
+    const QStringList& baseNames)
+{
+    Naming naming { index, scripts, {}, false };
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (naming.scripts.setValue(keys[i], Script, baseNames[i]))
+            naming.scriptsChanged = true;
+        if (indexNewRoute(naming.index, keys[i], baseNames[i]))
+            naming.added.append(keys[i]);
+    }
+    return naming;
+}
+
+QStringList baseNamesOf(const QStringList& keys)
+{
+    QStringList names;
+    for (const QString& key : keys) {
         const std::optional<QString> infoFolder
             = WinPath::safeJoin(ProgramFolder::libraryFolder() + QStringLiteral("\\route_info"), key);
-        if (!infoFolder || !filedKeys.contains(key, Qt::CaseInsensitive))
-            continue;
-        const QString baseName = RouteDisplayName::base(*infoFolder, key);
-        if (scripts && scripts->setValue(key, Script, baseName))
-            scriptsChanged = true;
-        if (index && indexNewRoute(*index, key, baseName))
-            added.append(key);
+        names.append(RouteDisplayName::base(infoFolder.value_or(QString()), key));
     }
-    if (scriptsChanged)
-        scripts->saveTo(scriptsFile());
-    if (added.isEmpty() || !index->saveTo(ProgramFolder::indexFile()))
-        return;
-    for (const QString& key : std::as_const(added))
-        RouteReport::added(Globals::RouteReportIni, key);
+    return names;
 }
 
-// Only the "Sorvn-" zips this run made leave the kept originals: a user's
-// own zip of such a name stays.
-void deleteMadeZips()
+// Only the keys of the downloads this run extracted, in the order of
+// extraction: a download held back or left over stays for a later run.
+QStringList keysToFile(const QStringList& finalKeys, const QStringList& downloads)
 {
-    for (const QString& key : std::as_const(Globals::MadeZips)) {
-        if (!key.startsWith(MadePrefix, Qt::CaseInsensitive))
-            continue;
-        for (const char* folder : { "\\original_zips\\Installed", "\\original_zips\\Not_Installed" }) {
-            const std::optional<QString> zip
-                = WinPath::safeJoin(ProgramFolder::file(QLatin1String(folder)), key + QStringLiteral(".zip"));
-            if (zip && FileSystem::isFile(*zip))
-                deleteFile(*zip);
+    QSet<QString> present;
+    for (const QString& key : downloads)
+        present.insert(WinPath::foldCase(key));
+    QStringList keys;
+    for (const QString& key : finalKeys) {
+        if (present.contains(WinPath::foldCase(key)))
+            keys.append(key);
+    }
+    return keys;
+}
+
+void showFinish(ImportRun& run, int count)
+{
+    run.progress.setCaption(QStringLiteral("Finishing Up!"));
+    // A run that failed somewhere ends in red, with why (the pass's end).
+    if (!run.failure.isEmpty())
+        return;
+    if (count < 1) {
+        run.progress.setCaption(QStringLiteral("No new routes added."));
+        return;
+    }
+    run.progress.setBarColor(BarColor::Green);
+    run.progress.setCaption(QStringLiteral("Finished adding ") + QString::number(count)
+        + (count == 1 ? QStringLiteral(" new route.") : QStringLiteral(" new routes.")));
+}
+
+// Files the routes; returns those whose archives are in the library now.
+// The index entries are saved before any archive moves, so that a run cut
+// short in between leaves the index as a whole run leaves it, and the run
+// again finds those routes known; an archive that cannot be filed takes its
+// entries back out.
+QStringList fileRoutes(ImportRun& run, const QStringList& keys)
+{
+    const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
+    const std::optional<IniDocument> scripts = IniDocument::fromFile(scriptsFile());
+    if (!index || !scripts) {
+        run.fail(QStringLiteral("Could not read the library index."));
+        return {};
+    }
+    const QStringList baseNames = baseNamesOf(keys);
+    const Naming naming = nameRoutes(*index, *scripts, keys, baseNames);
+    if (!naming.save()) {
+        run.fail(QStringLiteral("Could not save the library index."));
+        return {};
+    }
+
+    QStringList filed;
+    QStringList filedNames;
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (fileArchive(RouteKey::zipIn(downloadsFolder(), keys[i]), keys[i])) {
+            RouteReport::filed(run.report(), keys[i]);
+            filed.append(keys[i]);
+            filedNames.append(baseNames[i]);
+        } else {
+            run.holdBack(keys[i], QStringLiteral("Could not file ") + keys[i] + QStringLiteral(".zip."));
         }
     }
-    Globals::MadeZips.clear();
-}
-
-void showFinish(ProgressSink& progress, int count)
-{
-    progress.setCaption(QStringLiteral("Finishing Up!"));
-    if (count < 1) {
-        progress.setCaption(QStringLiteral("No new routes added."));
-        return;
+    // The routes left out take back what was written for them.
+    if (filed.size() < keys.size()) {
+        const Naming taken = nameRoutes(*index, *scripts, filed, filedNames);
+        if ((naming.scriptsChanged && !taken.scripts.saveTo(scriptsFile()))
+            || (!naming.added.isEmpty() && !taken.index.saveTo(ProgramFolder::indexFile())))
+            run.fail(QStringLiteral("Could not save the library index."));
     }
-    progress.setBarColor(BarColor::Green);
-    progress.setCaption(QStringLiteral("Finished adding ") + QString::number(count)
-        + (count == 1 ? QStringLiteral(" new route.") : QStringLiteral(" new routes.")));
+    for (const QString& key : naming.added) {
+        if (filed.contains(key))
+            RouteReport::added(run.report(), key);
+    }
+    return filed;
 }
 
 } // namespace
@@ -192,32 +255,10 @@ int FileRoutes(ImportRun& run)
 {
     run.progress.setValue(100);
     run.progress.setCaption(QStringLiteral("Creating compressed route files..."));
-    const QStringList downloads = ordinaryFiles(WinPath::join(downloadsFolder(), QStringLiteral("*.zip")));
+    const QStringList downloads = DownloadedZips::list(run);
     if (downloads.isEmpty())
         run.progress.setCaption(QStringLiteral("No new routes found."));
-
-    QStringList filedKeys;
-    QStringList filedDownloads;
-    for (const QString& name : downloads) {
-        const QString key = RouteKey::ofFileName(name);
-        if (!RouteKey::isPlain(key))
-            continue;
-        const QString download = WinPath::join(downloadsFolder(), name);
-        if (!fileArchive(download, key))
-            continue;
-        RouteReport::filed(Globals::RouteReportIni, key);
-        filedKeys.append(key);
-        filedDownloads.append(download);
-    }
-
-    nameRoutes(run.finalKeys, filedKeys);
-
-    // A download goes only once its archive is in the library; one that could
-    // not be filed stays for the next run.
-    for (const QString& download : std::as_const(filedDownloads))
-        deleteFile(download);
-    deleteMadeZips();
-
-    showFinish(run.progress, int(filedKeys.size()));
-    return int(filedKeys.size());
+    const QStringList filed = fileRoutes(run, keysToFile(run.finalKeys, downloads));
+    showFinish(run, int(filed.size()));
+    return int(filed.size());
 }

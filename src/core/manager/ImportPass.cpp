@@ -5,8 +5,11 @@
 #include "core/common/OrdinaryFiles.h"
 #include "core/manager/ChooseRoutePictures.h"
 #include "core/manager/ClassifyZips.h"
+#include "core/manager/DownloadedZips.h"
 #include "core/manager/ExtractRoutePieces.h"
 #include "core/manager/FileRoutes.h"
+#include "core/manager/InstallerZipRebuild.h"
+#include "core/manager/MadeZips.h"
 #include "core/manager/RestructureWrappedRoutes.h"
 #include "core/manager/RouteReport.h"
 #include "core/manager/VerifyRouteZips.h"
@@ -39,6 +42,17 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
     outcome.routesFiled = FileRoutes(run);
 }
 
+// Clean's rebuild of the library runs no pre-pass, so the kept originals it
+// brought back into downloaded_routes are taken as the pre-pass takes
+// downloads: what a run cut short left is cleared, and self-extractors are
+// converted again, else they would be refused as manual installs.
+void prepareRebuild(ImportRun& run, ProgressSink& progress)
+{
+    if (!MadeZips::recover())
+        run.fail(QStringLiteral("Could not clear what an earlier run left."));
+    InstallerZipRebuild::rebuildAll(progress);
+}
+
 } // namespace
 
 Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
@@ -46,6 +60,9 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     const FakeProgressSwitch timer = animate ? animate : [](bool) {};
     Outcome outcome;
     Globals::RouteReportIni = RouteReport::file();
+    if (Globals::RebuildRunning)
+        prepareRebuild(run, run.progress);
+    DownloadedZips::settleKeys();
 
     if (ordinaryFiles(ProgramFolder::file(QStringLiteral("\\downloaded_routes\\*.zip"))).isEmpty()) {
         outcome.noZip = true;
@@ -61,8 +78,16 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     run.routeZips.clear();
     timer(false);
     run.progress.setValue(FullBar);
-    // The zips this run made are accounted for: the next run starts its own list.
-    Globals::MadeZips.clear();
+    // The zips Add Routes made are filed or set aside by now; only the
+    // users' own downloads stay kept.
+    if (!MadeZips::deleteKeptCopies())
+        run.fail(QStringLiteral("Could not delete the copies of the zips this run made."));
+    if (!run.saveReport())
+        run.fail(QStringLiteral("Could not save the report of this run."));
+    if (!run.failure.isEmpty()) {
+        run.progress.setBarColor(BarColor::Red);
+        run.progress.setCaption(run.failure);
+    }
     if (Globals::RebuildRunning) {
         Globals::RebuildRunning = false;
         Globals::RebuildFinished = true;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/common/IniDocument.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/RandomStepProgress.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The working state one Add Routes import pass carries from phase to phase:
 // classification, restructuring, verification, extraction, picture, filing.
@@ -31,6 +33,32 @@ struct ImportRun {
     // The archive reader reported a failure since the flag was last cleared.
     bool zipErrorFlag = false;
 
+    // Downloads left where they are for a later run, because a step that
+    // would move them on failed; the phases after it pass them over.
+    QStringList heldBack;
+    // Why the run did not do everything it set out to, for the bar: the
+    // first reason counts.
+    QString failure;
+
+    void fail(const QString& reason)
+    {
+        if (failure.isEmpty())
+            failure = reason;
+    }
+    void holdBack(const QString& key, const QString& reason)
+    {
+        heldBack.append(key);
+        fail(reason);
+    }
+
     // The bar's value where no real progress is known.
     RandomStepProgress fakeProgress;
+
+    // The run's record, routereport.ini: read when the run first writes to
+    // it, saved once at the run's end.
+    IniDocument& report();
+    bool saveReport();
+
+private:
+    std::optional<IniDocument> m_report;
 };

@@ -4,10 +4,15 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
 #include "core/common/ZipWriter.h"
+#include "core/manager/DownloadedZips.h"
+#include "core/manager/MadeZips.h"
+#include "core/manager/RouteEntries.h"
+#include "core/manager/RouteKey.h"
 
 #include <optional>
 
@@ -32,7 +37,8 @@ QString downloads()
     return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
 }
 
-// The first entry whose path holds ".exe" anywhere, lower-cased.
+// The first entry whose path holds ".exe" anywhere, lower-cased; a Mac's
+// copy of an installer is none.
 std::optional<QString> installerEntry(const QString& download)
 {
     ZipReader reader;
@@ -40,7 +46,7 @@ std::optional<QString> installerEntry(const QString& download)
     reader.readZip();
     for (int i = 0; i < reader.entryCount(); ++i) {
         const QString path = reader.entry(i).toLower();
-        if (path.contains(QLatin1String(".exe")))
+        if (path.contains(QLatin1String(".exe")) && !RouteEntries::isMacMetadata(path))
             return path;
     }
     return std::nullopt;
@@ -58,17 +64,17 @@ ZipReader::ExtractResult extractAll(const QString& archive, const QString& folde
     return reader.extract();
 }
 
-void deleteFile(const QString& path)
+bool deleteFile(const QString& path)
 {
     SetAttributes(path, FileAttribute::Archive);
-    FileSystem::removeFile(path);
+    return FileSystem::removeFile(path);
 }
 
 } // namespace
 
-QString rebuild(const QString& name)
+QString rebuild(const QString& key)
 {
-    const QString download = downloads() + u'\\' + name + QStringLiteral(".zip");
+    const QString download = RouteKey::zipIn(downloads(), key);
     DelTree(scratch());
     DelTree(trialScratch());
 
@@ -93,33 +99,49 @@ QString rebuild(const QString& name)
         return {};
 
     extractAll(*renamed, scratch());
-    FileSystem::copyFile(
-        ProgramFolder::miscInfo() + u'\\' + MarkerName, scratch() + u'\\' + MarkerName, true);
     // The renamed installer is the one file the new zip leaves out. Deleting it
     // leaves out exactly that file, where an exclusion by name would also drop
     // files of the same name in the folders below.
-    deleteFile(*renamed);
+    if (!FileSystem::copyFile(
+            ProgramFolder::miscInfo() + u'\\' + MarkerName, scratch() + u'\\' + MarkerName, true)
+        || !deleteFile(*renamed))
+        return {};
 
-    const QString key = QStringLiteral("Sorvn-") + name;
-    const QString building = downloads() + u'\\' + key + QStringLiteral(".tmp");
-    const QString built = downloads() + u'\\' + key + QStringLiteral(".zip");
+    // A zip of the new name that is there now is a download of the user's
+    // own (a run cut short left none of ours): it stays, and so does this one.
+    const QString made = MadeZips::keyFor(key);
+    const QString building = WinPath::join(downloads(), made + QStringLiteral(".tmp"));
+    const QString built = RouteKey::zipIn(downloads(), made);
+    if (FileSystem::exists(built) || !MadeZips::note(made))
+        return {};
     ZipWriter writer;
     writer.setOutputFile(building);
     writer.newZip();
     writer.addFiles(scratch() + QStringLiteral("\\*.*"));
-    if (!writer.createZip() || !FileSystem::rename(building, built)) {
-        deleteFile(building);
+    // The download goes only once the new zip is complete and its original is
+    // kept; else the new zip goes again and the download stays as it came.
+    const bool complete = writer.createZip() && FileSystem::rename(building, built)
+        && FileSystem::copyFile(download,
+            RouteKey::zipIn(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed")), key), true)
+        && deleteFile(download);
+    if (!complete) {
+        for (const QString& file : { building, built }) {
+            if (FileSystem::exists(file))
+                deleteFile(file);
+        }
+        MadeZips::forget(made);
         return {};
     }
+    return made;
+}
 
-    // The download goes only once the new zip is complete and its original is
-    // kept.
-    if (FileSystem::copyFile(download,
-            ProgramFolder::file(QStringLiteral("\\original_zips\\Installed\\")) + name
-                + QStringLiteral(".zip"),
-            true))
-        deleteFile(download);
-    return key;
+void rebuildAll(ProgressSink& progress)
+{
+    for (const QString& key : DownloadedZips::keys()) {
+        progress.setCaption(
+            QStringLiteral("Checking ") + key + QStringLiteral(".zip for non-standard files..."));
+        rebuild(key);
+    }
 }
 
 } // namespace InstallerZipRebuild

@@ -2,13 +2,13 @@
 
 #include "core/app/ProgramFolder.h"
 #include "core/common/DelTree.h"
-#include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
-#include "core/common/ZipWriter.h"
+#include "core/common/ZipRepacker.h"
+#include "core/manager/MadeZips.h"
+#include "core/manager/RouteEntries.h"
 #include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
@@ -18,8 +18,6 @@
 #include <optional>
 
 namespace {
-
-const QString RebuiltPrefix = QStringLiteral("Sorvn-");
 
 // Inner zips that hold one folder of a route rather than the whole route.
 bool isComponentZip(const QString& name)
@@ -44,229 +42,310 @@ bool isComponentZip(const QString& name)
     return names.contains(name.toLower());
 }
 
-// Terrain files the simulator makes itself, and backups.
-bool isGenerated(const QString& path)
-{
-    return path.endsWith(QLatin1String("_e.raw"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String("_n.raw"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String(".bk"), Qt::CaseInsensitive);
-}
-
 // The text in front of the route's tiles folder, taken from the first entry
 // that has one; "" for a route at the zip's root.
-QString rootPrefix(const ZipReader& reader)
+QString rootPrefix(const QList<ZipRepacker::Entry>& entries)
 {
-    for (int i = 0; i < reader.entryCount(); ++i) {
-        const QString path = reader.entry(i);
-        const qsizetype tiles = path.indexOf(QLatin1String("\\tiles\\"), 0, Qt::CaseInsensitive);
+    for (const ZipRepacker::Entry& entry : entries) {
+        if (RouteEntries::isMacMetadata(entry.path))
+            continue;
+        const qsizetype tiles = entry.path.indexOf(QLatin1String("\\tiles\\"), 0, Qt::CaseInsensitive);
         if (tiles >= 0)
-            return path.left(tiles + 1);
+            return entry.path.left(tiles + 1);
     }
     return QString();
 }
 
-void deleteFile(const QString& path)
+bool deleteFile(const QString& path)
 {
     SetAttributes(path, FileAttribute::Archive);
-    FileSystem::removeFile(path);
+    return FileSystem::removeFile(path);
 }
 
-// Moves a folder's content into another. A folder the target lacks moves
-// whole, so a route's tree moves in a few renames; a file replaces the
-// target's file of that name.
-bool moveInto(const QString& from, const QString& to)
-{
-    for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(from, QStringLiteral("*.*")))) {
-        if (entry.name == u"." || entry.name == u"..")
-            continue;
-        const QString source = WinPath::join(from, entry.name);
-        const QString target = WinPath::join(to, entry.name);
-        const auto existing = FileSystem::stat(target);
-        if (existing && existing->isFolder && entry.isFolder) {
-            if (!moveInto(source, target))
-                return false;
-            continue;
-        }
-        if (existing && !existing->isFolder && !entry.isFolder)
-            deleteFile(target);
-        if (!FileSystem::rename(source, target))
-            return false;
-    }
-    return true;
-}
-
-// One wrapped route rebuilt as a plain route zip. Everything happens in a
-// folder of the program's own temp folder, fresh for the route: the route's
-// tree to be zipped again, and beside it the inner zip's entries as stored.
-class WrappedRoute {
+// The new zip's tree as it would stand on the product's case-blind disk,
+// planned before anything is written: a later entry for a place takes the
+// place of an earlier one (as one extraction after another would), each
+// folder and file keeps the spelling it was first given, and a file where a
+// folder is (or the other way round) makes the tree impossible.
+class RebuiltTree {
 public:
-    WrappedRoute(ImportRun& run, const QString& key)
+    // False when the entry cannot be stored as a file of the tree.
+    bool place(int source, int index, const QString& entryPath)
+    {
+        const QString path = entryPath.contains(QLatin1String("\\\\"))
+            ? entryPath.split(u'\\', Qt::SkipEmptyParts).join(u'\\')
+            : entryPath;
+        const QString folded = WinPath::foldCase(path);
+        QString spelled; // the folders so far, each as it was first spelled
+        qsizetype start = 0;
+        for (qsizetype cut = path.indexOf(u'\\'); cut >= 0;
+             start = cut + 1, cut = path.indexOf(u'\\', start)) {
+            const QString folder = folded.left(cut + 1);
+            auto known = m_folders.constFind(folder);
+            if (known == m_folders.constEnd()) {
+                if (m_files.contains(folded.left(cut)))
+                    return false;
+                known = m_folders.insert(folder, spelled + path.mid(start, cut + 1 - start));
+            }
+            spelled = *known;
+        }
+        if (m_folders.contains(folded + u'\\'))
+            return false;
+        const auto existing = m_files.constFind(folded);
+        if (existing != m_files.constEnd()) {
+            Placed& placed = m_placed[*existing];
+            placed.source = source;
+            placed.index = index;
+            return true;
+        }
+        m_files.insert(folded, m_placed.size());
+        m_placed.append({ source, index, spelled + path.mid(start) });
+        return true;
+    }
+
+    void planInto(ZipRepacker& repacker) const
+    {
+        for (const Placed& placed : m_placed)
+            repacker.add(placed.source, placed.index, placed.path);
+    }
+
+private:
+    struct Placed {
+        int source;
+        int index;
+        QString path;
+    };
+    QList<Placed> m_placed;
+    QHash<QString, qsizetype> m_files; // folded path -> its place in m_placed
+    QHash<QString, QString> m_folders; // folded folder path, "\\" at its end -> as first spelled
+};
+
+// A zip rebuilt from the stored data of its own entries and, for a wrapped
+// route, of its inner zip's: no tree is unpacked and nothing is compressed
+// again. The only file on disk besides the new zip is the inner zip, taken
+// out once into a work folder of the program's temp folder.
+class Rebuild {
+public:
+    Rebuild(ImportRun& run, const QString& key)
         : m_run(run)
         , m_key(key)
         , m_downloads(ProgramFolder::file(QStringLiteral("\\downloaded_routes")))
-        , m_work(WinPath::join(ProgramFolder::file(QStringLiteral("\\resources\\temp")), RebuiltPrefix + key))
-        , m_tree(WinPath::join(m_work, QStringLiteral("route")))
-        , m_staging(WinPath::join(m_work, QStringLiteral("inner")))
+        , m_download(RouteKey::zipIn(m_downloads, key))
+        , m_made(MadeZips::keyFor(key))
     {
-        const auto advance = [this](int) { m_run.progress.setValue(m_run.fakeProgress.advance()); };
-        m_outer.onFailure = [this] { m_run.zipErrorFlag = true; };
-        m_outer.onProgress = advance;
-        m_inner.onProgress = advance;
-        m_writer.onProgress = advance;
+        m_repacker.onProgress = [this](int) { m_run.progress.setValue(m_run.fakeProgress.advance()); };
+        ZipReader listing;
+        listing.onFailure = [this] { m_run.zipErrorFlag = true; };
+        listing.setInputFile(m_download);
+        listing.readZip();
+        for (int i = 0; i < listing.entryCount(); ++i)
+            m_listing.append(listing.entry(i));
     }
 
-    // The inner zip's path in the outer zip, or nothing for a route that
-    // wraps none.
-    std::optional<QString> innerZipPath()
+    // The inner zip's index among the outer zip's entries, or nothing for a
+    // route that wraps none.
+    std::optional<int> innerZip() const
     {
-        m_outer.setInputFile(RouteKey::zipIn(m_downloads, m_key));
-        m_outer.readZip();
-        std::optional<QString> inner;
-        for (int i = 0; i < m_outer.entryCount(); ++i) {
-            if (m_outer.entry(i).contains(QLatin1String(".zip"), Qt::CaseInsensitive))
-                inner = m_outer.entry(i);
+        std::optional<int> inner;
+        for (int i = 0; i < m_listing.size(); ++i) {
+            if (m_listing[i].contains(QLatin1String(".zip"), Qt::CaseInsensitive)
+                && !RouteEntries::isMacMetadata(m_listing[i]))
+                inner = i;
         }
         return inner;
     }
 
-    // The rebuilt zip replaces the download only once it is complete; a
-    // route that cannot be rebuilt is filed as a damaged zip, its download
-    // untouched until then.
-    void rebuild(const QString& innerPath)
+    bool holdsMacMetadata() const
     {
-        DelTree(m_work);
-        const bool rebuilt = unpack(innerPath) && zipTree();
-        DelTree(m_work);
+        return std::any_of(m_listing.cbegin(), m_listing.cend(), RouteEntries::isMacMetadata);
+    }
+
+    // The rebuilt zip "Sorvn-" + key replaces the download only once it is
+    // complete; a route that cannot be rebuilt is filed as a damaged zip,
+    // its download untouched until then.
+    void unwrap(int inner)
+    {
+        const QString work = MadeZips::workFolder(m_made);
+        // A zip of the new name that is there now is a download of the
+        // user's own (a run cut short left none of ours), which stays.
+        const bool noted
+            = !FileSystem::exists(RouteKey::zipIn(m_downloads, m_made)) && MadeZips::note(m_made);
+        if (noted && FileSystem::exists(work))
+            DelTree(work);
+        const bool rebuilt = noted && openOuter() && planUnwrapped(inner, work) && writeAs(m_made);
+        if (FileSystem::exists(work))
+            DelTree(work);
+        if (rebuilt && !deleteFile(m_download)) {
+            // Both would be filed: the made zip goes again, and the download
+            // waits for the next run.
+            deleteFile(RouteKey::zipIn(m_downloads, m_made));
+            MadeZips::forget(m_made);
+            m_run.holdBack(m_key, QStringLiteral("Could not replace ") + m_key + QStringLiteral(".zip."));
+            return;
+        }
         if (!rebuilt) {
-            const QString partial = temporaryZip();
-            if (FileExists(partial))
-                deleteFile(partial);
+            if (noted)
+                MadeZips::forget(m_made);
             SetAsideZip(m_run, m_key, SetAsideReason::Damaged);
             return;
         }
-        deleteFile(RouteKey::zipIn(m_downloads, m_key));
-        m_run.routeZips.append(RebuiltPrefix + m_key);
-        Globals::MadeZips.append(RebuiltPrefix + m_key);
+        m_run.routeZips.append(m_made);
+    }
+
+    // A route zip from a Mac takes its place again without the Mac's
+    // additions; its download is kept in original_zips\Installed.
+    void dropMacMetadata()
+    {
+        if (!openOuter())
+            return;
+        RebuiltTree tree;
+        const QList<ZipRepacker::Entry>& entries = outerEntries();
+        for (int i = 0; i < entries.size(); ++i) {
+            const ZipRepacker::Entry& entry = entries[i];
+            if (RouteEntries::isMacMetadata(entry.path) || entry.path.endsWith(u'\\'))
+                continue;
+            if (!entry.trusted || !tree.place(*m_outer, i, entry.path))
+                return;
+        }
+        tree.planInto(m_repacker);
+        if (m_repacker.write(temporaryZip()) && FileSystem::replaceFile(temporaryZip(), m_download)) {
+            ZipReader::rememberDirectory(m_download, m_repacker.plannedPaths());
+        } else {
+            if (FileSystem::exists(temporaryZip()))
+                deleteFile(temporaryZip());
+            m_run.holdBack(m_key, QStringLiteral("Could not repack ") + m_key + QStringLiteral(".zip."));
+        }
     }
 
 private:
-    bool unpack(const QString& innerPath)
+    // The outer zip as a source of entries, opened only for a rebuild.
+    bool openOuter()
     {
-        if (!extractAll(m_outer, m_tree, true))
-            return false;
+        m_outer = m_repacker.addSource(m_download);
+        return m_outer.has_value();
+    }
+
+    const QList<ZipRepacker::Entry>& outerEntries() const { return m_repacker.entries(*m_outer); }
+
+    bool planUnwrapped(int inner, const QString& work)
+    {
+        const QString innerPath = outerEntries()[inner].path;
+        const std::optional<int> innerSource = takeOutInnerZip(inner, work);
         m_run.progress.setCaption(QStringLiteral("Recreating Route file structure..."));
-        const auto innerZip = WinPath::safeJoin(m_tree, innerPath);
-        if (!innerZip)
+        if (!innerSource)
             return false;
-        m_inner.setInputFile(*innerZip);
-        m_component = isComponentZip(WinPath::fileName(innerPath));
-        const bool unpacked = m_component ? unpackComponent(innerPath) : unpackRoute();
-        deleteFile(*innerZip);
-        return unpacked;
+        const bool component = isComponentZip(WinPath::fileName(innerPath));
+
+        RebuiltTree tree;
+        // The outer zip's own files keep their paths; beside a component
+        // zip its generated files stay out too, as they do from the
+        // component.
+        const QList<ZipRepacker::Entry>& outer = outerEntries();
+        for (int i = 0; i < outer.size(); ++i) {
+            if (i != inner && !isPlaced(outer[i].path, component) && !place(tree, *m_outer, i, outer[i].path))
+                return false;
+        }
+        if (!(component ? placeComponent(tree, *innerSource, innerPath) : placeRoute(tree, *innerSource)))
+            return false;
+        m_run.progress.setCaption(QStringLiteral("Restructuring ") + m_key + QStringLiteral("..."));
+        tree.planInto(m_repacker);
+        return true;
+    }
+
+    // Folder entries, the Mac's additions and, where asked, generated files
+    // have no place in the new zip.
+    static bool isPlaced(const QString& path, bool dropGenerated)
+    {
+        return path.endsWith(u'\\') || RouteEntries::isMacMetadata(path)
+            || (dropGenerated && RouteEntries::isGenerated(path));
+    }
+
+    bool place(RebuiltTree& tree, int source, int index, const QString& path)
+    {
+        return m_repacker.entries(source)[index].trusted && WinPath::safeJoin(m_downloads, path)
+            && tree.place(source, index, path);
     }
 
     // A component's files go flat into the folder the inner zip is named
     // after, beside it.
-    bool unpackComponent(const QString& innerPath)
+    bool placeComponent(RebuiltTree& tree, int source, const QString& innerPath)
     {
         m_run.progress.setCaption(QStringLiteral("Reticulating fractal spline curves..."));
-        const auto folder = WinPath::safeJoin(m_tree, innerPath.chopped(4));
-        return folder && extractAll(m_inner, *folder, false);
+        const QString folder = innerPath.chopped(4);
+        const QList<ZipRepacker::Entry>& entries = m_repacker.entries(source);
+        for (int i = 0; i < entries.size(); ++i) {
+            if (isPlaced(entries[i].path, true))
+                continue;
+            if (!place(tree, source, i, folder + u'\\' + WinPath::fileName(entries[i].path)))
+                return false;
+        }
+        return true;
     }
 
     // The whole route: each entry below the route's root prefix moves up by
     // that prefix, every other entry keeps its path; generated files stay
     // out.
-    bool unpackRoute()
+    bool placeRoute(RebuiltTree& tree, int source)
     {
-        if (!m_inner.readZip())
-            return false;
-        const QString prefix = rootPrefix(m_inner);
+        const QList<ZipRepacker::Entry>& entries = m_repacker.entries(source);
+        const QString prefix = rootPrefix(entries);
         m_run.progress.setCaption(QStringLiteral("Creating paths for ") + m_key + QStringLiteral("..."));
-        const auto isBelowPrefix = [&prefix](const QString& entry) {
-            return !prefix.isEmpty() && entry.startsWith(prefix, Qt::CaseInsensitive);
-        };
-        // Of several entries for one place the last wins, as extractions one
-        // after another overwrite: only that one is unpacked.
-        QHash<QString, QString> lastForPlace; // case-folded path below the tree -> entry
-        for (int i = 0; i < m_inner.entryCount(); ++i) {
-            const QString entry = m_inner.entry(i);
-            const QString stripped = isBelowPrefix(entry) ? entry.mid(prefix.size()) : entry;
-            if (!stripped.isEmpty() && !stripped.endsWith(u'\\') && !isGenerated(stripped))
-                lastForPlace.insert(WinPath::foldCase(stripped), entry);
-        }
-        QStringList keepPath;
-        QStringList moveUp;
-        for (const QString& entry : std::as_const(lastForPlace))
-            (isBelowPrefix(entry) ? moveUp : keepPath).append(entry);
-
-        // One pass over the inner zip for each group; the entries below the
-        // prefix then move up folder by folder, not file by file.
         m_run.progress.setCaption(QStringLiteral("Reticulating fractal spline curves..."));
-        if (!extractEntries(keepPath, m_tree) || !extractEntries(moveUp, m_staging))
-            return false;
-        if (moveUp.isEmpty())
-            return true;
-        const auto root = WinPath::safeJoin(m_staging, prefix);
-        return root && moveInto(*root, m_tree);
+        for (int i = 0; i < entries.size(); ++i) {
+            const QString& path = entries[i].path;
+            const bool belowPrefix = !prefix.isEmpty() && path.startsWith(prefix, Qt::CaseInsensitive);
+            const QString stripped = belowPrefix ? path.mid(prefix.size()) : path;
+            if (stripped.isEmpty() || isPlaced(stripped, true))
+                continue;
+            if (!place(tree, source, i, stripped))
+                return false;
+        }
+        return true;
     }
 
-    // Beside a component zip, generated files are left out wherever they
-    // lie, the outer zip's own too. A whole route's were never unpacked, and
-    // the outer zip's own files all go in.
-    bool zipTree()
+    // The inner zip, read to its end (its CRC checked) into the work folder
+    // and opened from there.
+    std::optional<int> takeOutInnerZip(int inner, const QString& work)
     {
-        m_run.progress.setCaption(QStringLiteral("Restructuring ") + m_key + QStringLiteral("..."));
-        m_writer.setOutputFile(temporaryZip());
-        m_writer.newZip();
-        m_writer.addFiles(WinPath::join(m_tree, QStringLiteral("*.*")));
-        if (m_component) {
-            for (const char* generated : { "*_e.raw", "*_n.raw", "*.bk" })
-                m_writer.excludeFiles(WinPath::join(m_tree, QLatin1String(generated)));
+        const QString& innerPath = outerEntries()[inner].path;
+        // Selected by its exact path, which a wildcard would turn into a
+        // pattern.
+        if (!outerEntries()[inner].trusted || FileSystem::hasWildcards(innerPath))
+            return std::nullopt;
+        ZipReader reader;
+        reader.setInputFile(m_download);
+        reader.setExtractFolder(work);
+        reader.setUseFolderNames(false);
+        reader.addFileSpec(innerPath);
+        const ZipReader::ExtractResult result = reader.extract();
+        if (!result.archiveRead || result.written != 1 || result.failed != 0)
+            return std::nullopt;
+        return m_repacker.addSource(WinPath::join(work, WinPath::fileName(innerPath)));
+    }
+
+    bool writeAs(const QString& key)
+    {
+        const QString rebuilt = RouteKey::zipIn(m_downloads, key);
+        if (m_repacker.write(temporaryZip()) && FileSystem::rename(temporaryZip(), rebuilt)) {
+            // The phases after this one read the new zip's directory.
+            ZipReader::rememberDirectory(rebuilt, m_repacker.plannedPaths());
+            return true;
         }
-        const QString rebuilt = RouteKey::zipIn(m_downloads, RebuiltPrefix + m_key);
-        return m_writer.createZip() && FileSystem::rename(temporaryZip(), rebuilt)
-            && FileSystem::isFile(rebuilt);
+        if (FileSystem::exists(temporaryZip()))
+            deleteFile(temporaryZip());
+        return false;
     }
 
     QString temporaryZip() const { return WinPath::join(m_downloads, m_key + QStringLiteral(".tmp")); }
 
-    bool extractEntries(const QStringList& entries, const QString& folder)
-    {
-        if (entries.isEmpty())
-            return true;
-        m_inner.clearFileSpecs();
-        for (const QString& entry : entries)
-            m_inner.addFileSpec(entry);
-        return extract(m_inner, folder, true);
-    }
-
-    // Every entry, as an extraction that failed for any entry is no route.
-    bool extractAll(ZipReader& reader, const QString& folder, bool useFolderNames)
-    {
-        reader.clearFileSpecs();
-        reader.addFileSpec(QStringLiteral("*"));
-        return extract(reader, folder, useFolderNames);
-    }
-
-    bool extract(ZipReader& reader, const QString& folder, bool useFolderNames)
-    {
-        reader.setExtractFolder(folder);
-        reader.setUseFolderNames(useFolderNames);
-        const ZipReader::ExtractResult result = reader.extract();
-        return result.archiveRead && result.failed == 0;
-    }
-
     ImportRun& m_run;
     const QString m_key;
     const QString m_downloads;
-    const QString m_work;
-    const QString m_tree;
-    const QString m_staging;
-    ZipReader m_outer;
-    ZipReader m_inner;
-    ZipWriter m_writer;
-    bool m_component = false;
+    const QString m_download;
+    const QString m_made;
+    QStringList m_listing; // the outer zip's stored paths
+    ZipRepacker m_repacker;
+    std::optional<int> m_outer;
 };
 
 } // namespace
@@ -279,8 +358,10 @@ void RestructureWrappedRoutes(ImportRun& run)
     for (const QString& key : candidates) {
         if (!RouteKey::isPlain(key))
             continue;
-        WrappedRoute route(run, key);
-        if (const auto innerPath = route.innerZipPath())
-            route.rebuild(*innerPath);
+        Rebuild route(run, key);
+        if (const std::optional<int> inner = route.innerZip())
+            route.unwrap(*inner);
+        else if (route.holdsMacMetadata())
+            route.dropMacMetadata();
     }
 }

@@ -18,6 +18,19 @@ std::optional<QString> firstTrackFile(const QString& infoFolder)
     return std::nullopt;
 }
 
+// ReadINI gives back at most 2047 characters; a longer name would be read
+// back cut and never match its route again. The margin leaves room for the
+// number in parentheses that a name shared by several routes gets.
+constexpr qsizetype LongestName = 2000;
+
+QString cutToLongest(const QString& name)
+{
+    if (name.size() <= LongestName)
+        return name;
+    // Never half of a surrogate pair at the end.
+    return name.left(name[LongestName - 1].isHighSurrogate() ? LongestName - 1 : LongestName);
+}
+
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
@@ -66,7 +79,7 @@ QString base(const QString& infoFolder, const QString& routeKey)
         if (const std::optional<QString> text = SimulatorText::readFile(*trackFile))
             name = fromTrackText(*text);
     }
-    return trimBlanks(cleaned(name.value_or(routeKey)));
+    return trimBlanks(cutToLongest(trimBlanks(cleaned(name.value_or(routeKey)))));
 }
 
 } // namespace RouteDisplayName

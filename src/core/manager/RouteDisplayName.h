@@ -16,7 +16,8 @@ std::optional<QString> fromTrackText(const QString& text);
 QString cleaned(const QString& name);
 
 // The route's base display name: from the first track file in its info
-// folder, else the route key; cleaned and without blanks at either end.
+// folder, else the route key; cleaned, cut to a length the library index
+// reads back whole, and without blanks at either end.
 QString base(const QString& infoFolder, const QString& routeKey);
 
 } // namespace RouteDisplayName

@@ -1,9 +1,6 @@
 #include "core/manager/RouteReport.h"
 
 #include "core/app/ProgramFolder.h"
-#include "core/common/FileSystem.h"
-#include "core/common/IniFile.h"
-#include "core/common/SetAttributes.h"
 
 namespace RouteReport {
 
@@ -12,30 +9,28 @@ QString file()
     return ProgramFolder::miscInfo() + QStringLiteral("\\routereport.ini");
 }
 
-void create(const QString& reportFile)
+IniDocument fresh()
 {
-    if (FileSystem::exists(reportFile)) {
-        SetAttributes(reportFile, FileAttribute::Archive);
-        FileSystem::removeFile(reportFile);
-    }
+    IniDocument report = IniDocument::fromBytes({});
     for (const QString& section : { AddedRoutes, ManualInstall, PatchOrOther, BadZips, AllInstalled })
-        WriteINI(section, QString(), QString(), reportFile);
+        report.setValue(section, QString(), QString());
+    return report;
 }
 
-void setAside(const QString& reportFile, const QString& section, const QString& prefix, const QString& key)
+void setAside(IniDocument& report, const QString& section, const QString& prefix, const QString& key)
 {
-    DeleteINIKey(AddedRoutes, Added + key + QStringLiteral(".zip"), reportFile);
-    WriteINI(section, prefix + key + QStringLiteral(".zip"), QString(), reportFile);
+    report.removeKey(AddedRoutes, Added + key + QStringLiteral(".zip"));
+    report.setValue(section, prefix + key + QStringLiteral(".zip"), QString());
 }
 
-void filed(const QString& reportFile, const QString& key)
+void filed(IniDocument& report, const QString& key)
 {
-    WriteINI(AllInstalled, All + key + QStringLiteral(".svz"), QString(), reportFile);
+    report.setValue(AllInstalled, All + key + QStringLiteral(".svz"), QString());
 }
 
-void added(const QString& reportFile, const QString& key)
+void added(IniDocument& report, const QString& key)
 {
-    WriteINI(AddedRoutes, Added + key + QStringLiteral(".zip"), QString(), reportFile);
+    report.setValue(AddedRoutes, Added + key + QStringLiteral(".zip"), QString());
 }
 
 } // namespace RouteReport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/IniDocument.h"
+
 #include <QString>
 
 // The record of one Add Routes run, routereport.ini in misc_info: five
@@ -21,19 +23,18 @@ inline const QString All = QStringLiteral("ALL:");
 // The file's path under the program folder.
 QString file();
 
-// Deletes the file and writes its five sections in their fixed order, each a
-// section line followed by a line "=".
-void create(const QString& reportFile);
+// A fresh record: the five sections in their fixed order, each a section
+// line followed by a line "=".
+IniDocument fresh();
 
 // A zip set aside: its "ADD:" key leaves [Added routes], then prefix + key +
 // ".zip" is written into the section.
-void setAside(const QString& reportFile, const QString& section, const QString& prefix, const QString& key);
+void setAside(IniDocument& report, const QString& section, const QString& prefix, const QString& key);
 
-// A route filed into the library as key + ".svz", written as its archive
-// lands there.
-void filed(const QString& reportFile, const QString& key);
+// A route filed into the library as key + ".svz".
+void filed(IniDocument& report, const QString& key);
 
 // A route new to the library, written once its index entries are made.
-void added(const QString& reportFile, const QString& key);
+void added(IniDocument& report, const QString& key);
 
 } // namespace RouteReport

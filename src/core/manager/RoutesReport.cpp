@@ -1,10 +1,11 @@
 #include "core/manager/RoutesReport.h"
 
+#include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
-#include "core/common/IniFile.h"
+#include "core/common/IniDocument.h"
 #include "core/common/Shell.h"
 #include "core/manager/ReportPage.h"
 #include "core/manager/RouteReport.h"
@@ -91,9 +92,9 @@ QString entry(const QString& colour, const QString& line)
 }
 
 // An added route's line: its display name, then its zip in black.
-QString addedLine(const QString& zipName)
+QString addedLine(const IniDocument& index, const QString& zipName)
 {
-    const QString name = ReadINI(zipName, QStringLiteral("Name"), zipName, ProgramFolder::indexFile());
+    const QString name = index.value(zipName, LibraryIndex::Name).value_or(zipName);
     QString line = ReportPage::escaped(name) + QStringLiteral("</b><font size =-2 color = \"Black\"> (")
         + ReportPage::escaped(zipName) + QStringLiteral(".zip)</font><b>");
     return line.remove(NamePrefix);
@@ -101,7 +102,7 @@ QString addedLine(const QString& zipName)
 
 // Each line of the record goes through every section's two tests in turn;
 // a test sees the line as the tests before it left it.
-std::array<SectionState, 4> readRecord(const QString& record)
+std::array<SectionState, 4> readRecord(const QString& record, const IniDocument& index)
 {
     std::array<SectionState, 4> states;
     for (QString line : record.split(u'\n')) {
@@ -119,7 +120,7 @@ std::array<SectionState, 4> readRecord(const QString& record)
             state.seen = true;
             line.remove(section.keyPrefix).remove(u'=');
             if (i == 0) {
-                line = addedLine(line.remove(QStringLiteral(".zip")));
+                line = addedLine(index, line.remove(QStringLiteral(".zip")));
                 markup = true;
             }
             state.text += entry(section.entryColour, markup ? line : ReportPage::escaped(line));
@@ -138,7 +139,9 @@ bool show(const QString& version, const Clock& clock)
     const auto bytes = FileSystem::readFile(record);
     if (!bytes)
         return false;
-    const auto states = readRecord(QString::fromUtf8(*bytes));
+    // The index is read once, however many routes the run added.
+    const auto index = IniDocument::fromFile(ProgramFolder::indexFile());
+    const auto states = readRecord(QString::fromUtf8(*bytes), index.value_or(IniDocument::fromBytes({})));
 
     QStringList writes;
     for (std::size_t i = 0; i < sections().size(); ++i) {

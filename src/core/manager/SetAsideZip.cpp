@@ -1,7 +1,6 @@
 #include "core/manager/SetAsideZip.h"
 
 #include "core/app/ProgramFolder.h"
-#include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
@@ -10,8 +9,13 @@
 #include "core/manager/RouteReport.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr qint64 CompareBufferSize = 1 << 20;
 
 struct Destination {
     const char* folder; // under the program folder
@@ -28,19 +32,11 @@ Destination destinationOf(SetAsideReason reason)
     return { "\\original_zips\\Not_Installed", RouteReport::ManualInstall, RouteReport::Exe };
 }
 
-void deleteFile(const QString& path)
-{
-    if (!FileExists(path))
-        return;
-    SetAttributes(path, FileAttribute::Archive);
-    FileSystem::removeFile(path);
-}
-
 void recordSetAside(ImportRun& run, const QString& key, const Destination& destination)
 {
     run.badFiles.append(key);
     Globals::ZipsSetAside = true;
-    RouteReport::setAside(Globals::RouteReportIni, destination.section, destination.prefix, key);
+    RouteReport::setAside(run.report(), destination.section, destination.prefix, key);
 }
 
 QString downloadsFolder()
@@ -48,34 +44,106 @@ QString downloadsFolder()
     return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
 }
 
+bool sameBytes(const QString& nativeA, const QString& nativeB)
+{
+    QFile a(nativeA);
+    QFile b(nativeB);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        const QByteArray chunk = a.read(CompareBufferSize);
+        if (chunk.isEmpty() || chunk != b.read(CompareBufferSize))
+            return false;
+    }
+    return true;
+}
+
+struct Place {
+    QString name;
+    bool holdsSame = false; // a file of the name holds the source's bytes
+};
+
+// The name a file takes in a folder: stem + extension, else the first free
+// "stem (k)" + extension from k = 2, unless a taken name holds the file's
+// bytes already.
+std::optional<Place> placeFor(
+    const QString& sourceNative, const QString& folder, const QString& stem, const QString& extension)
+{
+    if (!FileSystem::makePath(folder))
+        return std::nullopt;
+    for (qint64 k = 1;; ++k) {
+        const QString name
+            = (k == 1 ? stem : stem + QStringLiteral(" (") + QString::number(k) + u')') + extension;
+        const std::optional<QString> target = WinPath::safeJoin(folder, name);
+        if (!target)
+            return std::nullopt;
+        if (!FileSystem::exists(*target))
+            return Place { name };
+        if (FileSystem::isFile(*target) && sameBytes(sourceNative, WinPath::toNative(*target)))
+            return Place { name, true };
+    }
+}
+
 } // namespace
+
+namespace SetAside {
+
+std::optional<QString> moveInto(
+    const QString& source, const QString& folder, const QString& stem, const QString& extension)
+{
+    const QString sourceNative = WinPath::toNative(source);
+    const std::optional<Place> place
+        = sourceNative.isEmpty() ? std::nullopt : placeFor(sourceNative, folder, stem, extension);
+    if (!place)
+        return std::nullopt;
+    SetAttributes(source, FileAttribute::Archive);
+    const bool moved = place->holdsSame ? FileSystem::removeFile(source)
+                                        : FileSystem::rename(source, WinPath::join(folder, place->name));
+    return moved ? std::optional(place->name) : std::nullopt;
+}
+
+} // namespace SetAside
 
 void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason)
 {
     const Destination destination = destinationOf(reason);
-    const QString download = RouteKey::zipIn(downloadsFolder(), key);
-    const QString kept = RouteKey::zipIn(ProgramFolder::file(QLatin1String(destination.folder)), key);
-    if (FileExists(kept))
+    if (!SetAside::moveInto(RouteKey::zipIn(downloadsFolder(), key),
+            ProgramFolder::file(QLatin1String(destination.folder)), key, QStringLiteral(".zip"))) {
+        run.holdBack(key, QStringLiteral("Could not set aside ") + key + QStringLiteral(".zip."));
+        return;
+    }
+    const QString kept
+        = RouteKey::zipIn(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed")), key);
+    if (FileSystem::isFile(kept)) {
         SetAttributes(kept, FileAttribute::Archive);
-    if (FileSystem::copyFile(download, kept, true))
-        deleteFile(download);
-    deleteFile(RouteKey::zipIn(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed")), key));
+        if (!FileSystem::removeFile(kept))
+            run.fail(QStringLiteral("Could not delete the kept copy of ") + key + QStringLiteral(".zip."));
+    }
     recordSetAside(run, key, destination);
 }
 
 void RefuseDownload(ImportRun& run, const QString& fileName)
 {
     const Destination destination = destinationOf(SetAsideReason::Damaged);
-    const QString standIn = RouteKey::plainStandIn(RouteKey::ofFileName(fileName));
-    const QString kept = RouteKey::zipIn(ProgramFolder::file(QLatin1String(destination.folder)), standIn);
-    deleteFile(kept);
+    const QString folder = ProgramFolder::file(QLatin1String(destination.folder));
     // The name may hold a "\", which every Windows path string splits into
     // two names, so the download is moved by its native path.
-    const QString source = WinPath::toNative(downloadsFolder()) + u'/' + fileName;
-    const QString target = WinPath::toNative(kept);
-    if (target.isEmpty() || !QFile::rename(source, target))
+    const QByteArray source = QFile::encodeName(WinPath::toNative(downloadsFolder()) + u'/' + fileName);
+    const std::optional<Place> place = placeFor(QFile::decodeName(source), folder,
+        RouteKey::plainStandIn(RouteKey::ofFileName(fileName)), QStringLiteral(".zip"));
+    const QByteArray target
+        = place ? QFile::encodeName(WinPath::toNative(WinPath::join(folder, place->name))) : QByteArray();
+    const bool moved = place
+        && (place->holdsSame
+                ? ::unlink(source.constData()) == 0
+                : ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
+                    == 0);
+    if (!moved) {
+        run.fail(QStringLiteral("Could not set aside a download whose name is no file name."));
         return;
-    WinPath::noteRemoved(source);
-    WinPath::noteCreated(target);
-    recordSetAside(run, standIn, destination);
+    }
+    WinPath::noteRemoved(QFile::decodeName(source));
+    if (!place->holdsSame)
+        WinPath::noteCreated(QFile::decodeName(target));
+    recordSetAside(run, RouteKey::ofFileName(place->name), destination);
 }

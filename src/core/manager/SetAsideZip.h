@@ -3,6 +3,7 @@
 #include "core/manager/ImportRun.h"
 
 #include <QString>
+#include <optional>
 
 enum class SetAsideReason {
     Damaged, // original_zips\bad_zip_files, "BAD:" in [Bad zips]
@@ -10,15 +11,27 @@ enum class SetAsideReason {
     ManualInstall, // original_zips\Not_Installed, "EXE:" in [Manual install]
 };
 
-// A downloaded zip leaves the import: it is kept in the original-zips folder
-// of its reason (replacing an older file), then its download and its kept
-// copy in original_zips\Installed go, so a rebuild of the library does not
-// meet it again. The key joins run.badFiles, the run notes that a zip was set
-// aside, and the run's report says why. The download is deleted only when
-// its copy was made.
+// A downloaded zip leaves the import: it moves into the original-zips folder
+// of its reason, then its kept copy in original_zips\Installed goes, so a
+// rebuild of the library does not meet it again. The key joins run.badFiles,
+// the run notes that a zip was set aside, and the run's record says why. A
+// download that cannot be moved stays where it is, held back for a later
+// run, and nothing is recorded for it.
 void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason);
 
 // A download whose file name gives no plain route key is moved to
-// original_zips\bad_zip_files under a plain stand-in name and reported under
-// that name, so its own name reaches neither a path nor the report.
+// original_zips\bad_zip_files under a plain stand-in name and recorded under
+// that name, so its own name reaches neither a path nor the record.
 void RefuseDownload(ImportRun& run, const QString& fileName);
+
+namespace SetAside {
+
+// Moves a file into a folder under stem + extension, or, when another file
+// has that name, under the next free "stem (2)" + extension, "stem (3)", ...:
+// a set-aside file never replaces another. A file there with the same bytes
+// is this one kept before, and then the source only goes. The name it is kept
+// under, or nothing when it could not be moved (it is then where it was).
+std::optional<QString> moveInto(
+    const QString& source, const QString& folder, const QString& stem, const QString& extension);
+
+} // namespace SetAside

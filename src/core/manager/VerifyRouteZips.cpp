@@ -3,6 +3,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
+#include "core/manager/RouteEntries.h"
 #include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
@@ -35,7 +36,7 @@ std::optional<QString> firstTrackFile(const ZipReader& reader)
 {
     for (int i = 0; i < reader.entryCount(); ++i) {
         const QString path = reader.entry(i).toLower();
-        if (path.contains(QLatin1String(".trk")))
+        if (path.contains(QLatin1String(".trk")) && !RouteEntries::isMacMetadata(path))
             return path.mid(path.lastIndexOf(u'\\') + 1);
     }
     return std::nullopt;
@@ -50,7 +51,7 @@ void VerifyRouteZips(ImportRun& run)
     ZipReader reader;
     reader.onFailure = [&run] { run.zipErrorFlag = true; };
 
-    for (const QString& key : DownloadedZips(run)) {
+    for (const QString& key : DownloadedZips::list(run)) {
         run.progress.setCaption(QStringLiteral("Verifying... ") + key + QStringLiteral(".zip"));
         reader.setInputFile(RouteKey::zipIn(downloads, key));
         reader.readZip();

@@ -1,0 +1,15 @@
+#include "core/manager/ImportRun.h"
+
+#include "core/common/Globals.h"
+
+IniDocument& ImportRun::report()
+{
+    if (!m_report)
+        m_report = IniDocument::fromFile(Globals::RouteReportIni).value_or(IniDocument::fromBytes({}));
+    return *m_report;
+}
+
+bool ImportRun::saveReport()
+{
+    return !m_report || m_report->saveTo(Globals::RouteReportIni);
+}

@@ -1,0 +1,114 @@
+#include "core/manager/MadeZips.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileSystem.h"
+#include "core/common/SetAttributes.h"
+#include "core/common/WinPath.h"
+
+namespace MadeZips {
+
+namespace {
+
+const QString Prefix = QStringLiteral("Sorvn-");
+const QString LineEnd = QStringLiteral("\r\n");
+
+QString listFile()
+{
+    return ProgramFolder::miscInfo() + QStringLiteral("\\madezips.hvl");
+}
+
+QString downloads()
+{
+    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+}
+
+// A file of a key's name in a folder, when it is there; keys come from the
+// list's lines and from file names, so each goes through the safe join.
+std::optional<QString> existingFile(const QString& folder, const QString& name)
+{
+    const std::optional<QString> path = WinPath::safeJoin(folder, name);
+    return path && FileSystem::isFile(*path) ? path : std::nullopt;
+}
+
+bool deleteWhenPresent(const QString& folder, const QString& name)
+{
+    const std::optional<QString> path = existingFile(folder, name);
+    if (!path)
+        return true;
+    SetAttributes(*path, FileAttribute::Archive);
+    return FileSystem::removeFile(*path);
+}
+
+bool save(const QStringList& keys)
+{
+    if (keys.isEmpty())
+        return !FileSystem::exists(listFile()) || FileSystem::removeFile(listFile());
+    return FileSystem::writeFile(listFile(), (keys.join(LineEnd) + LineEnd).toUtf8());
+}
+
+} // namespace
+
+QString keyFor(const QString& sourceKey)
+{
+    return Prefix + sourceKey;
+}
+
+QString workFolder(const QString& madeKey)
+{
+    return WinPath::join(ProgramFolder::file(QStringLiteral("\\resources\\temp")), madeKey);
+}
+
+QStringList listed()
+{
+    const auto bytes = FileSystem::readFile(listFile());
+    return bytes ? QString::fromUtf8(*bytes).split(LineEnd, Qt::SkipEmptyParts) : QStringList();
+}
+
+bool note(const QString& madeKey)
+{
+    QStringList keys = listed();
+    if (keys.contains(madeKey))
+        return true;
+    keys.append(madeKey);
+    return save(keys);
+}
+
+bool forget(const QString& madeKey)
+{
+    QStringList keys = listed();
+    return keys.removeAll(madeKey) == 0 || save(keys);
+}
+
+bool recover()
+{
+    bool recovered = true;
+    for (const QString& made : listed()) {
+        if (!made.startsWith(Prefix))
+            continue;
+        const QString source = made.mid(Prefix.size());
+        if (FileSystem::exists(workFolder(made)))
+            recovered = DelTree(workFolder(made)) == 0 && recovered;
+        // A made zip is written as a ".tmp" first: the pre-pass's under the
+        // made key, the restructuring's under its source's key.
+        for (const QString& temporary : { made, source })
+            recovered = deleteWhenPresent(downloads(), temporary + QStringLiteral(".tmp")) && recovered;
+        if (existingFile(downloads(), source + QStringLiteral(".zip")))
+            recovered = deleteWhenPresent(downloads(), made + QStringLiteral(".zip")) && recovered;
+    }
+    return recovered;
+}
+
+bool deleteKeptCopies()
+{
+    bool deleted = true;
+    for (const QString& made : listed()) {
+        for (const char* folder : { "\\original_zips\\Installed", "\\original_zips\\Not_Installed" })
+            deleted
+                = deleteWhenPresent(ProgramFolder::file(QLatin1String(folder)), made + QStringLiteral(".zip"))
+                && deleted;
+    }
+    return deleted && save({});
+}
+
+} // namespace MadeZips

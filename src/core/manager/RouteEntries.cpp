@@ -1,0 +1,27 @@
+#include "core/manager/RouteEntries.h"
+
+#include "core/common/WinPath.h"
+
+#include <algorithm>
+
+namespace RouteEntries {
+
+bool isMacMetadata(const QString& path)
+{
+    // Asked of every entry of a route: the split into names only where the
+    // folder's name stands in the path at all.
+    const qsizetype nameAt = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1;
+    if (QStringView(path).mid(nameAt).startsWith(QLatin1String("._")))
+        return true;
+    return path.contains(QLatin1String("__MACOSX"), Qt::CaseInsensitive)
+        && WinPath::components(path).contains(QStringLiteral("__MACOSX"), Qt::CaseInsensitive);
+}
+
+bool isGenerated(const QString& path)
+{
+    return path.endsWith(QLatin1String("_e.raw"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String("_n.raw"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".bk"), Qt::CaseInsensitive);
+}
+
+} // namespace RouteEntries

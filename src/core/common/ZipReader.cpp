@@ -2,6 +2,7 @@
 
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
+#include "core/common/ReadStamp.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipHandle.h"
 #include "core/common/ZipTargetTree.h"
@@ -12,8 +13,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -131,37 +130,12 @@ private:
     int m_temporarySerial = 0;
 };
 
-// A file's identity as far as its content goes: a write, a replacement or a
-// rename over it changes one of these.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    timespec modified;
-    timespec changed;
-
-    static std::optional<FileIdentity> of(const QString& native)
-    {
-        struct stat st;
-        if (native.isEmpty() || ::stat(QFile::encodeName(native).constData(), &st) != 0)
-            return std::nullopt;
-        return FileIdentity { st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim };
-    }
-
-    bool operator==(const FileIdentity& other) const
-    {
-        return device == other.device && inode == other.inode && size == other.size
-            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
-            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-
 // The directory of the archive read last, while that file is unchanged: the
 // import reads one route zip's directory in every phase, and a directory of
 // 20,000 entries costs libzip tens of milliseconds to read.
 struct DirectoryCache {
-    QString native;
-    FileIdentity identity {};
+    QString archive;
+    ReadStamp stamp;
     QStringList entries;
 };
 
@@ -176,13 +150,14 @@ DirectoryCache& lastDirectoryRead()
 bool ZipReader::readZip()
 {
     m_entries.clear();
-    const QString archiveNative = WinPath::toNative(m_inputFile);
-    const std::optional<FileIdentity> identity = FileIdentity::of(archiveNative);
     DirectoryCache& cache = lastDirectoryRead();
-    if (identity && cache.native == archiveNative && cache.identity == *identity) {
+    if (cache.archive == m_inputFile && cache.stamp.unchanged(m_inputFile)) {
         m_entries = cache.entries;
         return true;
     }
+    ReadStamp stamp;
+    stamp.take(m_inputFile);
+    const QString archiveNative = WinPath::toNative(m_inputFile);
     const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
     if (!archive) {
         fail();
@@ -192,16 +167,8 @@ bool ZipReader::readZip()
     m_entries.reserve(count);
     for (zip_int64_t i = 0; i < count; ++i)
         m_entries.append(ZipEntries::storedPath(archive.get(), zip_uint64_t(i)));
-    if (identity)
-        cache = { archiveNative, *identity, m_entries };
+    cache = { m_inputFile, stamp, m_entries };
     return true;
-}
-
-void ZipReader::rememberDirectory(const QString& archive, const QStringList& entries)
-{
-    const QString archiveNative = WinPath::toNative(archive);
-    if (const std::optional<FileIdentity> identity = FileIdentity::of(archiveNative))
-        lastDirectoryRead() = { archiveNative, *identity, entries };
 }
 
 void ZipReader::clearFileSpecs()

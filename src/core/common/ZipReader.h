@@ -33,10 +33,6 @@ public:
     // Reads the archive's directory for entryCount() and entry(); false, with
     // the failure signal, when the file is no readable zip.
     bool readZip();
-    // The directory of an archive the program has just written, stored paths
-    // in order, so that the next readZip() of the unchanged file need not
-    // read it back.
-    static void rememberDirectory(const QString& archive, const QStringList& entries);
     int entryCount() const { return int(m_entries.size()); }
     // The entry's stored path with "\" between folders; a folder entry's path
     // ends with "\". (Only the path: no further fields follow it.)

@@ -1,6 +1,7 @@
 #include "core/common/ZipRepacker.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
 
 #include <QFile>
@@ -55,15 +56,6 @@ void ZipRepacker::add(int source, int index, const QString& path)
     m_plan.append({ source, zip_uint64_t(index), path });
 }
 
-QStringList ZipRepacker::plannedPaths() const
-{
-    QStringList paths;
-    paths.reserve(m_plan.size());
-    for (const Planned& planned : m_plan)
-        paths.append(planned.path);
-    return paths;
-}
-
 // A small archive is checked before it is written. A large one is checked
 // by other threads while this one writes it, since inflating every entry is
 // most of a rebuild's work: the new file is deleted again when an entry is
@@ -100,6 +92,8 @@ bool ZipRepacker::write(const QString& output)
 
 bool ZipRepacker::writeArchive(const QString& native)
 {
+    if (FileSystem::injectFault(FileSystem::Operation::Write))
+        return false;
     int errorCode = 0;
     zip_t* archive = zip_open(QFile::encodeName(native).constData(), ZIP_CREATE | ZIP_TRUNCATE, &errorCode);
     if (!archive)

@@ -37,9 +37,6 @@ public:
     // under a stored path ("\" between folders). The new archive holds the
     // planned entries in the order planned.
     void add(int source, int index, const QString& path);
-    bool isEmpty() const { return m_plan.isEmpty(); }
-    // The stored paths of the new archive, in its order.
-    QStringList plannedPaths() const;
 
     // Writes the new archive, replacing a file of that name. False, leaving
     // no new file, when a planned entry is damaged, the archive cannot be

@@ -208,9 +208,7 @@ public:
                 return;
         }
         tree.planInto(m_repacker);
-        if (m_repacker.write(temporaryZip()) && FileSystem::replaceFile(temporaryZip(), m_download)) {
-            ZipReader::rememberDirectory(m_download, m_repacker.plannedPaths());
-        } else {
+        if (!m_repacker.write(temporaryZip()) || !FileSystem::replaceFile(temporaryZip(), m_download)) {
             if (FileSystem::exists(temporaryZip()))
                 deleteFile(temporaryZip());
             m_run.holdBack(m_key, QStringLiteral("Could not repack ") + m_key + QStringLiteral(".zip."));
@@ -326,11 +324,8 @@ private:
     bool writeAs(const QString& key)
     {
         const QString rebuilt = RouteKey::zipIn(m_downloads, key);
-        if (m_repacker.write(temporaryZip()) && FileSystem::rename(temporaryZip(), rebuilt)) {
-            // The phases after this one read the new zip's directory.
-            ZipReader::rememberDirectory(rebuilt, m_repacker.plannedPaths());
+        if (m_repacker.write(temporaryZip()) && FileSystem::rename(temporaryZip(), rebuilt))
             return true;
-        }
         if (FileSystem::exists(temporaryZip()))
             deleteFile(temporaryZip());
         return false;

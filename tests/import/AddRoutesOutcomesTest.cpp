@@ -1,8 +1,18 @@
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/app/RouteList.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/Globals.h"
+#include "core/common/IniFile.h"
 #include "core/common/ZipReader.h"
+#include "core/loader/CleanPass.h"
+#include "core/loader/LoadPass.h"
+#include "core/loader/LoadSlot.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
+#include "core/manager/RouteDisplayName.h"
+#include "core/manager/RouteReport.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 #include "support/ZipBuilder.h"
@@ -11,6 +21,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <optional>
 
 #include <ostream>
 #include <vector>
@@ -21,12 +33,18 @@
 // hold, and the bytes of the three INI files.
 namespace {
 
+// A route whose track file names it at a length the index could not read
+// back whole, and the name it is filed under.
+const QString LongName = QString(2100, u'L');
+const QString LongNameFiled = LongName.left(2000);
+
 // Every fixture file holds its own file name, a track file the text that
-// names its route "<stem> Line", so that a file is checked wherever a phase
-// moved it.
+// names its route "<stem> Line" (the stem "Long": LongName), so that a file
+// is checked wherever a phase moved it.
 QByteArray trackText(const QString& stem)
 {
-    return "Tr_RouteFile (\r\n\tName ( \"" + stem.toUtf8() + " Line\" )\r\n\tDescription ( \"\" )\r\n)\r\n";
+    const QString name = stem == u"Long" ? LongName : stem + QStringLiteral(" Line");
+    return "Tr_RouteFile (\r\n\tName ( \"" + name.toUtf8() + "\" )\r\n\tDescription ( \"\" )\r\n)\r\n";
 }
 
 QByteArray fixtureBytes(const QString& path)
@@ -71,8 +89,9 @@ QByteArray crlf(QByteArray text)
 }
 
 // The fresh record with these keys, each filed under the section its prefix
-// stands for.
-QByteArray reportWith(const QString& keys)
+// stands for. Keys are separated by blanks; a piece without a prefix is the
+// rest of a key holding a blank.
+QByteArray reportWith(const QString& keyList)
 {
     const struct {
         const char* section;
@@ -84,10 +103,17 @@ QByteArray reportWith(const QString& keys)
         { "Bad zips", "BAD:" },
         { "All installed", "ALL:" },
     };
+    QStringList keys;
+    for (const QString& piece : keyList.split(u' ', Qt::SkipEmptyParts)) {
+        if (piece.contains(u':') || keys.isEmpty())
+            keys.append(piece);
+        else
+            keys.last() += u' ' + piece;
+    }
     QByteArray text;
     for (const auto& section : sections) {
         text += "[" + QByteArray(section.section) + "]\r\n=\r\n";
-        for (const QString& key : keys.split(u' ', Qt::SkipEmptyParts)) {
+        for (const QString& key : std::as_const(keys)) {
             if (key.startsWith(QLatin1String(section.prefix)))
                 text += key.toUtf8() + "=\r\n";
         }
@@ -98,6 +124,17 @@ QByteArray reportWith(const QString& keys)
 struct Download {
     QString name;
     QByteArray bytes;
+};
+
+// How the zips reach the import pass.
+enum class Run {
+    AddRoutes, // the pre-pass, then the import pass
+    // The import pass of Clean's rebuild: the kept originals put back into
+    // downloaded_routes, no pre-pass, the record of the last run kept.
+    CleanRebuild,
+    // Add Routes while no file can be copied, as for a download nobody may
+    // read (root reads every file, so the copies fail on purpose).
+    CopiesFail,
 };
 
 struct Outcome {
@@ -112,6 +149,11 @@ struct Outcome {
     const char* report; // the keys of routereport.ini
     QByteArray index;
     QByteArray scripts; // "" when there is none
+    // Files of the program folder before the run, by their relative paths,
+    // and the index then.
+    QList<Download> before = {};
+    QByteArray indexBefore = FreshIndex;
+    Run run = Run::AddRoutes;
 };
 
 void PrintTo(const Outcome& o, std::ostream* out)
@@ -173,6 +215,20 @@ std::vector<Outcome> outcomes()
                                    .build();
     const QByteArray alpineA = files({ "alpine/Alpine.trk", "alpine/tiles/-1.t" }).build();
     const QByteArray alpineB = files({ "Alpine.trk", "tiles/-2.t" }).build();
+
+    const QByteArray first = files({ "First.trk", "tiles/-1.t" }).build();
+    const QByteArray second = files({ "Second.trk", "tiles/-2.t" }).build();
+    const QByteArray longName = files({ "Long.trk", "tiles/-1.t" }).build();
+    const QByteArray blank = files({ "Blank.trk", "tiles/-1.t" }).build();
+    const QByteArray mac = files({ "Mac.trk", "tiles/-1.t", "readme.txt", "__MACOSX/._Mac.trk",
+                                     "__MACOSX/tiles/._-1.t", "._readme.txt" })
+                               .build();
+    // The load installs the route whose folders come first: west, whose
+    // track file a flat listing sorts after east's.
+    const QByteArray twoRoutes = files({ "west/West.trk", "west/tiles/-1.t", "west/west.jpg", "east/East.trk",
+                                           "east/tiles/-2.t", "east/east.jpg", "readme.txt" })
+                                     .build();
+    const QByteArray standIn = files({ "Stand.trk", "tiles/-1.t" }).build();
 
     const QByteArray nothingFiled = FreshIndex;
     return {
@@ -295,6 +351,105 @@ std::vector<Outcome> outcomes()
             "[Alpine Line]\nZip=AlpineA\n[AlpineA]\nName=Alpine Line\n[Alpine Line (2)]\nZip=AlpineB\n"
             "[AlpineB]\nName=Alpine Line (2)\n",
             "[AlpineA]\nScript=Alpine Line\n[AlpineB]\nScript=Alpine Line\n" },
+        // Keys are one route each however their letters are cased: the
+        // later download takes the next free key.
+        { "DownloadsDifferingInLetterCase", { { "Route.zip", first }, { "route.zip", second } }, 2,
+            "original_zips/Installed/Route.zip = Route.zip\n"
+            "original_zips/Installed/route (2).zip = route.zip\n"
+            "routes/Route.svz = Route.zip\n"
+            "routes/hvRoute.jpg = placeholder\n"
+            "routes/hvroute (2).jpg = placeholder\n"
+            "routes/route (2).svz = route.zip\n"
+            "routes/route_info/Route/First.trk\n"
+            "routes/route_info/route (2)/Second.trk\n",
+            "ADD:route (2).zip ADD:Route.zip ALL:route (2).svz ALL:Route.svz",
+            "[Current]\nLoaded=No Data!\nTemp=First Line\nZip=Route\n[Versions]\nSecond Line=1\n"
+            "First Line=1\n[Second Line]\nZip=route (2)\n[route (2)]\nName=Second Line\n[First "
+            "Line]\nZip=Route\n"
+            "[Route]\nName=First Line\n",
+            "[route (2)]\nScript=Second Line\n[Route]\nScript=First Line\n" },
+        { "NameOf2100Characters", { { "Long.zip", longName } }, 1,
+            "original_zips/Installed/Long.zip = Long.zip\n"
+            "routes/Long.svz = Long.zip\n"
+            "routes/hvLong.jpg = placeholder\n"
+            "routes/route_info/Long/Long.trk\n",
+            "ADD:Long.zip ALL:Long.svz", indexWithOneRoute("Long", LongNameFiled),
+            scriptOf("Long", LongNameFiled) },
+        { "BlankBeforeTheExtension", { { "Blank .zip", blank } }, 1,
+            "original_zips/Installed/Blank.zip = Blank .zip\n"
+            "routes/Blank.svz = Blank .zip\n"
+            "routes/hvBlank.jpg = placeholder\n"
+            "routes/route_info/Blank/Blank.trk\n",
+            "ADD:Blank.zip ALL:Blank.svz", indexWithOneRoute("Blank", "Blank Line"),
+            scriptOf("Blank", "Blank Line") },
+        // The Mac's additions are no route files and stay out of the library.
+        { "MacZip", { { "Mac.zip", mac } }, 1,
+            "original_zips/Installed/Mac.zip = Mac.zip\n"
+            "routes/Mac.svz {Mac.trk readme.txt tiles/-1.t}\n"
+            "routes/hvMac.jpg = placeholder\n"
+            "routes/route_info/Mac/Mac.trk\n"
+            "routes/route_info/Mac/readme.txt\n",
+            "ADD:Mac.zip ALL:Mac.svz", indexWithOneRoute("Mac", "Mac Line"), scriptOf("Mac", "Mac Line") },
+        // Name, pictures and what the load installs are one route's.
+        { "TwoRoutesInOneZip", { { "Two.zip", twoRoutes } }, 1,
+            "original_zips/Installed/Two.zip = Two.zip\n"
+            "routes/Two.svz = Two.zip\n"
+            "routes/hvTwo.jpg = placeholder\n"
+            "routes/route_info/Two/West.trk\n"
+            "routes/route_info/Two/readme.txt\n"
+            "routes/route_info/Two/west.jpg\n"
+            "routes/route_pics/Two/west.jpg\n",
+            "ADD:Two.zip ALL:Two.svz", indexWithOneRoute("Two", "West Line"), scriptOf("Two", "West Line") },
+        // Three names that give one stand-in, and one set aside before:
+        // none replaces another.
+        { "StandInNamesTakeFreeNames",
+            { { "Line:A.zip", standIn + "1" }, { "Line\\A.zip", standIn + "2" },
+                { "Line\tA.zip", standIn + "3" } },
+            0,
+            "original_zips/bad_zip_files/Line_A (2).zip = Line\tA.zip\n"
+            "original_zips/bad_zip_files/Line_A (3).zip = Line:A.zip\n"
+            "original_zips/bad_zip_files/Line_A (4).zip = Line\\A.zip\n"
+            "original_zips/bad_zip_files/Line_A.zip {Old.trk}\n",
+            "BAD:Line_A (2).zip BAD:Line_A (3).zip BAD:Line_A (4).zip", nothingFiled, "",
+            { { "original_zips/bad_zip_files/Line_A.zip", files({ "Old.trk" }).build() } } },
+        { "UnreadableDownload", { { "Unreadable.zip", broken } }, 0,
+            "original_zips/bad_zip_files/Unreadable.zip = Unreadable.zip\n", "BAD:Unreadable.zip",
+            nothingFiled, "", {}, FreshIndex, Run::CopiesFail },
+        // Imported again: the archive and the pieces the zip brings are
+        // renewed; the activities the user keeps for the route stay.
+        { "RouteImportedAgain", { { "Plain.zip", plain } }, 1,
+            "original_zips/Installed/Plain.zip = Plain.zip\n"
+            "routes/Plain.svz = Plain.zip\n"
+            "routes/activities/activities/Plain/Mine.act holding the user's own\n"
+            "routes/activities/activities/Plain/Run.act\n"
+            "routes/activities/paths/Plain/Mine.pat holding handed back by the load\n"
+            "routes/activities/paths/Plain/Run.pat\n"
+            "routes/activities/services/Plain/Run.srv\n"
+            "routes/activities/traffic/Plain/Run.trf\n"
+            "routes/consists/Plain/Run.con\n"
+            "routes/hvPlain.jpg = placeholder\n"
+            "routes/route_info/Plain/Plain.trk\n"
+            "routes/route_info/Plain/pic.jpg\n"
+            "routes/route_info/Plain/readme.txt\n"
+            "routes/route_pics/Plain/pic.jpg\n",
+            "ALL:Plain.svz", indexWithOneRoute("Plain", "Plain Line"), scriptOf("Plain", "Plain Line"),
+            { { "routes/Plain.svz", "the archive filed before" },
+                { "routes/activities/activities/Plain/Run.act", "as filed before" },
+                { "routes/activities/activities/Plain/Mine.act", "the user's own" },
+                { "routes/activities/paths/Plain/Mine.pat", "handed back by the load" },
+                { "routes/route_info/Plain/Old.trk", "a track file of the route before" } },
+            indexWithOneRoute("Plain", "Plain Line") },
+        // Clean's rebuild takes a kept self-extractor as the pre-pass did.
+        { "SelfExtractorRebuiltByClean", { { "SelfX.zip", selfExtractor } }, 1,
+            "original_zips/Installed/SelfX.zip = SelfX.zip\n"
+            "routes/Sorvn-SelfX.svz {SelfX.trk Sorvane_Zipped.txt docs/manual.txt readme.txt tiles/-1.t}\n"
+            "routes/hvSorvn-SelfX.jpg = placeholder\n"
+            "routes/route_info/Sorvn-SelfX/SelfX.trk\n"
+            "routes/route_info/Sorvn-SelfX/Sorvane_Zipped.txt\n"
+            "routes/route_info/Sorvn-SelfX/manual.txt\n"
+            "routes/route_info/Sorvn-SelfX/readme.txt\n",
+            "ADD:Sorvn-SelfX.zip ALL:Sorvn-SelfX.svz", indexWithOneRoute("Sorvn-SelfX", "SelfX Line"),
+            scriptOf("Sorvn-SelfX", "SelfX Line"), {}, FreshIndex, Run::CleanRebuild },
     };
 }
 
@@ -356,6 +511,33 @@ protected:
         return entries;
     }
 
+    // Every route of the library, chosen in the route list as the user
+    // would, loads into a freshly set-up slot, and what the load installs is
+    // the route the list names.
+    void expectEveryRouteSelectableAndLoadable()
+    {
+        putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
+        BarRecorder bar;
+        ASSERT_EQ(CleanPass::run(bar, {}), CleanPass::Outcome::Finished);
+        for (const QString& item : RouteList::fill().items) {
+            if (item == LibraryIndex::AddSomeRoutes)
+                continue;
+            SCOPED_TRACE(item.left(40).toStdString());
+            const RouteList::Highlight highlighted = RouteList::highlight(item, QString());
+            RouteList::choose(highlighted.highlightedName, highlighted.currentZip);
+            Globals::LoadZip = ReadINI(
+                LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, ProgramFolder::indexFile());
+            EXPECT_EQ(Globals::LoadZip, highlighted.currentZip);
+            const LoadPass::Result loaded = LoadPass::run(bar, {});
+            EXPECT_TRUE(loaded.outcome == LoadPass::Outcome::Finished
+                || loaded.outcome == LoadPass::Outcome::FinishedIncomplete)
+                << loaded.reason.toStdString();
+            QString name = highlighted.highlightedName;
+            name.remove(QRegularExpression(QStringLiteral(" \\(\\d+\\)$")));
+            EXPECT_EQ(RouteDisplayName::base(LoadSlot::folder(m_simulator.path()), Globals::LoadZip), name);
+        }
+    }
+
     // What a hostile entry would have written, anywhere in the test's folder.
     QStringList evilFiles() const
     {
@@ -375,14 +557,31 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     // The marker the pre-pass packs into the zips it makes follows the
     // fixture rule too.
     putProgramFile("resources/Do_Not_Delete!/misc_info/Sorvane_Zipped.txt", "Sorvane_Zipped.txt");
-    putIndex(crlf(FreshIndex));
-    for (const Download& download : o.downloads)
+    putIndex(crlf(o.indexBefore));
+    for (const Download& file : o.before)
+        putProgramFile(file.name, file.bytes);
+    for (const Download& download : o.downloads) {
         putProgramFile("downloaded_routes/" + download.name, download.bytes);
+        if (o.run == Run::CleanRebuild)
+            putProgramFile("original_zips/Installed/" + download.name, download.bytes);
+    }
 
     BarRecorder bar;
-    AddRoutesPrePass::run(bar);
-    ImportRun run(bar);
-    const ImportPass::Outcome outcome = ImportPass::run(run);
+    ImportPass::Outcome outcome;
+    if (o.run == Run::CleanRebuild) {
+        RouteReport::fresh().saveTo(RouteReport::file());
+        Globals::RebuildRunning = true;
+        ImportRun run(bar);
+        outcome = ImportPass::run(run);
+    } else {
+        std::optional<FileSystem::FailingOperation> failingCopies;
+        if (o.run == Run::CopiesFail)
+            failingCopies.emplace(
+                FileSystem::Operation::Copy, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+        AddRoutesPrePass::run(bar);
+        ImportRun run(bar);
+        outcome = ImportPass::run(run);
+    }
 
     EXPECT_EQ(outcome.routesFiled, o.filed);
     EXPECT_EQ(bar.caption(),
@@ -399,6 +598,10 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     EXPECT_EQ(text(indexBytes()), QString::fromUtf8(crlf(o.index)));
     EXPECT_EQ(text(programBytes("resources/Do_Not_Delete!/scripts.ini")), QString::fromUtf8(crlf(o.scripts)));
     EXPECT_EQ(evilFiles(), QStringList {});
+    // No download is left behind: each is in the library or a folder of
+    // original_zips.
+    EXPECT_EQ(QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
+    expectEveryRouteSelectableAndLoadable();
 }
 
 INSTANTIATE_TEST_SUITE_P(AddRoutes, AddRoutesOutcomesTest, ::testing::ValuesIn(outcomes()),

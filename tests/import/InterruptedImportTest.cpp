@@ -1,0 +1,179 @@
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/Globals.h"
+#include "core/common/WinPath.h"
+#include "core/common/ZipReader.h"
+#include "core/manager/AddRoutesPrePass.h"
+#include "core/manager/ImportPass.h"
+#include "support/BarRecorder.h"
+#include "support/InstalledProgramTest.h"
+#include "support/ZipBuilder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
+// Add Routes cut short after any change it makes to the disk, as a crash or
+// a power cut would, then run again in full: the library, the index and the
+// kept zips end as one uninterrupted run leaves them.
+namespace {
+
+const QByteArray Stub = QByteArray("MZ installer stub ").repeated(40);
+
+QByteArray trackText(const char* name)
+{
+    return QByteArray("Tr_RouteFile (\r\n\tName ( \"") + name + "\" )\r\n\tDescription ( \"\" )\r\n)\r\n";
+}
+
+// A wrapped route, a self-extractor the pre-pass converts, and a plain route.
+const QList<QPair<QString, QByteArray>>& downloads()
+{
+    static const QList<QPair<QString, QByteArray>> zips {
+        { "Wrapped.zip",
+            ZipBuilder()
+                .file("readme.txt", "wrapped readme")
+                .file("Route.zip",
+                    ZipBuilder()
+                        .file("myroute/Wrapped.trk", trackText("Wrapped Line"))
+                        .file("myroute/tiles/-1.t", "wrapped tile")
+                        .file("myroute/tiles/-1_e.raw", "generated")
+                        .file("myroute/activities/Run.act", "wrapped run")
+                        .build())
+                .build() },
+        { "SelfX.zip",
+            ZipBuilder()
+                .file("docs/manual.txt", "manual")
+                .file("Setup.EXE",
+                    ZipBuilder::withStub(ZipBuilder()
+                                             .file("SelfX.trk", trackText("SelfX Line"))
+                                             .file("tiles/-1.t", "selfx tile")
+                                             .build(),
+                        Stub))
+                .build() },
+        { "Plain.zip",
+            ZipBuilder()
+                .file("Plain.trk", trackText("Plain Line"))
+                .file("tiles/-1.t", "plain tile")
+                .file("pic.jpg", "plain picture")
+                .build() },
+    };
+    return zips;
+}
+
+class InterruptedImportTest : public InstalledProgramTest {
+protected:
+    // The program folder as it stood before the first run, with the
+    // downloads in place.
+    void startOver()
+    {
+        for (const char* area : { "downloaded_routes", "original_zips", "routes", "resources/temp",
+                 "resources/ziptemp", "resources/ziptemp2" })
+            QDir(programFile(area)).removeRecursively();
+        for (const char* file :
+            { "resources/Do_Not_Delete!/scripts.ini", "resources/Do_Not_Delete!/misc_info/routereport.ini",
+                "resources/Do_Not_Delete!/misc_info/madezips.hvl" })
+            QFile::remove(programFile(file));
+        newProcess();
+        ProgramFolderTree::createFolders();
+        putProgramFile("resources/Do_Not_Delete!/misc_info/Sorvane_Zipped.txt", "marker");
+        putIndex("[Current]\r\nLoaded=No Data!\r\nTemp=No Data!\r\nZip=You'll have to add some routes!\r\n");
+        for (const auto& [name, bytes] : downloads())
+            putProgramFile("downloaded_routes/" + name, bytes);
+    }
+
+    // What a new process knows of the disk: nothing.
+    static void newProcess()
+    {
+        Globals::reset();
+        WinPath::clearCache();
+    }
+
+    static void addRoutes()
+    {
+        SilentSink sink;
+        AddRoutesPrePass::run(sink);
+        ImportRun run(sink);
+        ImportPass::run(run);
+    }
+
+    // Every file of the downloads, the kept zips, the library and the
+    // import's work folder, an archive by its entries and their bytes; then
+    // the index and the scripts index.
+    QStringList state() const
+    {
+        QStringList lines;
+        for (const char* area : { "downloaded_routes", "original_zips", "routes", "resources/temp" }) {
+            QDirIterator it(programFile(QLatin1String(area)), QDir::Files | QDir::Hidden | QDir::System,
+                QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                lines.append(QDir(m_program.path()).relativeFilePath(path) + " = " + contentOf(path));
+            }
+        }
+        lines.sort();
+        lines.append("index = " + QString::fromUtf8(indexBytes().value_or("<none>")));
+        lines.append("scripts = "
+            + QString::fromUtf8(programBytes("resources/Do_Not_Delete!/scripts.ini").value_or("<none>")));
+        return lines;
+    }
+
+    QString contentOf(const QString& path) const
+    {
+        if (!path.endsWith(".zip") && !path.endsWith(".svz")) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().toHex())
+                                                  : "<unreadable>";
+        }
+        const QString folder = m_temp.nativePath("unpacked");
+        QDir(folder).removeRecursively();
+        ZipReader reader;
+        reader.setInputFile(path);
+        reader.setExtractFolder(folder);
+        reader.addFileSpec("*");
+        if (!reader.extract().archiveRead)
+            return "<unreadable zip>";
+        QStringList entries;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            entries.append(QDir(folder).relativeFilePath(file.fileName()) + ":"
+                + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().toHex()) : "?"));
+        }
+        entries.sort();
+        return "{" + entries.join(' ') + "}";
+    }
+};
+
+TEST_F(InterruptedImportTest, RunAgainItEndsAsAnUninterruptedRun)
+{
+    startOver();
+    int changes = 0;
+    {
+        FileSystem::FailingOperation counter;
+        addRoutes();
+        changes = counter.calls();
+    }
+    const QStringList uninterrupted = state();
+    ASSERT_GT(changes, 0);
+    ASSERT_TRUE(uninterrupted.join('\n').contains("routes/Sorvn-Wrapped.svz"));
+    ASSERT_TRUE(uninterrupted.join('\n').contains("routes/Sorvn-SelfX.svz"));
+
+    // The n-th change and every one after it fail: the disk stays as the
+    // run had left it when it was cut short.
+    for (int cut = 1; cut <= changes; ++cut) {
+        SCOPED_TRACE("cut short at change " + std::to_string(cut) + " of " + std::to_string(changes));
+        startOver();
+        {
+            FileSystem::FailingOperation cutShort(
+                FileSystem::AnyOperation, cut, FileSystem::FailingOperation::Repeat::FromThenOn);
+            addRoutes();
+        }
+        newProcess();
+        addRoutes();
+        EXPECT_EQ(state(), uninterrupted);
+        if (HasFailure())
+            break;
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/manager/ClassifyZips.h"
+#include "core/manager/DownloadedZips.h"
 #include "support/ZipBuilder.h"
 
 #include <ostream>
@@ -133,6 +134,21 @@ TEST_F(ClassifyRunTest, HiddenDownloadsAreLeftAlone)
     EXPECT_EQ(namesIn("original_zips/Installed"), QStringList());
     EXPECT_TRUE(m_run.routeZips.isEmpty());
     EXPECT_TRUE(m_run.badFiles.isEmpty());
+}
+
+// Every download gets a key of its own before any is taken up, whatever the
+// letter case, and without blanks at either end (the index reads its names
+// trimmed): a later download takes the next free number, as display names do.
+TEST_F(ClassifyRunTest, KeysAreSettledBeforeTheDownloadsAreTakenUp)
+{
+    for (const char* name : { "a.zip", "A.zip", "a (2).zip", " b .zip", "B.ZIP" })
+        putDownload(name, plainRoute());
+
+    DownloadedZips::settleKeys();
+
+    EXPECT_EQ(namesIn("downloaded_routes"),
+        QStringList({ "A.zip", "B.ZIP", "a (2).zip", "a (3).zip", "b (2).zip" }));
+    EXPECT_EQ(DownloadedZips::keys(), QStringList({ "a (2)", "a (3)", "A", "b (2)", "B" }));
 }
 
 // In the rebuild chain the report of the last Add Routes run stays: a route

@@ -58,8 +58,7 @@ void ZipRepacker::add(int source, int index, const QString& path)
 
 // A small archive is checked before it is written. A large one is checked
 // by other threads while this one writes it, since inflating every entry is
-// most of a rebuild's work: the new file is deleted again when an entry is
-// found damaged.
+// most of a rebuild's work.
 bool ZipRepacker::write(const QString& output)
 {
     setProgress(0);
@@ -82,8 +81,6 @@ bool ZipRepacker::write(const QString& output)
     const bool written = writeArchive(native);
     for (std::thread& thread : threads)
         thread.join();
-    if (written && !intact)
-        FileSystem::removeFile(native);
     if (!written || !intact)
         return false;
     setProgress(100);

@@ -14,9 +14,9 @@
 // entry keeps its compression and its time.
 //
 // libzip checks an entry's CRC only while it inflates the entry, which a copy
-// never does: write() also reads every planned entry through to its end and
-// leaves no new file when one is damaged. The sources stay open as long as
-// the repacker lives.
+// never does: write() also reads every planned entry through to its end, and
+// one that is damaged fails the write. The sources stay open as long as the
+// repacker lives.
 class ZipRepacker {
 public:
     struct Entry {
@@ -38,9 +38,10 @@ public:
     // planned entries in the order planned.
     void add(int source, int index, const QString& path);
 
-    // Writes the new archive, replacing a file of that name. False, leaving
-    // no new file, when a planned entry is damaged, the archive cannot be
-    // written, or nothing was planned.
+    // Writes the new archive, replacing a file of that name. False when a
+    // planned entry is damaged, the archive cannot be written, or nothing was
+    // planned; what was written then is the caller's to delete, as any output
+    // that failed.
     bool write(const QString& output);
 
     std::function<void(int)> onProgress; // 0 to 100 through write()

@@ -58,15 +58,15 @@ void setAsideListedZips(ProgressSink& progress, IniDocument& report)
     }
 }
 
-// The record of the run starts afresh, saved once its set-aside zips are in.
+// The record of the run starts afresh and replaces the last one, saved once
+// its set-aside zips are in. Like every INI write it fails silently: the
+// import pass adds to whatever record there is.
 void startRecord(ProgressSink& progress)
 {
-    if (FileSystem::exists(Globals::RouteReportIni)) {
-        SetAttributes(Globals::RouteReportIni, FileAttribute::Archive);
-        FileSystem::removeFile(Globals::RouteReportIni);
-    }
     IniDocument report = RouteReport::fresh();
     setAsideListedZips(progress, report);
+    if (FileSystem::exists(Globals::RouteReportIni))
+        SetAttributes(Globals::RouteReportIni, FileAttribute::Archive);
     report.saveTo(Globals::RouteReportIni);
 }
 
@@ -75,6 +75,8 @@ void startRecord(ProgressSink& progress)
 void run(ProgressSink& progress)
 {
     Globals::RouteReportIni = RouteReport::file();
+    // What a run cut short made goes before anything is made again; the
+    // import pass tries again and says so when it cannot.
     MadeZips::recover();
     startRecord(progress);
     DownloadedZips::settleKeys();

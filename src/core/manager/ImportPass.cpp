@@ -42,15 +42,18 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
     outcome.routesFiled = FileRoutes(run);
 }
 
-// Clean's rebuild of the library runs no pre-pass, so the kept originals it
-// brought back into downloaded_routes are taken as the pre-pass takes
-// downloads: what a run cut short left is cleared, and self-extractors are
-// converted again, else they would be refused as manual installs.
-void prepareRebuild(ImportRun& run, ProgressSink& progress)
+// What a run cut short made is cleared before this one goes on (the
+// pre-pass did so too, but its failure shows only here). Clean's rebuild of
+// the library runs no pre-pass, so its self-extractors among the kept
+// originals are converted here, else they would be refused as manual
+// installs.
+void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())
         run.fail(QStringLiteral("Could not clear what an earlier run left."));
-    InstallerZipRebuild::rebuildAll(progress);
+    if (Globals::RebuildRunning)
+        InstallerZipRebuild::rebuildAll(run.progress);
+    DownloadedZips::settleKeys();
 }
 
 } // namespace
@@ -60,9 +63,7 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     const FakeProgressSwitch timer = animate ? animate : [](bool) {};
     Outcome outcome;
     Globals::RouteReportIni = RouteReport::file();
-    if (Globals::RebuildRunning)
-        prepareRebuild(run, run.progress);
-    DownloadedZips::settleKeys();
+    prepare(run);
 
     if (ordinaryFiles(ProgramFolder::file(QStringLiteral("\\downloaded_routes\\*.zip"))).isEmpty()) {
         outcome.noZip = true;

@@ -5,7 +5,6 @@
 #include "core/common/FileSystemFaults.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
-#include "core/common/ZipReader.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
 #include "core/loader/LoadSlot.h"
@@ -16,6 +15,7 @@
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 #include "support/ZipBuilder.h"
+#include "support/ZipContents.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -460,14 +460,9 @@ protected:
     QString filesAfter() const
     {
         QStringList lines;
-        for (const char* area : { "downloaded_routes", "original_zips", "routes", "resources/temp" }) {
-            QDirIterator it(programFile(QLatin1String(area)), QDir::Files | QDir::Hidden | QDir::System,
-                QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                lines.append(describe(QDir(m_program.path()).relativeFilePath(path), path));
-            }
-        }
+        for (const QString& relative :
+            programFilesBelow({ "downloaded_routes", "original_zips", "routes", "resources/temp" }))
+            lines.append(describe(relative, programFile(relative)));
         lines.sort();
         return lines.join(u'\n') + (lines.isEmpty() ? "" : "\n");
     }
@@ -491,23 +486,12 @@ protected:
     // hold its fixture bytes.
     QStringList entriesOf(const QString& archive) const
     {
-        const QString folder = m_temp.nativePath(QStringLiteral("unpacked"));
-        QDir(folder).removeRecursively();
-        ZipReader reader;
-        reader.setInputFile(archive);
-        reader.readZip();
-        reader.setExtractFolder(folder);
-        reader.addFileSpec(QStringLiteral("*"));
-        if (!reader.extract().archiveRead)
+        const auto contents = zipContents(archive, m_temp.nativePath(QStringLiteral("unpacked")));
+        if (!contents)
             return { QStringLiteral("<unreadable>") };
         QStringList entries;
-        for (int i = 0; i < reader.entryCount(); ++i) {
-            const QString entry = reader.entry(i).replace(u'\\', u'/');
-            QFile file(folder + u'/' + entry);
-            const bool same = file.open(QIODevice::ReadOnly) && file.readAll() == fixtureBytes(entry);
-            entries.append(same ? entry : entry + u'!');
-        }
-        entries.sort();
+        for (auto entry = contents->cbegin(); entry != contents->cend(); ++entry)
+            entries.append(entry.value() == fixtureBytes(entry.key()) ? entry.key() : entry.key() + u'!');
         return entries;
     }
 

@@ -2,13 +2,11 @@
 
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
-#include "core/common/ZipReader.h"
 #include "core/manager/RouteReport.h"
 #include "support/ZipBuilder.h"
+#include "support/ZipContents.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 
 ImportPhaseTest::ImportPhaseTest()
 {
@@ -31,22 +29,13 @@ QStringList ImportPhaseTest::namesIn(const QString& relative) const
 
 QMap<QString, QByteArray> ImportPhaseTest::contentsOf(const QString& relative) const
 {
-    const QString folder = m_temp.nativePath(QStringLiteral("unpacked"));
-    QDir(folder).removeRecursively();
-    ZipReader reader;
-    reader.setInputFile(programFile(relative));
-    reader.setExtractFolder(folder);
-    reader.addFileSpec(QStringLiteral("*"));
-    if (!reader.extract().archiveRead)
+    const auto contents = zipContents(programFile(relative), m_temp.nativePath(QStringLiteral("unpacked")));
+    if (!contents)
         return { { QStringLiteral("<unreadable>"), QByteArray() } };
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        const QString path = QDir(folder).relativeFilePath(file.fileName()).replace(u'/', u'\\');
-        contents.insert(path, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
-    }
-    return contents;
+    QMap<QString, QByteArray> withBackslashes;
+    for (auto entry = contents->cbegin(); entry != contents->cend(); ++entry)
+        withBackslashes.insert(QString(entry.key()).replace(u'/', u'\\'), entry.value());
+    return withBackslashes;
 }
 
 QByteArray reportWith(const ReportLines& lines)

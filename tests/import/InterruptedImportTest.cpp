@@ -2,15 +2,14 @@
 #include "core/common/FileSystemFaults.h"
 #include "core/common/Globals.h"
 #include "core/common/WinPath.h"
-#include "core/common/ZipReader.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
 #include "support/ZipBuilder.h"
+#include "support/ZipContents.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 // Add Routes cut short after any change it makes to the disk, as a crash or
@@ -102,44 +101,25 @@ protected:
     QStringList state() const
     {
         QStringList lines;
-        for (const char* area : { "downloaded_routes", "original_zips", "routes", "resources/temp" }) {
-            QDirIterator it(programFile(QLatin1String(area)), QDir::Files | QDir::Hidden | QDir::System,
-                QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                lines.append(QDir(m_program.path()).relativeFilePath(path) + " = " + contentOf(path));
-            }
-        }
-        lines.sort();
+        for (const QString& relative :
+            programFilesBelow({ "downloaded_routes", "original_zips", "routes", "resources/temp" }))
+            lines.append(relative + " = " + contentOf(relative));
         lines.append("index = " + QString::fromUtf8(indexBytes().value_or("<none>")));
         lines.append("scripts = "
             + QString::fromUtf8(programBytes("resources/Do_Not_Delete!/scripts.ini").value_or("<none>")));
         return lines;
     }
 
-    QString contentOf(const QString& path) const
+    QString contentOf(const QString& relative) const
     {
-        if (!path.endsWith(".zip") && !path.endsWith(".svz")) {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().toHex())
-                                                  : "<unreadable>";
-        }
-        const QString folder = m_temp.nativePath("unpacked");
-        QDir(folder).removeRecursively();
-        ZipReader reader;
-        reader.setInputFile(path);
-        reader.setExtractFolder(folder);
-        reader.addFileSpec("*");
-        if (!reader.extract().archiveRead)
+        if (!relative.endsWith(".zip") && !relative.endsWith(".svz"))
+            return QString::fromUtf8(programBytes(relative).value_or("<unreadable>").toHex());
+        const auto contents = zipContents(programFile(relative), m_temp.nativePath("unpacked"));
+        if (!contents)
             return "<unreadable zip>";
         QStringList entries;
-        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            entries.append(QDir(folder).relativeFilePath(file.fileName()) + ":"
-                + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().toHex()) : "?"));
-        }
-        entries.sort();
+        for (auto entry = contents->cbegin(); entry != contents->cend(); ++entry)
+            entries.append(entry.key() + ":" + QString::fromUtf8(entry.value().toHex()));
         return "{" + entries.join(' ') + "}";
     }
 };

@@ -5,6 +5,7 @@
 #include "core/common/Registry.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -49,6 +50,19 @@ std::optional<QByteArray> InstalledProgramTest::programBytes(const QString& rela
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+QStringList InstalledProgramTest::programFilesBelow(const QStringList& folders) const
+{
+    QStringList files;
+    for (const QString& folder : folders) {
+        QDirIterator it(
+            programFile(folder), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(QDir(m_program.path()).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
 }
 
 std::optional<QByteArray> InstalledProgramTest::settingsBytes() const

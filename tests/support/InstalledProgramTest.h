@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -23,6 +24,9 @@ protected:
     QString programFile(const QString& relative) const;
     void putProgramFile(const QString& relative, const QByteArray& bytes = "x") const;
     std::optional<QByteArray> programBytes(const QString& relative) const;
+    // The files below these folders of the program folder, hidden ones too,
+    // by their relative paths, sorted.
+    QStringList programFilesBelow(const QStringList& folders) const;
 
     // The settings file and the library index.
     std::optional<QByteArray> settingsBytes() const;

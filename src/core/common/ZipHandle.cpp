@@ -38,6 +38,18 @@ ZipHandle openZipForReading(const QString& nativePath)
     return ZipHandle(archive);
 }
 
+std::optional<OpenZip> openZipWithNames(const QString& nativePath)
+{
+    ZipHandle archive = nativePath.isEmpty() ? nullptr : openZipForReading(nativePath);
+    QFile file(nativePath);
+    const auto directory
+        = archive && file.open(QIODevice::ReadOnly) ? ZipCentralDirectory::locate(file) : std::nullopt;
+    auto namedWithNul = directory ? directory->entriesNamedWithNul(file) : std::nullopt;
+    if (!namedWithNul)
+        return std::nullopt;
+    return OpenZip { std::move(archive), std::move(*namedWithNul) };
+}
+
 namespace ZipEntries {
 
 QString storedPath(zip_t* archive, zip_uint64_t index)
@@ -53,15 +65,6 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
     if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0)
         return false;
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
-}
-
-std::optional<QSet<qint64>> namedWithNul(const QString& archiveNative)
-{
-    QFile file(archiveNative);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const auto directory = ZipCentralDirectory::locate(file);
-    return directory ? directory->entriesNamedWithNul(file) : std::nullopt;
 }
 
 } // namespace ZipEntries

@@ -16,6 +16,15 @@ using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 // refuses it. Null when the file is no readable zip.
 ZipHandle openZipForReading(const QString& nativePath);
 
+// A zip opened to read its entries, with the directory positions of the
+// entries whose stored name holds a NUL (libzip reports such a name with a
+// space instead); nothing when the file is no readable zip.
+struct OpenZip {
+    ZipHandle archive;
+    QSet<qint64> namedWithNul;
+};
+std::optional<OpenZip> openZipWithNames(const QString& nativePath);
+
 // What the archive readers need to know of an entry before they trust it.
 namespace ZipEntries {
 
@@ -24,10 +33,5 @@ QString storedPath(zip_t* archive, zip_uint64_t index);
 
 // Stored as a symbolic link by a Unix zip tool.
 bool isSymbolicLink(zip_t* archive, zip_uint64_t index);
-
-// Directory positions of the entries whose stored name holds a NUL (libzip
-// reports such a name with a space instead); nullopt when the directory
-// cannot be read.
-std::optional<QSet<qint64>> namedWithNul(const QString& archiveNative);
 
 } // namespace ZipEntries

@@ -207,22 +207,33 @@ QString ZipReader::placedPath(const QString& path) const
     return path.mid(prefix.size());
 }
 
-ZipReader::ExtractResult ZipReader::extract()
+ZipReader::ExtractResult ZipReader::extracting(
+    const std::function<void(const OpenZip&, ExtractResult&)>& place)
 {
     ExtractResult result;
     setProgress(0);
-    const QString archiveNative = WinPath::toNative(m_inputFile);
-    const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
-    const auto namedWithNul = archive ? ZipEntries::namedWithNul(archiveNative) : std::nullopt;
-    if (!archive || !namedWithNul) {
+    const std::optional<OpenZip> opened = openZipWithNames(WinPath::toNative(m_inputFile));
+    if (!opened) {
         fail();
     } else {
         result.archiveRead = true;
+        place(*opened, result);
+    }
+    setProgress(100);
+    if (onEnd)
+        onEnd();
+    return result;
+}
+
+ZipReader::ExtractResult ZipReader::extract()
+{
+    return extracting([this](const OpenZip& opened, ExtractResult& result) {
+        zip_t* archive = opened.archive.get();
         QList<zip_uint64_t> selected;
         QStringList paths;
-        const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
-            const QString path = ZipEntries::storedPath(archive.get(), zip_uint64_t(i));
+            const QString path = ZipEntries::storedPath(archive, zip_uint64_t(i));
             const QString placed = placedPath(path);
             // The stripped folder itself has nothing left to place.
             if (isSelected(path) && !placed.isEmpty()) {
@@ -233,33 +244,22 @@ ZipReader::ExtractResult ZipReader::extract()
 
         const QString baseNative = WinPath::toNative(m_extractFolder);
         const bool baseReady = !baseNative.isEmpty() && FileSystem::makePath(m_extractFolder);
-        Extraction extraction(archive.get(), m_extractFolder, baseNative, m_useFolderNames);
+        Extraction extraction(archive, m_extractFolder, baseNative, m_useFolderNames);
         for (qsizetype k = 0; k < selected.size(); ++k) {
             const Outcome outcome = baseReady
-                ? extraction.entry(selected[k], paths[k], namedWithNul->contains(qint64(selected[k])))
+                ? extraction.entry(selected[k], paths[k], opened.namedWithNul.contains(qint64(selected[k])))
                 : Outcome::Failed;
             if (tally(outcome, result))
                 fail();
             setProgress(int((k + 1) * 100 / selected.size()));
         }
-    }
-    setProgress(100);
-    if (onEnd)
-        onEnd();
-    return result;
+    });
 }
 
 ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
 {
-    ExtractResult result;
-    setProgress(0);
-    const QString archiveNative = WinPath::toNative(m_inputFile);
-    const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
-    const auto namedWithNul = archive ? ZipEntries::namedWithNul(archiveNative) : std::nullopt;
-    if (!archive || !namedWithNul) {
-        fail();
-    } else {
-        result.archiveRead = true;
+    return extracting([this, &foldersOf](const OpenZip& opened, ExtractResult& result) {
+        zip_t* archive = opened.archive.get();
         // One extraction per folder, made when the first entry goes there;
         // null for a folder that cannot be made. The map keeps each folder's
         // name in place for its extraction.
@@ -270,19 +270,18 @@ ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
                 found = extractions.emplace(folder, nullptr).first;
                 const QString baseNative = WinPath::toNative(folder);
                 if (!baseNative.isEmpty() && FileSystem::makePath(folder))
-                    found->second
-                        = std::make_unique<Extraction>(archive.get(), found->first, baseNative, false);
+                    found->second = std::make_unique<Extraction>(archive, found->first, baseNative, false);
             }
             return found->second.get();
         };
-        const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
-            const QString path = ZipEntries::storedPath(archive.get(), zip_uint64_t(i));
+            const QString path = ZipEntries::storedPath(archive, zip_uint64_t(i));
             if (!path.endsWith(QLatin1Char('\\'))) {
                 for (const QString& folder : foldersOf(path)) {
                     Extraction* extraction = extractionInto(folder);
                     const Outcome outcome = extraction
-                        ? extraction->entry(zip_uint64_t(i), path, namedWithNul->contains(i))
+                        ? extraction->entry(zip_uint64_t(i), path, opened.namedWithNul.contains(i))
                         : Outcome::Failed;
                     if (tally(outcome, result))
                         fail();
@@ -290,11 +289,7 @@ ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
             }
             setProgress(int((i + 1) * 100 / count));
         }
-    }
-    setProgress(100);
-    if (onEnd)
-        onEnd();
-    return result;
+    });
 }
 
 void ZipReader::fail() const

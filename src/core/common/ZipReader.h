@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+struct OpenZip;
+
 // Reads zip archives: lists their entries and extracts the entries selected
 // by masks into a folder.
 //
@@ -79,6 +81,9 @@ public:
     std::function<void()> onEnd;
 
 private:
+    // An extraction's frame: the archive opened (or the failure raised), the
+    // progress from 0 to 100 and the end signal around placing its entries.
+    ExtractResult extracting(const std::function<void(const OpenZip&, ExtractResult&)>& place);
     bool isSelected(const QString& storedPath) const;
     QString placedPath(const QString& storedPath) const;
     void fail() const;

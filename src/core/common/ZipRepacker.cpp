@@ -35,17 +35,16 @@ bool readsThrough(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer)
 std::optional<int> ZipRepacker::addSource(const QString& archive)
 {
     const QString native = WinPath::toNative(archive);
-    ZipHandle handle = native.isEmpty() ? nullptr : openZipForReading(native);
-    const auto namedWithNul = handle ? ZipEntries::namedWithNul(native) : std::nullopt;
-    if (!handle || !namedWithNul)
+    std::optional<OpenZip> opened = openZipWithNames(native);
+    if (!opened)
         return std::nullopt;
-    Source source { std::move(handle), native, {} };
+    Source source { std::move(opened->archive), native, {} };
     const zip_int64_t count = zip_get_num_entries(source.archive.get(), 0);
     source.entries.reserve(count);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = zip_uint64_t(i);
         source.entries.append({ ZipEntries::storedPath(source.archive.get(), index),
-            !namedWithNul->contains(i) && !ZipEntries::isSymbolicLink(source.archive.get(), index) });
+            !opened->namedWithNul.contains(i) && !ZipEntries::isSymbolicLink(source.archive.get(), index) });
     }
     m_sources.push_back(std::move(source));
     return int(m_sources.size()) - 1;

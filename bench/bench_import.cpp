@@ -6,10 +6,10 @@
 //     route again without its generated files;
 //   - a plain route zip against a cp of the zip.
 // Add Routes runs in a child process, so that its peak memory is its own; it
-// is printed for every route size, so a larger route shows whether memory
-// stays flat.
+// is printed for every route, so a route of more files, or of the same files
+// made larger, shows whether memory stays flat.
 //
-//   bench_import [file count ...]    (default 5000 20000)
+//   bench_import [file count[xsize factor] ...]    (default 5000 20000 20000x4)
 
 #include "BenchTools.h"
 
@@ -106,16 +106,18 @@ void benchSide(const TempFolder& temp, const Side& side)
         best.ours / best.baseline);
 }
 
-void benchSize(int fileCount)
+void benchRoute(int fileCount, int sizeFactor)
 {
     TempFolder temp;
-    std::printf("%d files: generating...\n", fileCount);
+    std::printf("%d files, sizes x%d: generating...\n", fileCount, sizeFactor);
     const QString source = temp.nativePath(QStringLiteral("source"));
     const QString plain = temp.nativePath(QStringLiteral("BenchRoute.zip"));
     const QString wrapped = temp.nativePath(QStringLiteral("Wrapped.zip"));
     const QString outer = temp.nativePath(QStringLiteral("outer"));
-    if (!makeRouteTree(source + QStringLiteral("/BenchRoute"), fileCount, true) || !zipFolder(source, plain)
-        || !QDir().mkpath(outer) || !QFile::copy(plain, outer + QStringLiteral("/BenchRoute.zip"))
+    // The shared generator's files are 6,000 bytes in the mean.
+    if (!makeRouteTree(source + QStringLiteral("/BenchRoute"), fileCount, true, 6000 * sizeFactor)
+        || !zipFolder(source, plain) || !QDir().mkpath(outer)
+        || !QFile::copy(plain, outer + QStringLiteral("/BenchRoute.zip"))
         || !QFile(outer + QStringLiteral("/readme.txt")).open(QIODevice::WriteOnly)
         || !zipFolder(outer, wrapped)) {
         std::printf("  cannot generate the route\n");
@@ -149,14 +151,16 @@ void benchSize(int fileCount)
 
 int main(int argc, char** argv)
 {
-    QList<int> counts;
+    QStringList routes;
     for (int i = 1; i < argc; ++i)
-        counts.append(std::atoi(argv[i]));
-    if (counts.isEmpty())
-        counts = { 5000, 20000 };
-    for (int count : counts) {
-        if (count > 0)
-            benchSize(count);
+        routes.append(QString::fromLocal8Bit(argv[i]));
+    if (routes.isEmpty())
+        routes = { "5000", "20000", "20000x4" };
+    for (const QString& route : routes) {
+        const int count = route.section(u'x', 0, 0).toInt();
+        const int factor = route.contains(u'x') ? route.section(u'x', 1).toInt() : 1;
+        if (count > 0 && factor > 0)
+            benchRoute(count, factor);
     }
     return 0;
 }

@@ -470,6 +470,10 @@ bool setReadOnly(const QString& path, bool readOnly)
         return false;
     }
     const mode_t mode = readOnly ? (st.st_mode & ~S_IWUSR) : (st.st_mode | S_IWUSR);
+    // A chmod that changes nothing would still stamp the file as changed,
+    // and readers that cache what a file holds would read it again.
+    if (mode == st.st_mode)
+        return true;
     return ::chmod(encoded(native).constData(), mode & 07777) == 0;
 }
 

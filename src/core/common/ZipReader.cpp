@@ -130,13 +130,15 @@ private:
     int m_temporarySerial = 0;
 };
 
-// The directory of the archive read last, while that file is unchanged: the
-// import reads one route zip's directory in every phase, and a directory of
-// 20,000 entries costs libzip tens of milliseconds to read.
+// The archive read last, open, with its directory, while that file is
+// unchanged: the import reads one route zip's directory in every phase and
+// then extracts from it, and libzip takes tens of milliseconds to open a zip
+// of 20,000 entries.
 struct DirectoryCache {
     QString archive;
     ReadStamp stamp;
     QStringList entries;
+    std::shared_ptr<const OpenZip> opened;
 };
 
 DirectoryCache& lastDirectoryRead()
@@ -155,19 +157,21 @@ bool ZipReader::readZip()
         m_entries = cache.entries;
         return true;
     }
+    // The archive read before is closed first: the cache keeps one open.
+    cache = {};
     ReadStamp stamp;
     stamp.take(m_inputFile);
-    const QString archiveNative = WinPath::toNative(m_inputFile);
-    const ZipHandle archive = archiveNative.isEmpty() ? nullptr : openZipForReading(archiveNative);
-    if (!archive) {
+    std::optional<OpenZip> opened = openZipWithNames(WinPath::toNative(m_inputFile));
+    if (!opened) {
         fail();
         return false;
     }
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    zip_t* archive = opened->archive.get();
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
     m_entries.reserve(count);
     for (zip_int64_t i = 0; i < count; ++i)
-        m_entries.append(ZipEntries::storedPath(archive.get(), zip_uint64_t(i)));
-    cache = { m_inputFile, stamp, m_entries };
+        m_entries.append(ZipEntries::storedPath(archive, zip_uint64_t(i)));
+    cache = { m_inputFile, stamp, m_entries, std::make_shared<const OpenZip>(std::move(*opened)) };
     return true;
 }
 
@@ -212,12 +216,17 @@ ZipReader::ExtractResult ZipReader::extracting(
 {
     ExtractResult result;
     setProgress(0);
-    const std::optional<OpenZip> opened = openZipWithNames(WinPath::toNative(m_inputFile));
-    if (!opened) {
+    const DirectoryCache& cache = lastDirectoryRead();
+    std::optional<OpenZip> opened;
+    const bool readBefore
+        = cache.opened && cache.archive == m_inputFile && cache.stamp.unchanged(m_inputFile);
+    if (!readBefore)
+        opened = openZipWithNames(WinPath::toNative(m_inputFile));
+    if (!readBefore && !opened) {
         fail();
     } else {
         result.archiveRead = true;
-        place(*opened, result);
+        place(readBefore ? *cache.opened : *opened, result);
     }
     setProgress(100);
     if (onEnd)

@@ -10,9 +10,10 @@ struct OpenZip;
 // Reads zip archives: lists their entries and extracts the entries selected
 // by masks into a folder.
 //
-// The archive is opened only within readZip() and extract(), never held open
-// between calls, so a caller may delete or rename it next. Self-extractors
-// open whether or not their offsets count the stub in front.
+// The archive listed last stays open for the extractions that follow while
+// the file is unchanged, until another archive is listed; a caller may still
+// delete or rename it next. Self-extractors open whether or not their offsets
+// count the stub in front.
 //
 // Entry names come from outside and never write outside the extraction
 // folder: an entry with an absolute path, a drive letter, a ".." component or

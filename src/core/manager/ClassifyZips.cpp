@@ -23,12 +23,12 @@ Contents contentsOf(const ZipReader& reader)
 {
     Contents contents;
     for (int i = 0; i < reader.entryCount(); ++i) {
-        const QString path = reader.entry(i).toLower();
+        const QString path = reader.entry(i);
         if (RouteEntries::isMacMetadata(path))
             continue;
-        if (path.contains(QLatin1String(".zip")))
+        if (path.contains(QLatin1String(".zip"), Qt::CaseInsensitive))
             ++contents.innerZips;
-        if (path.contains(QLatin1String(".exe")))
+        if (path.contains(QLatin1String(".exe"), Qt::CaseInsensitive))
             contents.hasProgram = true;
     }
     return contents;

@@ -45,9 +45,9 @@ std::optional<QString> installerEntry(const QString& download)
     reader.setInputFile(download);
     reader.readZip();
     for (int i = 0; i < reader.entryCount(); ++i) {
-        const QString path = reader.entry(i).toLower();
-        if (path.contains(QLatin1String(".exe")) && !RouteEntries::isMacMetadata(path))
-            return path;
+        const QString path = reader.entry(i);
+        if (path.contains(QLatin1String(".exe"), Qt::CaseInsensitive) && !RouteEntries::isMacMetadata(path))
+            return path.toLower();
     }
     return std::nullopt;
 }

@@ -240,7 +240,7 @@ private:
         // component.
         const QList<ZipRepacker::Entry>& outer = outerEntries();
         for (int i = 0; i < outer.size(); ++i) {
-            if (i != inner && !isPlaced(outer[i].path, component) && !place(tree, *m_outer, i, outer[i].path))
+            if (i != inner && !staysOut(outer[i].path, component) && !place(tree, *m_outer, i, outer[i].path))
                 return false;
         }
         if (!(component ? placeComponent(tree, *innerSource, innerPath) : placeRoute(tree, *innerSource)))
@@ -252,7 +252,7 @@ private:
 
     // Folder entries, the Mac's additions and, where asked, generated files
     // have no place in the new zip.
-    static bool isPlaced(const QString& path, bool dropGenerated)
+    static bool staysOut(const QString& path, bool dropGenerated)
     {
         return path.endsWith(u'\\') || RouteEntries::isMacMetadata(path)
             || (dropGenerated && RouteEntries::isGenerated(path));
@@ -272,7 +272,7 @@ private:
         const QString folder = innerPath.chopped(4);
         const QList<ZipRepacker::Entry>& entries = m_repacker.entries(source);
         for (int i = 0; i < entries.size(); ++i) {
-            if (isPlaced(entries[i].path, true))
+            if (staysOut(entries[i].path, true))
                 continue;
             if (!place(tree, source, i, folder + u'\\' + WinPath::fileName(entries[i].path)))
                 return false;
@@ -293,7 +293,7 @@ private:
             const QString& path = entries[i].path;
             const bool belowPrefix = !prefix.isEmpty() && path.startsWith(prefix, Qt::CaseInsensitive);
             const QString stripped = belowPrefix ? path.mid(prefix.size()) : path;
-            if (stripped.isEmpty() || isPlaced(stripped, true))
+            if (stripped.isEmpty() || staysOut(stripped, true))
                 continue;
             if (!place(tree, source, i, stripped))
                 return false;

@@ -8,7 +8,7 @@
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
-#include "core/common/SimulatorText.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
@@ -43,7 +43,7 @@ QString traceLines(int index, const ScannedConsist& consist)
 // The trace holds this analysis only, even where the wipe left an old one.
 void writeTrace(CheckupRun& run, const QString& trace)
 {
-    if (!trace.isEmpty() && !FileSystem::writeFile(CheckupFiles::consistTrace(), trace.toUtf8()))
+    if (!trace.isEmpty() && !TextEncoding::writeFile(CheckupFiles::consistTrace(), trace))
         run.problems.noteUnwritten(CheckupFiles::consistTrace());
 }
 
@@ -87,7 +87,7 @@ void AnalyzeConsists(CheckupRun& run)
     for (const QString& name : names) {
         run.stepValue(run.maximum());
         const auto path = WinPath::safeJoin(consists, name);
-        const std::optional<QString> text = path ? SimulatorText::readFile(*path) : std::nullopt;
+        const std::optional<QString> text = path ? TextEncoding::readFile(*path) : std::nullopt;
         if (!text) {
             ++run.problems.unreadableFiles;
             continue;

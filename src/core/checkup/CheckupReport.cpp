@@ -6,6 +6,7 @@
 #include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/Shell.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 #include "core/manager/ReportPage.h"
 
@@ -273,7 +274,7 @@ Outcome ShowCheckupReport(const QString& version, const Clock& clock)
         static_cast<void>(SetAttributes(page, FileAttribute::Archive));
     const ReportPage::Frame frame = frameAt(clock ? clock() : QDateTime::currentDateTime());
     if (!FileSystem::writeFile(page,
-            ReportPage::reportPage(frame, sectionWrites(readResults(QString::fromUtf8(*bytes))), version))
+            ReportPage::reportPage(frame, sectionWrites(readResults(TextEncoding::decode(*bytes))), version))
         || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
         return Outcome::NotWritten;
 

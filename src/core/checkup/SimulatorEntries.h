@@ -5,7 +5,7 @@
 #include <optional>
 
 // Reading entries out of the simulator's text files once they are decoded
-// (SimulatorText). Keywords are found without regard to letter case; real
+// (TextEncoding). Keywords are found without regard to letter case; real
 // files end their lines with CR LF, hand-edited ones with CR or LF alone.
 namespace SimulatorEntries {
 

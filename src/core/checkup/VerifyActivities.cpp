@@ -5,7 +5,7 @@
 #include "core/checkup/RouteFileLists.h"
 #include "core/checkup/SimulatorEntries.h"
 #include "core/checkup/VerifyServices.h"
-#include "core/common/SimulatorText.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 
 namespace {
@@ -98,7 +98,7 @@ void checkServices(CheckupRun& run, const QString& text, const ActivityPlace& pl
 
 void checkActivity(CheckupRun& run, const QString& path)
 {
-    const std::optional<QString> text = SimulatorText::readFile(path);
+    const std::optional<QString> text = TextEncoding::readFile(path);
     if (!text) {
         ++run.problems.unreadableFiles;
         return;

@@ -5,7 +5,7 @@
 #include "core/checkup/RouteFileLists.h"
 #include "core/checkup/SimulatorEntries.h"
 #include "core/common/FileSystem.h"
-#include "core/common/SimulatorText.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
@@ -77,7 +77,7 @@ void setVerdict(CheckupRun& run, const QString& path, const QString& servicesFol
 
 void testService(CheckupRun& run, const QString& path, QSet<QString>& presentConsists)
 {
-    const std::optional<QString> text = SimulatorText::readFile(path);
+    const std::optional<QString> text = TextEncoding::readFile(path);
     if (!text) {
         ++run.problems.unreadableFiles;
         return;

@@ -6,7 +6,6 @@
 namespace {
 
 const QByteArray LineEnd = "\r\n";
-const QByteArray ByteOrderMark = "\xEF\xBB\xBF";
 
 QString foldName(const QString& name)
 {
@@ -26,9 +25,6 @@ QString firstLineOf(const QString& text)
 // A header runs to the last "]" so that names holding "]" read back as written.
 std::optional<QString> sectionNameOf(QByteArrayView text)
 {
-    if (text.startsWith(ByteOrderMark)) {
-        text = text.sliced(ByteOrderMark.size());
-    }
     text = text.trimmed();
     if (!text.startsWith('[')) {
         return std::nullopt;
@@ -59,9 +55,11 @@ QString valueOf(const QByteArray& text)
 
 } // namespace
 
-IniDocument IniDocument::fromBytes(const QByteArray& bytes)
+IniDocument IniDocument::fromBytes(const QByteArray& fileBytes)
 {
     IniDocument document;
+    const auto [bytes, encoding] = TextEncoding::toUtf8(fileBytes);
+    document.m_encoding = encoding;
     qsizetype start = 0;
     while (start < bytes.size()) {
         Line line;
@@ -117,7 +115,7 @@ QByteArray IniDocument::toBytes() const
         bytes += section.header.end;
         appendLines(section.lines);
     }
-    return bytes;
+    return TextEncoding::fromUtf8(bytes, m_encoding);
 }
 
 bool IniDocument::saveTo(const QString& file) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/TextEncoding.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -9,8 +11,9 @@
 // A private-profile (INI) file held in memory, with the rules of the Windows
 // profile functions: section and key names compare case-blind and without
 // blanks at either end, the first section of a name and in it the first key of
-// a name count, a key is "name=value" on one line. Lines the document does not
-// change keep their bytes (line ends, comments, blank lines, stray text).
+// a name count, a key is "name=value" on one line. The file's text follows
+// TextEncoding. Lines the document does not change keep their bytes (line
+// ends, comments, blank lines, stray text).
 //
 // Passes that write many keys load a document, change it and save it once; the
 // single-call operations in IniFile.h use the same rules.
@@ -49,7 +52,7 @@ public:
 
 private:
     struct Line {
-        QByteArray text; // without its line end
+        QByteArray text; // UTF-8, without its line end
         QByteArray end; // "\r\n", "\n", or empty for a last line without one
         std::optional<QString> key; // folded key name, when the line holds a key
     };
@@ -67,6 +70,7 @@ private:
     static void indexKeys(Section& section);
     void indexSections();
 
+    TextEncoding::Encoding m_encoding = TextEncoding::Encoding::Utf8;
     QList<Line> m_preamble; // lines before the first section: part of no section
     QList<Section> m_sections;
     QHash<QString, qsizetype> m_sectionIndex; // folded section name -> first section

@@ -6,6 +6,7 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 #include "core/loader/UndoLists.h"
@@ -89,7 +90,7 @@ CustomScriptCommands::CustomScriptCommands(const LoadSteps::Places& places)
 
 QStringList CustomScriptCommands::linesOf(const QByteArray& text)
 {
-    QStringList lines = QString::fromLatin1(text).split(QLatin1Char('\n'));
+    QStringList lines = TextEncoding::decode(text).split(QLatin1Char('\n'));
     for (QString& line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

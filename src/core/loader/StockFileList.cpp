@@ -1,6 +1,7 @@
 #include "core/loader/StockFileList.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/TextEncoding.h"
 
 namespace StockFileList {
 
@@ -23,7 +24,7 @@ QStringList read(const QString& listFile)
     const std::optional<QByteArray> bytes = FileSystem::readFile(listFile);
     if (!bytes || bytes->isEmpty())
         return {};
-    QStringList lines = QString::fromLocal8Bit(*bytes).split(QStringLiteral("\r\n"));
+    QStringList lines = TextEncoding::decode(*bytes).split(QStringLiteral("\r\n"));
     // The last line's CR LF ends it; it opens no further line.
     if (lines.last().isEmpty())
         lines.removeLast();

@@ -3,6 +3,7 @@
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 
 namespace {
@@ -41,7 +42,7 @@ QStringList read(const QString& file)
     const auto bytes = FileSystem::readFile(file);
     if (!bytes || bytes->isEmpty())
         return {};
-    QStringList lines = QString::fromLatin1(*bytes).split(LineEnd);
+    QStringList lines = TextEncoding::decode(*bytes).split(LineEnd);
     // The CR LF after the last line leaves an empty piece behind it.
     if (lines.last().isEmpty())
         lines.removeLast();
@@ -53,7 +54,7 @@ bool write(const QString& file, const QStringList& lines)
     QString text;
     for (const QString& line : lines)
         text += line + LineEnd;
-    return FileSystem::writeFile(file, text.toLatin1());
+    return TextEncoding::writeFile(file, text);
 }
 
 std::optional<QString> insideSlot(const QString& slotFolder, const QString& line)

@@ -7,8 +7,9 @@
 // The two undo lists of the last load in the settings folder: current.hvl
 // names every file the load placed in the slot, default.hvl every backup it
 // made of a slot file it was about to overwrite. One path per line, CR LF
-// after each, ANSI text, read back whole: a line is a literal name, never a
-// pattern, and is never trimmed.
+// after each, read back whole: a line is a literal name, never a pattern, and
+// is never trimmed. The text follows TextEncoding, so that a name in any
+// script is undone as it was placed.
 namespace UndoLists {
 
 QString currentFile();

@@ -6,6 +6,7 @@
 #include "core/common/IniDocument.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 #include "core/manager/DownloadedZips.h"
 #include "core/manager/InstallerZipRebuild.h"
@@ -23,7 +24,7 @@ QStringList listedZips()
     const auto bytes = FileSystem::readFile(ProgramFolder::miscInfo() + QStringLiteral("\\files.hvl"));
     if (!bytes || bytes->isEmpty())
         return {};
-    QStringList lines = QString::fromUtf8(*bytes).split(u'\n');
+    QStringList lines = TextEncoding::decode(*bytes).split(u'\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     for (QString& line : lines) {

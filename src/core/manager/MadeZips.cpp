@@ -4,6 +4,7 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 
 namespace MadeZips {
@@ -44,7 +45,7 @@ bool save(const QStringList& keys)
 {
     if (keys.isEmpty())
         return !FileSystem::exists(listFile()) || FileSystem::removeFile(listFile());
-    return FileSystem::writeFile(listFile(), (keys.join(LineEnd) + LineEnd).toUtf8());
+    return TextEncoding::writeFile(listFile(), keys.join(LineEnd) + LineEnd);
 }
 
 } // namespace
@@ -61,8 +62,8 @@ QString workFolder(const QString& madeKey)
 
 QStringList listed()
 {
-    const auto bytes = FileSystem::readFile(listFile());
-    return bytes ? QString::fromUtf8(*bytes).split(LineEnd, Qt::SkipEmptyParts) : QStringList();
+    const auto text = TextEncoding::readFile(listFile());
+    return text ? text->split(LineEnd, Qt::SkipEmptyParts) : QStringList();
 }
 
 bool note(const QString& madeKey)

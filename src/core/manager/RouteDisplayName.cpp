@@ -1,7 +1,7 @@
 #include "core/manager/RouteDisplayName.h"
 
 #include "core/common/FileSystem.h"
-#include "core/common/SimulatorText.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
@@ -76,7 +76,7 @@ QString base(const QString& infoFolder, const QString& routeKey)
 {
     std::optional<QString> name;
     if (const std::optional<QString> trackFile = firstTrackFile(infoFolder)) {
-        if (const std::optional<QString> text = SimulatorText::readFile(*trackFile))
+        if (const std::optional<QString> text = TextEncoding::readFile(*trackFile))
             name = fromTrackText(*text);
     }
     return trimBlanks(cutToLongest(trimBlanks(cleaned(name.value_or(routeKey)))));

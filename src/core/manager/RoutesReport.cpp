@@ -7,6 +7,7 @@
 #include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
 #include "core/common/Shell.h"
+#include "core/common/TextEncoding.h"
 #include "core/manager/ReportPage.h"
 #include "core/manager/RouteReport.h"
 
@@ -141,7 +142,7 @@ bool show(const QString& version, const Clock& clock)
         return false;
     // The index is read once, however many routes the run added.
     const auto index = IniDocument::fromFile(ProgramFolder::indexFile());
-    const auto states = readRecord(QString::fromUtf8(*bytes), index.value_or(IniDocument::fromBytes({})));
+    const auto states = readRecord(TextEncoding::decode(*bytes), index.value_or(IniDocument::fromBytes({})));
 
     QStringList writes;
     for (std::size_t i = 0; i < sections().size(); ++i) {

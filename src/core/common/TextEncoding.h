@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+// The one rule by which every text file is read and written, so that a name
+// in any script survives the round trip through the program's files.
+//
+// Reading: a byte-order mark decides (UTF-16LE, UTF-16BE, UTF-8). Without
+// one, the bytes are UTF-8 when they are valid UTF-8, else Windows code page
+// 1252: that is how the files of an install made on Windows arrive, and how
+// older or hand-edited simulator files are stored (most are UTF-16LE).
+//
+// Writing the program's own files (INI files, undo lists, its lists and
+// logs): a new file is UTF-8; a file is saved back in the encoding it was read
+// in, its mark included; a cp1252 file that gains a character cp1252 cannot
+// hold is rewritten whole as UTF-8, so that one file never mixes encodings
+// and no name ever becomes "?".
+namespace TextEncoding {
+
+enum class Encoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE, Cp1252 };
+
+Encoding detect(QByteArrayView bytes);
+
+// The text of a file's bytes as UTF-8 without the mark, and the encoding it
+// was read in. A UTF-8 file's bytes are shared, not copied: the program's own
+// files may be large.
+struct Utf8Text {
+    QByteArray text;
+    Encoding encoding = Encoding::Utf8;
+};
+Utf8Text toUtf8(const QByteArray& bytes);
+
+// The bytes that save UTF-8 text read in the given encoding.
+QByteArray fromUtf8(const QByteArray& text, Encoding readIn);
+
+// The text of a file's bytes.
+QString decode(const QByteArray& bytes);
+
+// The decoded text of a whole file; nothing when it cannot be read.
+std::optional<QString> readFile(const QString& path);
+
+// Replaces the text of one of the program's own files, saved in the encoding
+// the file is in now (a new or empty file: UTF-8). False when it cannot be
+// written; the file then keeps what it held.
+[[nodiscard]] bool writeFile(const QString& path, const QString& text);
+
+} // namespace TextEncoding

@@ -1,0 +1,155 @@
+#include "core/common/TextEncoding.h"
+#include "core/common/FileSystem.h"
+#include "core/common/IniFile.h"
+#include "core/loader/CustomScriptCommands.h"
+#include "core/loader/StockFileList.h"
+#include "core/loader/UndoLists.h"
+#include "support/QtPrinters.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low).append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+// One file's text in each encoding, as the program finds it and as it must
+// leave it after gaining a line cp1252 can hold and, then, one it cannot.
+struct Encoded {
+    const char* label;
+    QString text;
+    QByteArray bytes;
+    QByteArray withHoldable;
+    QByteArray withForeign;
+};
+
+const QString Holdable = QStringLiteral("Next=\u2018\u0178\u2019\r\n");
+const QString Foreign = QStringLiteral("Last=\u99C5\r\n");
+
+// A text that UTF encodings hold, written as an INI section: it also serves
+// as undo list, stock list, script and simulator file.
+Encoded inUtf(const char* label, const std::function<QByteArray(const QString&)>& encode)
+{
+    const QString text
+        = QStringLiteral("[\u017Dilina]\r\nName=\u0412\u043E\u043A\u0437\u0430\u043B \u99C5\r\n");
+    return { label, text, encode(text), encode(text + Holdable), encode(text + Holdable + Foreign) };
+}
+
+std::vector<Encoded> encodings()
+{
+    // Code page 1252 as Windows writes it: 0x80 to 0x9F are printable
+    // characters, and a byte it leaves undefined (0x81) comes back as it was.
+    const QByteArray cp1252 = "[Z\xFCrich]\r\nName=Chur \x96 \x80"
+                              "5\x85\x92\x81\r\n";
+    const QString cp1252Text
+        = QStringLiteral("[Z\u00FCrich]\r\nName=Chur \u2013 \u20AC5\u2026\u2019\u0081\r\n");
+    return {
+        inUtf("UTF-8", [](const QString& text) { return text.toUtf8(); }),
+        inUtf("UTF-8 with mark", [](const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); }),
+        inUtf("UTF-16LE", [](const QString& text) { return utf16(text, false); }),
+        inUtf("UTF-16BE", [](const QString& text) { return utf16(text, true); }),
+        // Gaining a character cp1252 lacks turns the whole file into UTF-8.
+        { "cp1252", cp1252Text, cp1252, cp1252 + "Next=\x91\x9F\x92\r\n",
+            (cp1252Text + Holdable + Foreign).toUtf8() },
+    };
+}
+
+class TextEncodingTest : public ::testing::Test {
+protected:
+    QString file() const { return m_temp.path() + QStringLiteral("/list.hvl"); }
+    void put(const QByteArray& bytes) const { ASSERT_TRUE(FileSystem::writeFile(file(), bytes)); }
+    QByteArray bytes() const { return FileSystem::readFile(file()).value_or("<missing>"); }
+
+    TempFolder m_temp;
+};
+
+QStringList linesOf(const QString& text)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+TEST_F(TextEncodingTest, EveryKindOfFileReadsEachEncoding)
+{
+    for (const Encoded& e : encodings()) {
+        SCOPED_TRACE(e.label);
+        put(e.bytes);
+        const QStringList lines = linesOf(e.text);
+        const QString name = lines[1].mid(5);
+        EXPECT_EQ(TextEncoding::readFile(file()), e.text) << "simulator text";
+        EXPECT_EQ(ReadINI(lines[0].mid(1).chopped(1), QStringLiteral("Name"), {}, file()), name) << "INI";
+        EXPECT_EQ(UndoLists::read(file()), lines) << "undo list";
+        EXPECT_EQ(StockFileList::read(file()), lines) << "stock list";
+        EXPECT_EQ(CustomScriptCommands::linesOf(e.bytes).mid(0, 2), lines) << "script";
+    }
+}
+
+TEST_F(TextEncodingTest, OwnFilesAreSavedInTheirEncodingUntilItCannotHoldTheirText)
+{
+    // The INI layer and the undo lists each append the same lines.
+    using Append = std::function<void(const QString& section, const QString& line)>;
+    const std::vector<std::pair<const char*, Append>> writers {
+        { "INI",
+            [this](const QString& section, const QString& line) {
+                WriteINI(section, line.section(u'=', 0, 0), line.section(u'=', 1), file());
+            } },
+        { "undo list",
+            [this](const QString&, const QString& line) {
+                ASSERT_TRUE(UndoLists::write(file(), UndoLists::read(file()) << line));
+            } },
+    };
+    for (const auto& [kind, append] : writers) {
+        for (const Encoded& e : encodings()) {
+            SCOPED_TRACE(std::string(kind) + ", " + e.label);
+            put(e.bytes);
+            const QString section = linesOf(e.text)[0].mid(1).chopped(1);
+            append(section, Holdable.chopped(2));
+            EXPECT_EQ(bytes(), e.withHoldable);
+            append(section, Foreign.chopped(2));
+            EXPECT_EQ(bytes(), e.withForeign);
+        }
+    }
+}
+
+TEST_F(TextEncodingTest, NewFilesAreUtf8AndAMarkCountsOnlyAtTheStart)
+{
+    ASSERT_TRUE(UndoLists::write(file(), { QStringLiteral("C:\\Hry\\\u99C5.s") }));
+    EXPECT_EQ(bytes(), "C:\\Hry\\\xE9\xA7\x85.s\r\n");
+    ASSERT_TRUE(FileSystem::removeFile(file()));
+    WriteINI(QStringLiteral("\u99C5"), QStringLiteral("k"), QStringLiteral("v"), file());
+    EXPECT_EQ(bytes(), "[\xE9\xA7\x85]\r\nk=v\r\n");
+
+    const struct {
+        const char* label;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { "empty", "", "" },
+        { "mark further on", "ab\xFF\xFE", QStringLiteral("ab\u00FF\u00FE") },
+        // Not UTF-8: overlong, surrogate, beyond U+10FFFF, cut short.
+        { "overlong slash", "\xC0\xAF", QStringLiteral("\u00C0\u00AF") },
+        { "encoded surrogate", "\xED\xA0\x80", QStringLiteral("\u00ED\u00A0\u20AC") },
+        { "beyond the last code point", "\xF4\x90\x80\x80", QStringLiteral("\u00F4\u0090\u20AC\u20AC") },
+        { "cut short", "x\xE9\xA7", QStringLiteral("x\u00E9\u00A7") },
+        { "four bytes", "\xF0\x9F\x9A\x82", QString::fromUcs4(U"\U0001F682") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(TextEncoding::decode(c.bytes), c.text);
+    }
+}
+
+} // namespace

@@ -164,6 +164,77 @@ TEST_F(IniTest, ReadsValuesAsTheProfileFunctionsDeliver)
     }
 }
 
+// Cases where the profile functions as Wine runs them read or write
+// differently from a naive reader: each a prepared file, operations, then the
+// bytes the file must hold and what reads must give.
+TEST_F(IniTest, ReadsAndWritesAsTheProfileFunctions)
+{
+    const auto none = std::optional<QByteArray>();
+    struct Read {
+        QString section;
+        QString key;
+        QString defaultValue;
+        QString expected;
+    };
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> before;
+        std::vector<Change> changes;
+        std::optional<QByteArray> after;
+        std::vector<Read> reads;
+    };
+    const Case cases[] = {
+        { "names and values are cut at their first line break", none,
+            { { Change::Write, "Added\r\n[routes]", "k\nj", "v\rw" }, { Change::Write, "B\n", "x", "1" },
+                { Change::Write, "B", "y", "2" }, { Change::DeleteKey, "B\r\nz", "x\n", "" } },
+            "[Added]\r\nk=v\r\n[B]\r\ny=2\r\n",
+            { { "added\nother", "K\r", "", "v" }, { "routes", "k", "none", "none" } } },
+        { "a section cut at its line break is removed", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n",
+            { { Change::DeleteSection, "A\r\nB", "", "" } }, "[B]\r\ny=2\r\n", {} },
+        { "\"[\" without \"]\" opens no section: it is a key line", "[A]\r\nx=1\r\n[Broken\r\ny=2\r\n",
+            { { Change::Write, "A", "y", "3" } }, "[A]\r\nx=1\r\n[Broken\r\ny=3\r\n",
+            { { "A", "x", "", "1" }, { "Broken", "y", "none", "none" },
+                { "A", "[Broken", "none", "none" } } },
+        { "a default loses its trailing blanks, never its first character", none, {}, none,
+            { { "A", "k", "No Data!  ", "No Data!" }, { "A", "k", " a \t ", " a \t" },
+                { "A", "k", "   ", " " }, { "A", "k", "", "" } } },
+        { "CR-only line ends read line by line", "[A]\rx=1\ry= 2 \r[B]\rz=3",
+            { { Change::Write, "a", "x", "9" }, { Change::Write, "b", "w", "4" } },
+            "[A]\rx=9\ry= 2 \r[B]\rz=3\r\nw=4\r\n",
+            { { "A", "y", "", "2" }, { "B", "z", "", "3" }, { "A", "z", "none", "none" } } },
+        { "mixed line ends each end a line", "[A]\n\rx=1\r\r\ny=2\n", {}, "[A]\n\rx=1\r\r\ny=2\n",
+            { { "A", "x", "", "1" }, { "A", "y", "", "2" } } },
+        { "a line without \"=\" is a key: written over in place", "[A]\r\n Flag \r\nx=1\r\n",
+            { { Change::Write, "A", "flag", "on" } }, "[A]\r\nFlag=on\r\nx=1\r\n",
+            { { "A", "flag", "", "on" } } },
+        { "a line without \"=\" is a key: deleted, and read as missing", "[A]\r\nflag\r\nx=1\r\nflag2\r\n",
+            { { Change::DeleteKey, "A", "FLAG", "" } }, "[A]\r\nx=1\r\nflag2\r\n",
+            { { "A", "flag2", "none", "none" }, { "A", "flag", "none", "none" } } },
+        { "only blanks and tabs are trimmed",
+            "[\xC2\xA0"
+            "A]\r\nk=\xC2\xA0v\xE2\x80\x83\r\n\tt\t=\t x \t\r\n",
+            {},
+            "[\xC2\xA0"
+            "A]\r\nk=\xC2\xA0v\xE2\x80\x83\r\n\tt\t=\t x \t\r\n",
+            { { "\u00A0A", "k", "", "\u00A0v\u2003" }, { "\u00A0a", "T", "", "x" },
+                { "A", "k", "none", "none" } } },
+        { "a non-breaking space written stays", none, { { Change::Write, "A", "k", "\u00A0v\u00A0" } },
+            "[A]\r\nk=\xC2\xA0v\xC2\xA0\r\n", { { "A", "k", "", "\u00A0v\u00A0" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.before);
+        for (const Change& change : c.changes) {
+            apply(change, path());
+        }
+        EXPECT_EQ(content(), c.after);
+        for (const Read& read : c.reads) {
+            EXPECT_EQ(ReadINI(read.section, read.key, read.defaultValue, path()), read.expected)
+                << read.section.toStdString() << " " << read.key.toStdString();
+        }
+    }
+}
+
 TEST_F(IniTest, ReadsAtMost2047Characters)
 {
     const QString exact(2047, u'x');
@@ -208,7 +279,7 @@ TEST_F(IniTest, DocumentRoundTripsBytesItDoesNotChange)
     IniDocument document = IniDocument::fromBytes(odd);
     EXPECT_EQ(document.toBytes(), odd);
     EXPECT_EQ(document.value("a", "K"), "v");
-    EXPECT_TRUE(document.hasSection("broken"));
+    EXPECT_FALSE(document.hasSection("broken"));
     EXPECT_FALSE(document.removeKey("A", "absent"));
     EXPECT_FALSE(document.addSection(" b"));
     EXPECT_EQ(document.toBytes(), odd);

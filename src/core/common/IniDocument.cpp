@@ -3,76 +3,110 @@
 #include "FileSystem.h"
 #include "WinPath.h"
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray LineEnd = "\r\n";
 
-QString foldName(const QString& name)
+bool isLineBreak(QChar c)
 {
-    return name.trimmed().toCaseFolded();
+    return c == u'\r' || c == u'\n';
 }
 
-QString firstLineOf(const QString& text)
+bool endsLine(char c)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\r' || text[i] == u'\n') {
-            return text.left(i);
-        }
+    return c == '\r' || c == '\n';
+}
+
+bool isAsciiSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// A name or value given by a caller ends at its first line break, which
+// would otherwise split its line in two.
+QStringView firstLineOf(QStringView text)
+{
+    return text.first(std::find_if(text.cbegin(), text.cend(), isLineBreak) - text.cbegin());
+}
+
+// Blanks around a name do not count. As in the profile functions, only ASCII
+// white space is a blank, so that a non-breaking space stays part of a name.
+QString nameOf(QStringView text)
+{
+    while (!text.isEmpty() && isAsciiSpace(text.front())) {
+        text = text.sliced(1);
     }
-    return text;
+    while (!text.isEmpty() && isAsciiSpace(text.back())) {
+        text.chop(1);
+    }
+    return text.toString();
 }
 
-// A header runs to the last "]" so that names holding "]" read back as written.
+QString foldName(QStringView name)
+{
+    return nameOf(firstLineOf(name)).toCaseFolded();
+}
+
+// A header runs to the last "]" so that names holding "]" read back as
+// written. A line that opens with "[" and never closes it is no header: the
+// profile functions read it as a key line of the section it stands in.
 std::optional<QString> sectionNameOf(QByteArrayView text)
 {
     text = text.trimmed();
-    if (!text.startsWith('[')) {
+    const qsizetype close = text.lastIndexOf(']');
+    if (!text.startsWith('[') || close < 0) {
         return std::nullopt;
     }
-    const qsizetype close = text.lastIndexOf(']');
-    const QByteArrayView name = close > 0 ? text.sliced(1, close - 1) : text.sliced(1);
-    return foldName(QString::fromUtf8(name));
+    return foldName(QString::fromUtf8(text.sliced(1, close - 1)));
 }
 
+// Every line holding more than blanks is a key; a line without "=" is a key
+// without a value, read as missing but replaced by a write of its name.
 std::optional<QString> keyNameOf(const QByteArray& text)
+{
+    if (text.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype equals = text.indexOf('=');
+    return foldName(QString::fromUtf8(equals < 0 ? text : text.left(equals)));
+}
+
+std::optional<QString> valueOf(const QByteArray& text)
 {
     const qsizetype equals = text.indexOf('=');
     if (equals < 0) {
         return std::nullopt;
     }
-    return foldName(QString::fromUtf8(text.left(equals)));
-}
-
-QString valueOf(const QByteArray& text)
-{
-    QString value = QString::fromUtf8(text.sliced(text.indexOf('=') + 1)).trimmed();
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+    QByteArrayView value = QByteArrayView(text).sliced(equals + 1).trimmed();
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
         && value.back() == value.front()) {
         value = value.sliced(1, value.size() - 2);
     }
-    return value;
+    return QString::fromUtf8(value);
 }
 
 } // namespace
 
-IniDocument IniDocument::fromBytes(const QByteArray& fileBytes)
+IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 {
     IniDocument document;
-    const auto [bytes, encoding] = TextEncoding::toUtf8(fileBytes);
+    const auto [text, encoding] = TextEncoding::toUtf8(bytes);
     document.m_encoding = encoding;
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        Line line;
-        const qsizetype feed = bytes.indexOf('\n', start);
-        if (feed < 0) {
-            line.text = bytes.sliced(start);
-            start = bytes.size();
-        } else {
-            const qsizetype end = feed > start && bytes[feed - 1] == '\r' ? feed - 1 : feed;
-            line.text = bytes.sliced(start, end - start);
-            line.end = bytes.sliced(end, feed + 1 - end);
-            start = feed + 1;
+    while (start < text.size()) {
+        // A CR or an LF ends a line, and a CR LF pair ends it once.
+        const QByteArrayView rest = QByteArrayView(text).sliced(start);
+        const qsizetype end = start + (std::find_if(rest.begin(), rest.end(), endsLine) - rest.begin());
+        qsizetype next = end;
+        if (QByteArrayView(text).sliced(end).startsWith(LineEnd)) {
+            next += LineEnd.size();
+        } else if (end < text.size()) {
+            ++next;
         }
+        Line line { text.sliced(start, end - start), text.sliced(end, next - end), {} };
+        start = next;
         if (const auto name = sectionNameOf(line.text)) {
             document.m_sections.append(Section { *name, line, {}, {} });
         } else if (document.m_sections.isEmpty()) {
@@ -151,7 +185,7 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
 {
     const bool added = addSection(section);
     Section& target = *findSection(section);
-    const QString name = firstLineOf(key).trimmed();
+    const QString name = nameOf(firstLineOf(key));
     const QByteArray text = firstLineOf(value).toUtf8();
 
     const auto existing = target.keys.constFind(foldName(name));
@@ -159,10 +193,10 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
         Line& line = target.lines[*existing];
         const qsizetype equals = line.text.indexOf('=');
         // The profile functions leave a line alone when it already holds the value.
-        if (line.text.sliced(equals + 1).trimmed() == text) {
+        if (equals >= 0 && line.text.sliced(equals + 1).trimmed() == text) {
             return added;
         }
-        line.text = line.text.left(equals).trimmed() + '=' + text;
+        line.text = (equals < 0 ? line.text : line.text.left(equals)).trimmed() + '=' + text;
         return true;
     }
 
@@ -185,7 +219,7 @@ bool IniDocument::addSection(const QString& section)
     if (hasSection(section)) {
         return false;
     }
-    appendSection(firstLineOf(section).trimmed());
+    appendSection(nameOf(firstLineOf(section)));
     return true;
 }
 

@@ -9,11 +9,12 @@
 #include <optional>
 
 // A private-profile (INI) file held in memory, with the rules of the Windows
-// profile functions: section and key names compare case-blind and without
-// blanks at either end, the first section of a name and in it the first key of
-// a name count, a key is "name=value" on one line. The file's text follows
-// TextEncoding. Lines the document does not change keep their bytes (line
-// ends, comments, blank lines, stray text).
+// profile functions: a CR, an LF or a CR LF ends a line; section and key names
+// compare case-blind and without blanks at either end, the first section of a
+// name and in it the first key of a name count; every line of a section that
+// holds more than blanks is a key, "name=value" or a bare name without a
+// value. The file's text follows TextEncoding. Lines the document does not
+// change keep their bytes (line ends, comments, blank lines, stray text).
 //
 // Passes that write many keys load a document, change it and save it once; the
 // single-call operations in IniFile.h use the same rules.
@@ -31,7 +32,8 @@ public:
 
     // The value as the profile functions deliver it: the text after the first
     // "=", blanks around it removed, then one pair of enclosing double or
-    // single quotes removed. Nothing when the section or key is missing.
+    // single quotes removed. Nothing when the section or key is missing or
+    // the key's line holds no "=".
     std::optional<QString> value(const QString& section, const QString& key) const;
     bool hasSection(const QString& section) const;
 
@@ -43,7 +45,8 @@ public:
     // writing it with an empty value gives the line "=", and writing it again
     // replaces that line, so a section laid out with "=" keeps one such line
     // as its first. Line breaks in names and values would split the line, so
-    // each is cut at its first line break.
+    // every name and value a caller gives, here and in the readers, is cut at
+    // its first line break.
     bool setValue(const QString& section, const QString& key, const QString& value);
     bool addSection(const QString& section);
     bool removeKey(const QString& section, const QString& key);
@@ -53,7 +56,7 @@ public:
 private:
     struct Line {
         QByteArray text; // UTF-8, without its line end
-        QByteArray end; // "\r\n", "\n", or empty for a last line without one
+        QByteArray end; // "\r\n", "\n", "\r", or empty for a last line without one
         std::optional<QString> key; // folded key name, when the line holds a key
     };
     struct Section {

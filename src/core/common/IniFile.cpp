@@ -8,6 +8,18 @@ namespace {
 
 constexpr qsizetype ReadLimit = 2047;
 
+// The profile functions drop the blanks at the end of a default, though never
+// its first character.
+QString withoutTrailingBlanks(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 1 && text[end - 1] == u' ') {
+        --end;
+    }
+    text.truncate(end);
+    return text;
+}
+
 // Loads the file, applies the change and saves only when something changed, so
 // that a no-op never creates or touches the file.
 void changeFile(const QString& file, const std::function<bool(IniDocument&)>& change)
@@ -28,13 +40,14 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
 {
     const std::optional<IniDocument> document = IniDocument::fromFile(file);
-    return document ? ReadINI(*document, section, key, defaultValue) : defaultValue;
+    return ReadINI(document ? *document : IniDocument {}, section, key, defaultValue);
 }
 
 QString ReadINI(
     const IniDocument& document, const QString& section, const QString& key, const QString& defaultValue)
 {
-    QString result = document.value(section, key).value_or(defaultValue);
+    const std::optional<QString> stored = document.value(section, key);
+    QString result = stored ? *stored : withoutTrailingBlanks(defaultValue);
     if (result.size() > ReadLimit) {
         // Never leave half of a surrogate pair at the end.
         result.truncate(result[ReadLimit - 1].isHighSurrogate() ? ReadLimit - 1 : ReadLimit);

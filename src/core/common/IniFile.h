@@ -12,9 +12,10 @@ class IniDocument;
 // Sets the key, creating the section and the file when missing.
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
 
-// The stored value, or the default when the file, section or key is missing; an
-// empty stored value gives "", not the default. At most 2047 characters come
-// back, as from the callers' 2048-character buffer.
+// The stored value, or the default without its trailing blanks when the file,
+// section or key is missing; an empty stored value gives "", not the default.
+// At most 2047 characters come back, as from the callers' 2048-character
+// buffer.
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file);
 // The same read from a document already in memory, for a step that reads a
 // file once and asks it many keys.

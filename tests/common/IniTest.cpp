@@ -58,14 +58,24 @@ void apply(const Change& change, const QString& file)
     }
 }
 
-TEST_F(IniTest, ChangesGiveExactBytes)
+// Each case a prepared file, operations, then the bytes the file must hold
+// and what reads must give, as the profile functions as Wine runs them leave
+// and read the file.
+TEST_F(IniTest, ChangesGiveExactBytesAndReads)
 {
     const auto none = std::optional<QByteArray>();
+    struct Read {
+        QString section;
+        QString key;
+        QString defaultValue;
+        QString expected;
+    };
     struct Case {
         const char* what;
         std::optional<QByteArray> before;
         std::vector<Change> changes;
         std::optional<QByteArray> after;
+        std::vector<Read> reads {};
     };
     const Case cases[] = {
         { "existing key replaced in place, stored capitals kept", "[Current]\r\nZip=old\r\nTemp=x\r\n",
@@ -112,78 +122,6 @@ TEST_F(IniTest, ChangesGiveExactBytes)
             "[A]\nx = 1" },
         { "deleting in a missing file creates nothing", none,
             { { Change::DeleteKey, "A", "x", "" }, { Change::DeleteSection, "A", "", "" } }, none },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        put(c.before);
-        for (const Change& change : c.changes) {
-            apply(change, path());
-        }
-        EXPECT_EQ(content(), c.after);
-    }
-}
-
-TEST_F(IniTest, ReadsValuesAsTheProfileFunctionsDeliver)
-{
-    struct Case {
-        const char* what;
-        std::optional<QByteArray> file;
-        QString section;
-        QString key;
-        QString defaultValue;
-        QString expected;
-    };
-    const QByteArray routes = "k=top\r\n[Current]\r\nLoaded = \t Usa1 \r\nZip=\r\nQuoted=  \" a \"  \r\n"
-                              "Single='b'\r\nTwice=\"\"c\"\"\r\nOdd=\"d'\r\nLone=\"\r\nEq=a=b\r\nname=x\r\n"
-                              "NAME=second\r\n[current]\r\nOther=hidden\r\n";
-    const Case cases[] = {
-        { "missing file", std::nullopt, "Current", "Loaded", "No Data!", "No Data!" },
-        { "missing section", routes, "Versions", "Loaded", "No Data!", "No Data!" },
-        { "missing key", routes, "Current", "Temp", "No Data!", "No Data!" },
-        { "missing key, empty default", routes, "Current", "Temp", "", "" },
-        { "stored empty value beats the default", routes, "Current", "Zip", "No Data!", "" },
-        { "blanks around the value", routes, "Current", "Loaded", "", "Usa1" },
-        { "names case-blind, blanks in the call", routes, " cURRENT ", "loaded ", "", "Usa1" },
-        { "one pair of double quotes, inner blanks kept", routes, "Current", "Quoted", "", " a " },
-        { "single quotes", routes, "Current", "Single", "", "b" },
-        { "only one pair removed", routes, "Current", "Twice", "", "\"c\"" },
-        { "unmatched quotes kept", routes, "Current", "Odd", "", "\"d'" },
-        { "a lone quote kept", routes, "Current", "Lone", "", "\"" },
-        { "value after the first \"=\"", routes, "Current", "Eq", "", "a=b" },
-        { "first key of a name", routes, "Current", "NAME", "", "x" },
-        { "first section of a name", routes, "Current", "Other", "none", "none" },
-        { "lines before any section belong to none", routes, "", "k", "none", "none" },
-        { "LF line ends", "[A]\nk=v\n", "A", "k", "", "v" },
-        { "byte-order mark before the first section", "\xEF\xBB\xBF[A]\r\nk=v", "A", "k", "", "v" },
-        { "UTF-8 text", "[Zürich]\r\nName=Zürich Hbf\r\n", "zürich", "name", "", "Zürich Hbf" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        put(c.file);
-        EXPECT_EQ(ReadINI(c.section, c.key, c.defaultValue, path()), c.expected);
-    }
-}
-
-// Cases where the profile functions as Wine runs them read or write
-// differently from a naive reader: each a prepared file, operations, then the
-// bytes the file must hold and what reads must give.
-TEST_F(IniTest, ReadsAndWritesAsTheProfileFunctions)
-{
-    const auto none = std::optional<QByteArray>();
-    struct Read {
-        QString section;
-        QString key;
-        QString defaultValue;
-        QString expected;
-    };
-    struct Case {
-        const char* what;
-        std::optional<QByteArray> before;
-        std::vector<Change> changes;
-        std::optional<QByteArray> after;
-        std::vector<Read> reads;
-    };
-    const Case cases[] = {
         { "names and values are cut at their first line break", none,
             { { Change::Write, "Added\r\n[routes]", "k\nj", "v\rw" }, { Change::Write, "B\n", "x", "1" },
                 { Change::Write, "B", "y", "2" }, { Change::DeleteKey, "B\r\nz", "x\n", "" } },
@@ -233,6 +171,73 @@ TEST_F(IniTest, ReadsAndWritesAsTheProfileFunctions)
                 << read.section.toStdString() << " " << read.key.toStdString();
         }
     }
+}
+
+TEST_F(IniTest, ReadsValuesAsTheProfileFunctionsDeliver)
+{
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file;
+        QString section;
+        QString key;
+        QString defaultValue;
+        QString expected;
+    };
+    const QByteArray routes = "k=top\r\n[Current]\r\nLoaded = \t Usa1 \r\nZip=\r\nQuoted=  \" a \"  \r\n"
+                              "Single='b'\r\nTwice=\"\"c\"\"\r\nOdd=\"d'\r\nLone=\"\r\nEq=a=b\r\nname=x\r\n"
+                              "NAME=second\r\n[current]\r\nOther=hidden\r\n";
+    const Case cases[] = {
+        { "missing file", std::nullopt, "Current", "Loaded", "No Data!", "No Data!" },
+        { "missing section", routes, "Versions", "Loaded", "No Data!", "No Data!" },
+        { "missing key", routes, "Current", "Temp", "No Data!", "No Data!" },
+        { "missing key, empty default", routes, "Current", "Temp", "", "" },
+        { "stored empty value beats the default", routes, "Current", "Zip", "No Data!", "" },
+        { "blanks around the value", routes, "Current", "Loaded", "", "Usa1" },
+        { "names case-blind, blanks in the call", routes, " cURRENT ", "loaded ", "", "Usa1" },
+        { "one pair of double quotes, inner blanks kept", routes, "Current", "Quoted", "", " a " },
+        { "single quotes", routes, "Current", "Single", "", "b" },
+        { "only one pair removed", routes, "Current", "Twice", "", "\"c\"" },
+        { "unmatched quotes kept", routes, "Current", "Odd", "", "\"d'" },
+        { "a lone quote kept", routes, "Current", "Lone", "", "\"" },
+        { "value after the first \"=\"", routes, "Current", "Eq", "", "a=b" },
+        { "first key of a name", routes, "Current", "NAME", "", "x" },
+        { "first section of a name", routes, "Current", "Other", "none", "none" },
+        { "lines before any section belong to none", routes, "", "k", "none", "none" },
+        { "LF line ends", "[A]\nk=v\n", "A", "k", "", "v" },
+        { "byte-order mark before the first section", "\xEF\xBB\xBF[A]\r\nk=v", "A", "k", "", "v" },
+        { "UTF-8 text", "[Zürich]\r\nName=Zürich Hbf\r\n", "zürich", "name", "", "Zürich Hbf" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(c.file);
+        EXPECT_EQ(ReadINI(c.section, c.key, c.defaultValue, path()), c.expected);
+    }
+}
+
+// Reads keep the parsed document while the file is unchanged; each check
+// below runs many times over so that writes fall within one timestamp tick.
+TEST_F(IniTest, ReadsSeeEveryWriteAtOnce)
+{
+    const QString otherSpelling = m_dir.path() + "/./TEST.INI";
+    for (int i = 0; i < 50; ++i) {
+        const QString value = QString::number(i % 10);
+        WriteINI("A", "k", value, path());
+        ASSERT_EQ(ReadINI("A", "k", "", path()), value);
+        ASSERT_EQ(ReadINI("a", "K", "", otherSpelling), value);
+
+        IniDocument document = *IniDocument::fromFile(otherSpelling);
+        document.setValue("A", "k", "d" + value);
+        ASSERT_TRUE(document.saveTo(otherSpelling));
+        ASSERT_EQ(ReadINI("A", "k", "", path()), "d" + value);
+
+        // Another program rewrites the file in place, keeping its size.
+        put("[A]\r\nk=e" + value.toUtf8() + "\r\n");
+        ASSERT_EQ(ReadINI("A", "k", "", path()), "e" + value);
+        ASSERT_TRUE(FileSystem::writeFile(path(), "[A]\r\nk=f" + value.toUtf8() + "\r\n"));
+        ASSERT_EQ(ReadINI("A", "k", "", otherSpelling), "f" + value);
+    }
+    ASSERT_TRUE(FileSystem::removeFile(path()));
+    EXPECT_EQ(ReadINI("A", "k", "gone", path()), "gone");
 }
 
 TEST_F(IniTest, ReadsAtMost2047Characters)

@@ -1,6 +1,7 @@
 #include "IniDocument.h"
 
 #include "FileSystem.h"
+#include "IniDocumentCache.h"
 #include "WinPath.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ const QByteArray LineEnd = "\r\n";
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
-}
-
-bool endsLine(char c)
-{
-    return c == '\r' || c == '\n';
 }
 
 bool isAsciiSpace(QChar c)
@@ -95,10 +91,17 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
     const auto [text, encoding] = TextEncoding::toUtf8(bytes);
     document.m_encoding = encoding;
     qsizetype start = 0;
+    qsizetype feed = -1; // the next LF at or after start, or the text's size when none is left
     while (start < text.size()) {
-        // A CR or an LF ends a line, and a CR LF pair ends it once.
-        const QByteArrayView rest = QByteArrayView(text).sliced(start);
-        const qsizetype end = start + (std::find_if(rest.begin(), rest.end(), endsLine) - rest.begin());
+        // A CR or an LF ends a line, and a CR LF pair ends it once. Each LF is
+        // searched for once, so that a file of CR-only lines is not searched
+        // to its end for every line.
+        if (feed < start) {
+            feed = text.indexOf('\n', start);
+            feed = feed < 0 ? text.size() : feed;
+        }
+        const qsizetype carriageReturn = QByteArrayView(text).first(feed).indexOf('\r', start);
+        const qsizetype end = carriageReturn < 0 ? feed : carriageReturn;
         qsizetype next = end;
         if (QByteArrayView(text).sliced(end).startsWith(LineEnd)) {
             next += LineEnd.size();
@@ -125,8 +128,15 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
 
 std::optional<IniDocument> IniDocument::fromFile(const QString& file)
 {
+    if (std::optional<IniDocument> kept = IniDocumentCache::find(file)) {
+        return kept;
+    }
+    ReadStamp stamp;
+    stamp.take(file);
     if (const auto bytes = FileSystem::readFile(file)) {
-        return fromBytes(*bytes);
+        IniDocument document = fromBytes(*bytes);
+        IniDocumentCache::remember(file, stamp, document);
+        return document;
     }
     if (FileSystem::exists(file)) {
         return std::nullopt;
@@ -136,19 +146,24 @@ std::optional<IniDocument> IniDocument::fromFile(const QString& file)
 
 QByteArray IniDocument::toBytes() const
 {
-    QByteArray bytes;
-    const auto appendLines = [&bytes](const QList<Line>& lines) {
-        for (const Line& line : lines) {
-            bytes += line.text;
-            bytes += line.end;
+    // One line can be hundreds of megabytes: the text is gathered into a
+    // buffer of its final size instead of one that grows as it goes.
+    const auto forEachLine = [this](const auto& action) {
+        for (const Line& line : m_preamble) {
+            action(line);
+        }
+        for (const Section& section : m_sections) {
+            action(section.header);
+            for (const Line& line : section.lines) {
+                action(line);
+            }
         }
     };
-    appendLines(m_preamble);
-    for (const Section& section : m_sections) {
-        bytes += section.header.text;
-        bytes += section.header.end;
-        appendLines(section.lines);
-    }
+    qsizetype size = 0;
+    forEachLine([&size](const Line& line) { size += line.text.size() + line.end.size(); });
+    QByteArray bytes;
+    bytes.reserve(size);
+    forEachLine([&bytes](const Line& line) { bytes.append(line.text).append(line.end); });
     return TextEncoding::fromUtf8(bytes, m_encoding);
 }
 
@@ -160,7 +175,11 @@ bool IniDocument::saveTo(const QString& file) const
     if (!FileSystem::isFolder(WinPath::parentOf(file))) {
         return false;
     }
-    return FileSystem::writeFile(file, toBytes());
+    if (!FileSystem::writeFile(file, toBytes())) {
+        return false;
+    }
+    IniDocumentCache::forget(file);
+    return true;
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const

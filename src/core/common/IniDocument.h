@@ -23,6 +23,7 @@ public:
     static IniDocument fromBytes(const QByteArray& bytes);
     // The file's document: an empty one when the file is missing, nothing when
     // it exists but cannot be read (writing would destroy what it holds).
+    // Parsed again only when the file may have changed (IniDocumentCache).
     static std::optional<IniDocument> fromFile(const QString& file);
 
     QByteArray toBytes() const;

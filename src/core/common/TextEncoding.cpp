@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace TextEncoding {
 namespace {
@@ -26,6 +27,8 @@ constexpr std::array<char16_t, 32> Cp1252High {
 };
 // clang-format on
 
+constexpr quint64 AsciiMask = 0x8080808080808080;
+
 bool inRange(uchar byte, uchar low, uchar high)
 {
     return byte >= low && byte <= high;
@@ -38,6 +41,13 @@ bool isValidUtf8(QByteArrayView bytes)
     const auto* at = reinterpret_cast<const uchar*>(bytes.data());
     const auto* end = at + bytes.size();
     while (at < end) {
+        // Most text is ASCII: eight bytes at a time while no high bit is set.
+        quint64 word = 0;
+        while (end - at >= qsizetype(sizeof word)
+            && (std::memcpy(&word, at, sizeof word), word & AsciiMask) == 0)
+            at += sizeof word;
+        if (at == end)
+            break;
         const uchar lead = *at;
         if (lead < 0x80) {
             ++at;

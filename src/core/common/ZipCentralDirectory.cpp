@@ -31,14 +31,15 @@ quint32 le32(const char* bytes)
 {
     return quint32(littleEndian(bytes, 4));
 }
-qint64 le64(const char* bytes)
+quint64 le64(const char* bytes)
 {
-    return qint64(littleEndian(bytes, 8));
+    return littleEndian(bytes, 8);
 }
 
-QByteArray readAt(QIODevice& file, qint64 position, qint64 size)
+// A position before the start wraps around to a huge one: both lie outside.
+QByteArray readAt(QIODevice& file, quint64 position, qint64 size)
 {
-    if (position < 0 || !file.seek(position))
+    if (position > quint64(file.size()) || !file.seek(qint64(position)))
         return {};
     QByteArray bytes = file.read(size);
     return bytes.size() == size ? bytes : QByteArray();
@@ -68,27 +69,27 @@ std::optional<ZipCentralDirectory> ZipCentralDirectory::locate(QIODevice& file)
 {
     const qint64 fileSize = file.size();
     const qint64 tailStart = std::max<qint64>(0, fileSize - (MaxCommentSize + EndRecordSize));
-    const QByteArray tail = readAt(file, tailStart, fileSize - tailStart);
+    const QByteArray tail = readAt(file, quint64(tailStart), fileSize - tailStart);
     const qint64 found = endRecordIn(tail);
     if (found < 0)
         return std::nullopt;
 
     const char* end = tail.constData() + found;
     qint64 recordPosition = tailStart + found;
-    qint64 entries = le16(end + 10);
-    qint64 size = le32(end + 12);
-    qint64 offset = le32(end + 16);
+    quint64 entries = le16(end + 10);
+    quint64 size = le32(end + 12);
+    quint64 offset = le32(end + 16);
 
-    const QByteArray locator = readAt(file, recordPosition - Zip64LocatorSize, Zip64LocatorSize);
+    const QByteArray locator = readAt(file, quint64(recordPosition - Zip64LocatorSize), Zip64LocatorSize);
     if (!locator.isEmpty() && le32(locator.constData()) == Zip64LocatorSignature) {
         // The locator's offset is as uncounted as every other one; the record
         // normally sits right in front of the locator.
         const qint64 beforeLocator = recordPosition - Zip64LocatorSize - Zip64EndRecordSize;
-        for (qint64 candidate : { beforeLocator, le64(locator.constData() + 8) }) {
+        for (quint64 candidate : { quint64(beforeLocator), le64(locator.constData() + 8) }) {
             const QByteArray record = readAt(file, candidate, Zip64EndRecordSize);
             if (record.isEmpty() || le32(record.constData()) != Zip64EndSignature)
                 continue;
-            recordPosition = candidate;
+            recordPosition = qint64(candidate);
             entries = le64(record.constData() + 32);
             size = le64(record.constData() + 40);
             offset = le64(record.constData() + 48);
@@ -96,12 +97,16 @@ std::optional<ZipCentralDirectory> ZipCentralDirectory::locate(QIODevice& file)
         }
     }
 
-    ZipCentralDirectory directory;
-    directory.m_start = recordPosition - size;
-    directory.m_entries = entries;
-    directory.m_stubLength = recordPosition - size - offset;
-    if (size < 0 || offset < 0 || entries < 0 || directory.m_start < 0 || directory.m_stubLength < 0)
+    // The sizes and offsets are the file's word: the directory and what
+    // precedes it must fit in front of the end record, checked before any sum
+    // is formed, since a made-up ZIP64 record can hold any 64-bit value.
+    const quint64 position = quint64(recordPosition);
+    if (size > position || offset > position - size || entries > quint64(INT64_MAX))
         return std::nullopt;
+    ZipCentralDirectory directory;
+    directory.m_start = qint64(position - size);
+    directory.m_entries = qint64(entries);
+    directory.m_stubLength = qint64(position - size - offset);
     return directory;
 }
 

@@ -144,7 +144,7 @@ TEST_F(OptionsScreenTest, OkOnAPathThatIsNoFolderKeepsTheScreenAndSavesOnlyTheSh
     options->btnOK_Click();
 
     ASSERT_EQ(MessageBox::shown().size(), 1);
-    const MessageBox::Shown& box = MessageBox::shown().first();
+    const MessageBox::Shown box = MessageBox::shown().first();
     EXPECT_EQ(box.text, "Please select the correct Train Simulator folder!");
     EXPECT_EQ(box.title, "Sorvane") << "the program's own title";
     EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);

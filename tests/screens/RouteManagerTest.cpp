@@ -105,7 +105,7 @@ TEST_F(RouteManagerTest, PartialInstallationIsRefusedAndNothingIsCreated)
         open();
 
         ASSERT_EQ(MessageBox::shown().size(), 1) << c.what;
-        const MessageBox::Shown& box = MessageBox::shown().first();
+        const MessageBox::Shown box = MessageBox::shown().first();
         EXPECT_EQ(box.text,
             "You must have a FULL installation of Train Simulator in order to use this program.\r\n\r\n"
             "Sorvane will now close.  Please install the full version of Train Simulator.")

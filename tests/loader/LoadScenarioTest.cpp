@@ -87,7 +87,8 @@ const Contents SlotWithBravo {
 
 class LoadScenarioTest : public LoaderTest {
 protected:
-    LoadScenarioTest()
+    explicit LoadScenarioTest(const QString& simulatorFolder = SimulatorFixture::DefaultFolder)
+        : LoaderTest(simulatorFolder)
     {
         ProgramFolderTree::createFolders();
         putSettings("[TrainSim]\r\nPath=" + simulator().toUtf8() + "\r\nTrain.exe=Yes\r\n");
@@ -245,6 +246,48 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
     EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")),
         (Contents { "one.sav = one", "two.sav = two" }));
     EXPECT_EQ(loaded(), "Alpine");
+}
+
+// Alpine with entry names in Czech, Cyrillic and Japanese, one of them over
+// a file the slot already holds (named in other capitals), on a simulator
+// installed in a folder named in those scripts too: the undo lists keep
+// every name as it was placed, so loading Bravo takes all of Alpine's files
+// out of the slot and puts the slot's own file back.
+class ForeignNamesLoadTest : public LoadScenarioTest {
+protected:
+    ForeignNamesLoadTest()
+        : LoadScenarioTest("Hry\\Železniční simulátor Поезд 鉄道")
+    {
+        putProgramFile("downloaded_routes/Alpine.zip",
+            alpine()
+                .file("alpine/world/Žilina.w", "zilina")
+                .file("alpine/shapes/Вокзал.s", "vokzal")
+                .file("alpine/shapes/駅.s", "eki")
+                .build());
+    }
+
+    QString station() const { return slot() + "\\SHAPES\\вокзал.s"; }
+};
+
+TEST_F(ForeignNamesLoadTest, EveryFileOfAlpineIsUndoneAtTheNextLoad)
+{
+    importAndSetUp();
+    put(station(), "slot's own");
+    loadAndDriveAlpine();
+    ASSERT_EQ(bytes(station()), std::optional<QByteArray>("vokzal"));
+    const QStringList placed = undoList(UndoLists::currentFile());
+    for (const QString& line : inSlot({ "world\\žilina.w", "shapes\\вокзал.s", "shapes\\駅.s" }))
+        EXPECT_TRUE(placed.contains(line)) << line.toStdString();
+    EXPECT_EQ(undoList(UndoLists::defaultFile()),
+        inSlot({ "textures\\hv-bak-track.ace", "hv-bak-tsection.dat", "shapes\\hv-bak-вокзал.s" }));
+
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
+
+    Contents expected = SlotWithBravo;
+    expected.append("SHAPES/вокзал.s = slot's own");
+    expected.sort();
+    EXPECT_EQ(slotContents(), expected);
+    EXPECT_EQ(loaded(), "Bravo");
 }
 
 // The simulator's generated terrain while Alpine is driven.

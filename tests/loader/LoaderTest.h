@@ -12,6 +12,8 @@
 // the library written as the program names them.
 class LoaderTest : public InstalledProgramTest {
 protected:
+    using InstalledProgramTest::InstalledProgramTest;
+
     QString simulator() const { return m_simulator.path(); }
     QString slot() const;
     QString library() const;

@@ -16,7 +16,8 @@ const QString IndexFile = QStringLiteral("resources/Do_Not_Delete!/routes.ini");
 
 } // namespace
 
-InstalledProgramTest::InstalledProgramTest()
+InstalledProgramTest::InstalledProgramTest(const QString& simulatorFolder)
+    : m_simulator(m_temp, simulatorFolder)
 {
     Globals::reset();
     ProgramFolder::set(m_program.path());

@@ -17,7 +17,8 @@
 // process-wide values of a fresh process.
 class InstalledProgramTest : public ::testing::Test {
 protected:
-    InstalledProgramTest();
+    // The simulator is installed in that folder below C:\.
+    explicit InstalledProgramTest(const QString& simulatorFolder = SimulatorFixture::DefaultFolder);
     ~InstalledProgramTest() override;
 
     // Paths relative to the program folder, "/"-separated, as on disk.
@@ -36,5 +37,5 @@ protected:
 
     TempFolder m_temp;
     ProgramFolderFixture m_program { m_temp };
-    SimulatorFixture m_simulator { m_temp };
+    SimulatorFixture m_simulator;
 };

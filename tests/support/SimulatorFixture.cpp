@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString SimulatorTail = QStringLiteral("Program Files/Microsoft Games/Train Simulator");
-
 QByteArray trackFile(const QString& route)
 {
     return SimulatorFixture::utf16Text(QStringLiteral("SIMISA@@@@@@@@@@JINX0r1t______\r\n\r\n"
@@ -21,10 +19,11 @@ QByteArray trackFile(const QString& route)
 
 } // namespace
 
-SimulatorFixture::SimulatorFixture(const TempFolder& temp)
+SimulatorFixture::SimulatorFixture(const TempFolder& temp, const QString& folder)
     : m_nativeDriveC(temp.nativePath(QStringLiteral("prefix/drive_c")))
+    , m_folder(QString(folder).replace(u'\\', u'/'))
 {
-    const QString root = QStringLiteral("prefix/drive_c/") + SimulatorTail + u'/';
+    const QString root = QStringLiteral("prefix/drive_c/") + m_folder + u'/';
     temp.createFile(root + QStringLiteral("train.exe"), QByteArrayLiteral("MZ"));
     // Half the stock routes are upper-cased on disk.
     for (const QString& route : stockRoutes()) {
@@ -55,12 +54,12 @@ const QStringList& SimulatorFixture::stockRoutes()
 
 QString SimulatorFixture::path() const
 {
-    return QStringLiteral("C:\\Program Files\\Microsoft Games\\Train Simulator");
+    return QStringLiteral("C:\\") + QString(m_folder).replace(u'/', u'\\');
 }
 
 QString SimulatorFixture::nativePath() const
 {
-    return m_nativeDriveC + u'/' + SimulatorTail;
+    return m_nativeDriveC + u'/' + m_folder;
 }
 
 QString SimulatorFixture::nativePath(const QString& relativeOnDisk) const

@@ -1,5 +1,7 @@
 #include "core/common/TextEncoding.h"
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/IniDocument.h"
 #include "core/common/IniFile.h"
 #include "core/loader/CustomScriptCommands.h"
 #include "core/loader/StockFileList.h"
@@ -99,7 +101,7 @@ TEST_F(TextEncodingTest, EveryKindOfFileReadsEachEncoding)
 
 TEST_F(TextEncodingTest, OwnFilesAreSavedInTheirEncodingUntilItCannotHoldTheirText)
 {
-    // The INI layer and the undo lists each append the same lines.
+    // The INI layer, the undo lists and the logs each append the same lines.
     using Append = std::function<void(const QString& section, const QString& line)>;
     const std::vector<std::pair<const char*, Append>> writers {
         { "INI",
@@ -109,6 +111,10 @@ TEST_F(TextEncodingTest, OwnFilesAreSavedInTheirEncodingUntilItCannotHoldTheirTe
         { "undo list",
             [this](const QString&, const QString& line) {
                 ASSERT_TRUE(UndoLists::write(file(), UndoLists::read(file()) << line));
+            } },
+        { "log",
+            [this](const QString&, const QString& line) {
+                ASSERT_TRUE(TextEncoding::appendFile(file(), line + QStringLiteral("\r\n")));
             } },
     };
     for (const auto& [kind, append] : writers) {
@@ -120,6 +126,33 @@ TEST_F(TextEncodingTest, OwnFilesAreSavedInTheirEncodingUntilItCannotHoldTheirTe
             EXPECT_EQ(bytes(), e.withHoldable);
             append(section, Foreign.chopped(2));
             EXPECT_EQ(bytes(), e.withForeign);
+        }
+    }
+}
+
+TEST_F(TextEncodingTest, AFailedWriteLeavesTheFileAsItWas)
+{
+    const std::vector<std::pair<const char*, std::function<bool(const QString&)>>> writers {
+        { "INI",
+            [this](const QString& value) {
+                IniDocument document = *IniDocument::fromFile(file());
+                document.setValue(QStringLiteral("Z\u00FCrich"), QStringLiteral("Name"), value);
+                return document.saveTo(file());
+            } },
+        { "text", [this](const QString& value) { return TextEncoding::writeFile(file(), value); } },
+        { "log", [this](const QString& value) { return TextEncoding::appendFile(file(), value); } },
+    };
+    const Encoded cp1252 = encodings().back();
+    for (const auto& [kind, write] : writers) {
+        // Once in cp1252, once rewriting the whole file as UTF-8.
+        for (const QString& value : { QStringLiteral("\u2018"), QStringLiteral("\u99C5") }) {
+            SCOPED_TRACE(std::string(kind) + ", " + value.toStdString());
+            put(cp1252.bytes);
+            const FileSystem::FailingOperation fault(FileSystem::Operation::Write, 1);
+            EXPECT_FALSE(write(value));
+            EXPECT_EQ(bytes(), cp1252.bytes);
+            EXPECT_EQ(ReadINI(QStringLiteral("Z\u00FCrich"), QStringLiteral("Name"), {}, file()),
+                linesOf(cp1252.text)[1].mid(5));
         }
     }
 }

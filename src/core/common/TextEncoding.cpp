@@ -126,19 +126,38 @@ QByteArray encodeUtf16(QStringConverter::Encoding encoding, const QString& text)
     return encoder.encode(text);
 }
 
-qsizetype markLength(Encoding encoding)
+QByteArray markOf(Encoding encoding)
 {
     switch (encoding) {
     case Encoding::Utf8WithMark:
-        return Utf8Mark.size();
+        return Utf8Mark;
     case Encoding::Utf16LE:
+        return Utf16LEMark;
     case Encoding::Utf16BE:
-        return Utf16LEMark.size();
+        return Utf16BEMark;
     case Encoding::Utf8:
     case Encoding::Cp1252:
         break;
     }
-    return 0;
+    return {};
+}
+
+// The text's bytes in the encoding, without a mark; nothing when cp1252
+// cannot hold it.
+std::optional<QByteArray> encodeAs(Encoding encoding, const QString& text)
+{
+    switch (encoding) {
+    case Encoding::Utf8:
+    case Encoding::Utf8WithMark:
+        return text.toUtf8();
+    case Encoding::Utf16LE:
+        return encodeUtf16(QStringConverter::Utf16LE, text);
+    case Encoding::Utf16BE:
+        return encodeUtf16(QStringConverter::Utf16BE, text);
+    case Encoding::Cp1252:
+        break;
+    }
+    return toCp1252(text);
 }
 
 QString decodeAs(Encoding encoding, QByteArrayView text)
@@ -179,7 +198,8 @@ Utf8Text toUtf8(const QByteArray& bytes)
     case Encoding::Utf8WithMark:
         return { bytes.sliced(Utf8Mark.size()), encoding };
     default:
-        return { decodeAs(encoding, QByteArrayView(bytes).sliced(markLength(encoding))).toUtf8(), encoding };
+        return { decodeAs(encoding, QByteArrayView(bytes).sliced(markOf(encoding).size())).toUtf8(),
+            encoding };
     }
 }
 
@@ -190,20 +210,17 @@ QByteArray fromUtf8(const QByteArray& text, Encoding readIn)
         return text;
     case Encoding::Utf8WithMark:
         return Utf8Mark + text;
-    case Encoding::Utf16LE:
-        return Utf16LEMark + encodeUtf16(QStringConverter::Utf16LE, QString::fromUtf8(text));
-    case Encoding::Utf16BE:
-        return Utf16BEMark + encodeUtf16(QStringConverter::Utf16BE, QString::fromUtf8(text));
-    case Encoding::Cp1252:
+    default:
         break;
     }
-    return toCp1252(QString::fromUtf8(text)).value_or(text);
+    const std::optional<QByteArray> body = encodeAs(readIn, QString::fromUtf8(text));
+    return body ? markOf(readIn) + *body : text;
 }
 
 QString decode(const QByteArray& bytes)
 {
     const Encoding encoding = detect(bytes);
-    return decodeAs(encoding, QByteArrayView(bytes).sliced(markLength(encoding)));
+    return decodeAs(encoding, QByteArrayView(bytes).sliced(markOf(encoding).size()));
 }
 
 std::optional<QString> readFile(const QString& path)
@@ -219,6 +236,14 @@ bool writeFile(const QString& path, const QString& text)
     const std::optional<QByteArray> now = FileSystem::readFile(path);
     const Encoding encoding = now ? detect(*now) : Encoding::Utf8;
     return FileSystem::writeFile(path, fromUtf8(text.toUtf8(), encoding));
+}
+
+bool appendFile(const QString& path, const QString& text)
+{
+    const std::optional<QByteArray> now = FileSystem::readFile(path);
+    if (const auto bytes = encodeAs(now ? detect(*now) : Encoding::Utf8, text))
+        return FileSystem::appendFile(path, *bytes);
+    return FileSystem::writeFile(path, (decode(*now) + text).toUtf8());
 }
 
 } // namespace TextEncoding

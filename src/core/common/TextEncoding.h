@@ -47,4 +47,9 @@ std::optional<QString> readFile(const QString& path);
 // written; the file then keeps what it held.
 [[nodiscard]] bool writeFile(const QString& path, const QString& text);
 
+// Adds the text at the end of one of the program's own files (a log), in the
+// encoding the file is in now; a cp1252 file that cannot hold the text is
+// rewritten whole as UTF-8. Creates the file, not its folder.
+[[nodiscard]] bool appendFile(const QString& path, const QString& text);
+
 } // namespace TextEncoding

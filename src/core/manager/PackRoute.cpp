@@ -5,6 +5,7 @@
 #include "core/common/FileSystem.h"
 #include "core/common/FolderWalker.h"
 #include "core/common/ProgressSink.h"
+#include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
 #include "core/manager/PackSkipList.h"
@@ -64,7 +65,7 @@ Result failedBuilding(ProgressSink& sink, const QString& building, QString reaso
 }
 
 // The zip in place; trace: its packedup.log records.
-Result build(const Route& route, const Places& places, ProgressSink& sink, QByteArray& trace)
+Result build(const Route& route, const Places& places, ProgressSink& sink, QString& trace)
 {
     if (FileSystem::exists(places.building) && !FileSystem::removeFile(places.building))
         return failed(
@@ -128,7 +129,7 @@ Added AddRouteFilesToZip(
             return;
         writer.addFiles(path);
         ++added.files;
-        added.trace += "Added to Zip: " + path.toLower().toUtf8() + "\r\n\r\n";
+        added.trace += QStringLiteral("Added to Zip: ") + path.toLower() + QStringLiteral("\r\n\r\n");
     });
     walker.walk(mask);
     return added;
@@ -139,7 +140,7 @@ Result run(const Route& route, ProgressSink& sink)
     const std::optional<Places> places = placesOf(route);
     if (!places)
         return failed(sink, QStringLiteral("Cannot name a zip after ") + route.name);
-    QByteArray trace;
+    QString trace;
     if (const Result built = build(route, *places, sink, trace); !built.packed)
         return built;
     // Never emptied: it may hold the saved games of the same route imported earlier.
@@ -147,7 +148,8 @@ Result run(const Route& route, ProgressSink& sink)
         return failed(sink,
             QStringLiteral("Cannot create ") + places->librarySaves + QStringLiteral(": ") + systemError());
     // Only a pack that has its zip leaves a trace.
-    if (!FileSystem::makePath(WinPath::parentOf(traceFile())) || !FileSystem::appendFile(traceFile(), trace))
+    if (!FileSystem::makePath(WinPath::parentOf(traceFile()))
+        || !TextEncoding::appendFile(traceFile(), trace))
         return failed(
             sink, QStringLiteral("Cannot write ") + traceFile() + QStringLiteral(": ") + systemError());
 

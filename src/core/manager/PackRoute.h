@@ -30,7 +30,7 @@ inline const QString FinishedCaption = QStringLiteral("Finished Packing!");
 
 struct Added {
     int files = 0;
-    QByteArray trace; // the packedup.log records of those files
+    QString trace; // the packedup.log records of those files
 };
 
 // Hands every file below the folder (mask: folder & "\*.*") that the skip

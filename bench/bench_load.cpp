@@ -47,8 +47,8 @@ double loadSeconds(SilentSink& sink)
     const LoadPass::Result result = LoadPass::run(sink, {});
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (result.outcome != LoadPass::Outcome::Finished)
-        std::fprintf(
-            stderr, "load pass: %s (%d entries failed)\n", qPrintable(result.reason), result.failedEntries);
+        std::fprintf(stderr, "load pass: %s (%d files not placed, %d not restored)\n",
+            qPrintable(result.reason), result.notPlaced, result.notRestored);
     return seconds;
 }
 

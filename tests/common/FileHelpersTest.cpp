@@ -4,6 +4,7 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/FolderWalker.h"
 #include "core/common/IsInArray.h"
 #include "core/common/IsPathAFolder.h"
@@ -157,17 +158,19 @@ TEST_F(FileHelpersTest, CopyAllFilesCountsEveryMatchAndCopiesTheFiles)
     int entries = 0;
     const CopyAllFilesReport report { [&] { ++entries; }, {} };
 
-    EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\dest\\", "*.*", report), 4);
+    const CopyAllFilesResult copied = CopyAllFiles("C:\\src\\", "C:\\dest\\", "*.*", report);
+    EXPECT_EQ(copied.matched, 4);
+    EXPECT_EQ(copied.failed, 0);
     EXPECT_EQ(entries, 4);
     EXPECT_TRUE(QFile::exists(onDisk("dest/a.txt")));
-    QFile copied(onDisk("dest/b.zip"));
-    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copied.readAll(), "b");
+    QFile replaced(onDisk("dest/b.zip"));
+    ASSERT_TRUE(replaced.open(QIODevice::ReadOnly));
+    EXPECT_EQ(replaced.readAll(), "b");
 
     // Sub-folders count when matched, but are not copied.
     m_temp.createFile("src/Sub/inner.txt");
-    EXPECT_EQ(CopyAllFiles("C:\\SRC\\", "C:\\other\\", "*.*"), 5);
-    EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\zips\\", "*.ZIP"), 1);
+    EXPECT_EQ(CopyAllFiles("C:\\SRC\\", "C:\\other\\", "*.*").matched, 5);
+    EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\zips\\", "*.ZIP").matched, 1);
     EXPECT_TRUE(QFile::exists(onDisk("other/a.txt")));
     EXPECT_FALSE(QFile::exists(onDisk("other/Sub")));
     EXPECT_TRUE(QFile::exists(onDisk("zips/b.zip")));
@@ -181,11 +184,28 @@ TEST_F(FileHelpersTest, CopyAllFilesTellsWhenNothingMatches)
         bool entered = false;
         const CopyAllFilesReport report { [&] { entered = true; },
             [&](const QString& text) { told.push_back(text); } };
-        EXPECT_EQ(CopyAllFiles(source, "C:\\dest\\", "*.zip", report), 0) << source.toStdString();
+        const CopyAllFilesResult copied = CopyAllFiles(source, "C:\\dest\\", "*.zip", report);
+        EXPECT_EQ(copied.matched, 0) << source.toStdString();
+        EXPECT_EQ(copied.failed, 0) << source.toStdString();
         EXPECT_EQ(told, std::vector<QString> { "No new routes found." }) << source.toStdString();
         EXPECT_FALSE(entered);
     }
     EXPECT_TRUE(FileSystem::isFolder("C:\\dest"));
+}
+
+TEST_F(FileHelpersTest, CopyAllFilesCountsWhatDidNotArrive)
+{
+    m_temp.createFile("src/a.txt", "a");
+    m_temp.createFile("src/b.txt", "b");
+    {
+        FileSystem::FailingOperation fault(FileSystem::Operation::Copy, 2);
+        const CopyAllFilesResult copied = CopyAllFiles("C:\\src\\", "C:\\dest\\", "*.txt");
+        EXPECT_EQ(copied.matched, 2);
+        EXPECT_EQ(copied.failed, 1);
+        EXPECT_FALSE(QFile::exists(onDisk("dest/b.txt")));
+    }
+    FileSystem::FailingOperation fault(FileSystem::Operation::MakeFolder, 1);
+    EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\nowhere\\", "*.txt").failed, 3) << "the folder and both files";
 }
 
 TEST(RandomStepProgress, StepsFromOneToFiveAndWrapsToFiveAbove100)

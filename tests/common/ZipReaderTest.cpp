@@ -259,7 +259,7 @@ TEST_F(ZipReaderTest, MasksSelectByFileNameInEveryFolderOrByExactPathCaseBlind)
         SCOPED_TRACE(c.mask.toStdString());
         QDir(m_temp.nativePath("out")).removeRecursively();
 
-        reader(archive, "C:\\out", false, { c.mask }).extract();
+        EXPECT_EQ(reader(archive, "C:\\out", false, { c.mask }).extract().failed, 0);
 
         EXPECT_EQ(filesOnDisk(), c.written);
     }
@@ -291,7 +291,9 @@ TEST_F(ZipReaderTest, CreatesAMissingExtractFolderWithItsParents)
 {
     const QString archive = putArchive(ZipBuilder().file("Route/x.t", "x").build());
 
-    reader(archive, "C:\\Program Files\\Sorvane\\resources\\ziptemp\\", true, { "*" }).extract();
+    EXPECT_EQ(
+        reader(archive, "C:\\Program Files\\Sorvane\\resources\\ziptemp\\", true, { "*" }).extract().failed,
+        0);
 
     EXPECT_EQ(content("Program Files/Sorvane/resources/ziptemp/Route/x.t"), "x");
 }
@@ -305,7 +307,7 @@ TEST_F(ZipReaderTest, ReportsProgressToTheEnd)
     QList<int> seen;
     zip.onProgress = [&seen](int value) { seen.append(value); };
 
-    zip.extract();
+    EXPECT_EQ(zip.extract().failed, 0);
 
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));

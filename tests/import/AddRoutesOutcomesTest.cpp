@@ -553,7 +553,7 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     BarRecorder bar;
     ImportPass::Outcome outcome;
     if (o.run == Run::CleanRebuild) {
-        RouteReport::fresh().saveTo(RouteReport::file());
+        ASSERT_TRUE(RouteReport::fresh().saveTo(RouteReport::file()));
         Globals::RebuildRunning = true;
         ImportRun run(bar);
         outcome = ImportPass::run(run);

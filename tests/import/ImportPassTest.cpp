@@ -27,7 +27,7 @@ protected:
     ImportPassTest()
     {
         ProgramFolderTree::createFolders();
-        RouteReport::fresh().saveTo(RouteReport::file());
+        EXPECT_TRUE(RouteReport::fresh().saveTo(RouteReport::file()));
     }
 
     ImportPass::Outcome runPass()

@@ -12,7 +12,7 @@ ImportPhaseTest::ImportPhaseTest()
 {
     ProgramFolderTree::createFolders();
     Globals::RouteReportIni = RouteReport::file();
-    RouteReport::fresh().saveTo(Globals::RouteReportIni);
+    EXPECT_TRUE(RouteReport::fresh().saveTo(Globals::RouteReportIni));
 }
 
 void ImportPhaseTest::putDownload(const QString& name, const QByteArray& bytes) const

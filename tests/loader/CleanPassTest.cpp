@@ -184,17 +184,22 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneAndStayWhenNothing
     }
 }
 
-TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStayWhereTheyAre)
+TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStopItBeforeTheSlotGoes)
 {
     QFile::remove(programFile("routes/Alpine.svz"));
     // Nothing can be staged where a file stands in the way.
     putProgramFile("routes/Saves/Alpine.returning", "in the way");
 
-    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
+    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
 
+    EXPECT_EQ(m_bar.caption(),
+        QStringLiteral("The saved games of Alpine could not be handed back to the library."));
+    EXPECT_EQ(m_bar.colour, BarColor::Red);
+    EXPECT_FALSE(Globals::CleanDone);
     EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), QStringList { "old.sav" });
     EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
     EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/b.sav"));
+    EXPECT_EQ(loaded(), QStringLiteral("Alpine"));
 }
 
 TEST_F(CleanPassTest, UnusableSimulatorFolderStopsBeforeAnythingIsTouched)

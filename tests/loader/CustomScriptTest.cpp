@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/app/ProgramFolder.h"
 #include "core/common/DelTree.h"
@@ -32,6 +32,7 @@ struct ScriptCase {
     bool messagePending = false;
     QStringList readOnly {}; // made read-only before the run, writable after it
     QString scriptFolder = QStringLiteral("case");
+    int failures = 0; // commands that could not do their work
 };
 
 class CustomScriptTest : public LoaderTest {
@@ -63,23 +64,23 @@ protected:
 
     void runCase(const ScriptCase& c)
     {
-        DelTree(slot());
-        FileSystem::makePath(slot());
-        UndoLists::write(UndoLists::currentFile(), {});
-        UndoLists::write(UndoLists::defaultFile(), {});
+        ASSERT_LE(DelTree(slot()), 0);
+        ASSERT_TRUE(FileSystem::makePath(slot()));
+        ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+        ASSERT_TRUE(UndoLists::write(UndoLists::defaultFile(), {}));
         Globals::CustomMessage.clear();
         Globals::CustomMessagePending = false;
         for (auto it = c.before.begin(); it != c.before.end(); ++it)
             put(at(it.key()), it.value());
         for (const QString& path : c.readOnly)
-            SetAttributes(at(path), FileAttribute::ReadOnly);
+            ASSERT_NE(SetAttributes(at(path), FileAttribute::ReadOnly), 0);
         WriteINI(QStringLiteral("Sorvn-case"), QStringLiteral("Script"), c.scriptFolder,
             ProgramFolder::settingsFolder() + QStringLiteral("\\scripts.ini"));
         put(ProgramFolder::miscInfo() + QStringLiteral("\\custom_scripts\\case\\custom.cst"),
             (c.script.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
 
         BarRecorder sink;
-        CustomScript::run({ simulator(), slot(), QStringLiteral("Sorvn-case") }, sink);
+        EXPECT_EQ(CustomScript::run({ simulator(), slot(), QStringLiteral("Sorvn-case") }, sink), c.failures);
 
         EXPECT_EQ(sink.captions, QStringList { QStringLiteral("Processing custom instructions...") });
         expectFiles(c.after, c.gone);
@@ -91,8 +92,9 @@ protected:
         EXPECT_EQ(Globals::CustomMessagePending, c.messagePending);
         EXPECT_TRUE(FileSystem::isFolder(slot()));
 
-        EXPECT_EQ(UndoLists::deletePlacedFiles(slot()), 0);
-        EXPECT_EQ(UndoLists::restoreBackups(slot()), 0);
+        const UndoLists::Undone undone = UndoLists::undoLastLoad(slot());
+        EXPECT_EQ(undone.failure, QString());
+        EXPECT_EQ(undone.stayed, 0);
         expectFiles(c.afterUndo, c.goneAfterUndo);
     }
 };

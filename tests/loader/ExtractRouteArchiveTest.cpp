@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/UndoLists.h"
@@ -77,6 +77,11 @@ protected:
             .value_or("missing");
     }
 
+    RouteArchiveListing listed()
+    {
+        return ExtractRouteArchive::listForLoad(ExtractRouteArchive::checkArchive(archive()), slot(), m_sink);
+    }
+
     BarRecorder m_sink;
 };
 
@@ -96,8 +101,7 @@ TEST_F(ExtractRouteArchiveTest, PlacesTheRouteBelowItsRootBehindBackupsAndUndoes
     put(in("World\\k.w"), "stock k now");
     put(in("World\\hv-bak-k.w"), "stock k before");
 
-    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive(), slot(), m_sink);
-    ASSERT_TRUE(listing.failure.isEmpty()) << listing.failure.toStdString();
+    const RouteArchiveListing listing = listed();
     const RouteArchiveExtraction done
         = ExtractRouteArchive::extractListed(archive(), slot(), listing, m_sink);
 
@@ -119,8 +123,9 @@ TEST_F(ExtractRouteArchiveTest, PlacesTheRouteBelowItsRootBehindBackupsAndUndoes
     ASSERT_FALSE(m_sink.values.isEmpty());
     EXPECT_EQ(m_sink.values.last(), 100);
 
-    EXPECT_EQ(UndoLists::deletePlacedFiles(slot()), 0);
-    EXPECT_EQ(UndoLists::restoreBackups(slot()), 0);
+    const UndoLists::Undone undone = UndoLists::undoLastLoad(slot());
+    EXPECT_EQ(undone.failure, QString());
+    EXPECT_EQ(undone.stayed, 0);
     EXPECT_EQ(names(in("Tiles")), QStringList { "a.t" });
     EXPECT_EQ(bytes(in("Tiles\\a.t")), QByteArray("stock a"));
     EXPECT_EQ(names(in("World")), QStringList { "k.w" });
@@ -138,7 +143,7 @@ TEST_F(ExtractRouteArchiveTest, HostileEntriesAreRefusedAndCounted)
             .rawFile("C:/drive.txt", "evil")
             .build());
 
-    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive(), slot(), m_sink);
+    const RouteArchiveListing listing = listed();
     const RouteArchiveExtraction done
         = ExtractRouteArchive::extractListed(archive(), slot(), listing, m_sink);
 
@@ -156,7 +161,7 @@ TEST_F(ExtractRouteArchiveTest, DamagedEntryIsCountedAndItsBackupListed)
     putArchive(QStringLiteral("newroute"), ZipBuilder::withFlippedByte(zip, "damaged bytes"));
     put(in("Tiles\\a.t"), "stock a");
 
-    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive(), slot(), m_sink);
+    const RouteArchiveListing listing = listed();
     const RouteArchiveExtraction done
         = ExtractRouteArchive::extractListed(archive(), slot(), listing, m_sink);
 
@@ -174,7 +179,7 @@ TEST_F(ExtractRouteArchiveTest, SlotFilesStayWhenTheirBackupsCannotBeListed)
     // A folder where the backup list goes: it cannot be written.
     put(programFile(QStringLiteral("resources/Do_Not_Delete!/default.hvl/in the way")), "x");
 
-    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive(), slot(), m_sink);
+    const RouteArchiveListing listing = listed();
     const RouteArchiveExtraction done
         = ExtractRouteArchive::extractListed(archive(), slot(), listing, m_sink);
 
@@ -203,9 +208,6 @@ TEST_F(ExtractRouteArchiveTest, ArchiveThatCannotBeReadTouchesNothing)
         const RouteArchiveCheck check = ExtractRouteArchive::checkArchive(archive());
         EXPECT_FALSE(check.readable);
         EXPECT_EQ(check.failure, QLatin1String(c.reason) + archive());
-        const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive(), slot(), m_sink);
-        EXPECT_EQ(listing.failure, check.failure);
-        EXPECT_TRUE(listing.storedPaths.isEmpty());
 
         EXPECT_EQ(listBytes("current.hvl"), in("tiles\\x.t").toLatin1() + "\r\n");
         EXPECT_EQ(names(in("Tiles")), QStringList { "a.t" });

@@ -1,5 +1,5 @@
-#include "LoaderTest.h"
 #include "support/BarRecorder.h"
+#include "support/LoaderTest.h"
 
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
@@ -164,42 +164,27 @@ TEST_F(LoadPassTest, EntriesThatCannotBeExtractedAreReportedAtTheFinish)
     const LoadPass::Result result = run();
 
     EXPECT_EQ(result.outcome, LoadPass::Outcome::FinishedIncomplete);
-    EXPECT_EQ(result.failedEntries, 2);
+    EXPECT_EQ(result.notPlaced, 2);
     EXPECT_EQ(
-        m_bar.captions.last(), QStringLiteral("Finished loading route, but 2 files could not be extracted."));
+        m_bar.captions.last(), QStringLiteral("Finished loading route, but 2 files could not be placed."));
     EXPECT_EQ(m_bar.colors, QList<long> { LoadPass::IncompleteColor });
     EXPECT_EQ(m_bar.value(), 100);
     EXPECT_EQ(loadedKey(), QStringLiteral("New"));
     EXPECT_EQ(bytes(in("Tiles\\c.t")), QByteArray("c"));
 }
 
-TEST_F(LoadPassTest, WithoutAPreviousRouteInTheLibraryOnlyTheSlotIsCleared)
+TEST_F(LoadPassTest, WithNothingLoadedOnlyTheSlotIsCleared)
 {
-    const struct {
-        const char* name;
-        QByteArray index;
-        bool removeOldArchive;
-    } cases[] = {
-        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", false },
-        { "previous archive removed", "[Current]\r\nLoaded=Old\r\n", true },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        arrangePreviousLoad();
-        putIndex(c.index);
-        if (c.removeOldArchive) {
-            ASSERT_TRUE(FileSystem::removeFile(library() + QStringLiteral("\\Old.svz")));
-        }
+    putIndex("[Current]\r\nLoaded=No Data!\r\n");
 
-        EXPECT_EQ(run().outcome, LoadPass::Outcome::Finished);
+    EXPECT_EQ(run().outcome, LoadPass::Outcome::Finished);
 
-        EXPECT_FALSE(exists(library() + QStringLiteral("\\Saves\\Old")));
-        EXPECT_FALSE(exists(library() + QStringLiteral("\\activities\\activities\\Old\\edited.act")));
-        EXPECT_TRUE(exists(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav")));
-        EXPECT_FALSE(exists(in("Activities\\edited.act")));
-        EXPECT_FALSE(exists(in("Tiles\\old.t")));
-        EXPECT_EQ(loadedKey(), QStringLiteral("New"));
-    }
+    EXPECT_FALSE(exists(library() + QStringLiteral("\\Saves\\Old")));
+    EXPECT_FALSE(exists(library() + QStringLiteral("\\activities\\activities\\Old\\edited.act")));
+    EXPECT_TRUE(exists(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav")));
+    EXPECT_FALSE(exists(in("Activities\\edited.act")));
+    EXPECT_FALSE(exists(in("Tiles\\old.t")));
+    EXPECT_EQ(loadedKey(), QStringLiteral("New"));
 }
 
 TEST(LoadPassTexts, ClosingMessageNamesTheRouteTwice)
@@ -209,8 +194,15 @@ TEST(LoadPassTexts, ClosingMessageNamesTheRouteTwice)
             "Alpine Pass is now loaded into Train Simulator.\r\n\r\nClick 'Exit' to close Sorvane, and "
             "then start Train Simulator to drive the route.\r\n\r\nAlpine Pass will remain as a drivable "
             "route in Train Simulator until you decide to load another route with Sorvane."));
-    EXPECT_EQ(LoadPass::incompleteCaption(1),
-        QStringLiteral("Finished loading route, but 1 file could not be extracted."));
+    EXPECT_EQ(LoadPass::incompleteCaption(1, 0),
+        QStringLiteral("Finished loading route, but 1 file could not be placed."));
+    EXPECT_EQ(LoadPass::incompleteCaption(0, 2),
+        QStringLiteral(
+            "Finished loading route, but 2 files of the previous route could not be removed or restored."));
+    EXPECT_EQ(LoadPass::incompleteCaption(3, 1),
+        QStringLiteral(
+            "Finished loading route, but 3 files could not be placed and 1 file of the previous route "
+            "could not be removed or restored."));
 }
 
 } // namespace

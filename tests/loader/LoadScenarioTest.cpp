@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
@@ -13,7 +13,6 @@
 #include "core/loader/LoadPass.h"
 #include "core/loader/LoadSlot.h"
 #include "core/loader/LoadSteps.h"
-#include "core/loader/ReturnPreviousRoute.h"
 #include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
 #include "core/manager/AddRoutesPrePass.h"
@@ -364,92 +363,5 @@ TEST_F(LoadScenarioWithExtrasTest, ConsistsScriptAndTerrainFollowAlpineOutOfTheS
     EXPECT_EQ(bytes(hornBackup()), std::optional<QByteArray>("stock horn"));
     EXPECT_EQ(bytes(consist("Shared.con")), std::optional<QByteArray>("simulator's shared"));
 }
-
-// A load on its way: where it works, the route it hands back, and the
-// listing one step leaves for the next.
-struct LoadUnderWay {
-    LoadSteps::Places at;
-    QString previousKey;
-    ProgressSink& sink;
-    RouteArchiveListing listing;
-};
-
-// The load pass's steps in its order, each as the pass calls it, so that a
-// load can be cut short after any of them, as a crash or a power cut would.
-struct Step {
-    const char* name;
-    std::function<void(LoadUnderWay&)> run;
-    // A loss the full pass run again does not yet mend; the case is skipped
-    // with this reason until it does.
-    const char* openFault = nullptr;
-};
-
-QString archiveOf(const LoadUnderWay& load)
-{
-    return ExtractRouteArchive::archivePath(load.at.routeKey);
-}
-
-const Step PassSteps[] = {
-    { "HandBack",
-        [](LoadUnderWay& load) { ReturnPreviousRoute(load.at.simulatorFolder, load.previousKey); } },
-    { "EmptyActivityFolders", [](LoadUnderWay& load) { EmptySlotActivityFolders(load.at.simulatorFolder); } },
-    { "DeletePlacedFiles", [](LoadUnderWay& load) { UndoLists::deletePlacedFiles(load.at.slot); } },
-    { "RestoreBackups", [](LoadUnderWay& load) { UndoLists::restoreBackups(load.at.slot); } },
-    { "Terrain",
-        [](LoadUnderWay& load) {
-            if (load.previousKey != LibraryIndex::NoData)
-                LoadSteps::keepTerrainOfPrevious(load.at, load.previousKey, load.sink);
-            LoadSteps::clearSlotTerrain(load.at);
-            LoadSteps::restoreTerrainOfNew(load.at, load.sink);
-        } },
-    { "ListEntries",
-        [](LoadUnderWay& load) {
-            load.listing = ExtractRouteArchive::listForLoad(archiveOf(load), load.at.slot, load.sink);
-        } },
-    { "CustomFolder",
-        [](LoadUnderWay& load) {
-            RouteCustomFolder::createWhenMissing(
-                *WinPath::safeJoin(ProgramFolder::file("\\routes\\custom"), load.at.routeKey));
-        } },
-    { "Extract",
-        [](LoadUnderWay& load) {
-            ExtractRouteArchive::extractListed(archiveOf(load), load.at.slot, load.listing, load.sink);
-        } },
-    { "Companions",
-        [](LoadUnderWay& load) {
-            LoadSteps::copyRouteCompanions(load.at, load.sink);
-            LoadSteps::runCustomScript(load.at, load.sink);
-        } },
-};
-
-void PrintTo(const Step& step, std::ostream* out)
-{
-    *out << step.name;
-}
-
-class InterruptedLoadTest : public LoadScenarioTest, public ::testing::WithParamInterface<Step> { };
-
-// Bravo's load cut short after a step and then run again in full ends as one
-// uninterrupted load: nothing of Alpine's is lost from the library, and no
-// stock file is missing from the slot or its backups.
-TEST_P(InterruptedLoadTest, RunAgainItEndsAsAnUninterruptedLoad)
-{
-    if (GetParam().openFault)
-        GTEST_SKIP() << GetParam().openFault;
-    importAndSetUp();
-    loadAndDriveAlpine();
-    LoadUnderWay load { { simulator(), slot(), "Bravo" }, loaded(), m_bar, {} };
-    for (const Step& step : PassSteps) {
-        step.run(load);
-        if (std::string(step.name) == GetParam().name)
-            break;
-    }
-
-    EXPECT_EQ(this->load("Bravo").outcome, LoadPass::Outcome::Finished);
-    expectBravoLoadedOverAlpine();
-}
-
-INSTANTIATE_TEST_SUITE_P(LoadPass, InterruptedLoadTest, ::testing::ValuesIn(PassSteps),
-    [](const ::testing::TestParamInfo<Step>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
@@ -53,7 +53,7 @@ TEST_P(ConsistTest, InstallsOnlyFreeNames)
             put(setAside() + '\\' + name.toUpper(), "set aside");
     }
 
-    RouteCompanions::copyAll(places(), sink);
+    EXPECT_EQ(RouteCompanions::installConsists(places(), sink), 0);
 
     EXPECT_EQ(Globals::ConsistInstalled, c.installed);
     for (int i = 0; i < c.consists.size(); ++i) {
@@ -74,7 +74,7 @@ TEST_P(ConsistTest, InstallsOnlyFreeNames)
     }
     EXPECT_EQ(names(setAside()).size(),
         c.consists.count(ConsistName::SetAside) + c.consists.count(ConsistName::SetAsideOtherCase));
-    EXPECT_EQ(sink.captions, QStringList({ "Transferring activity data...", "Transferring path data..." }));
+    EXPECT_EQ(sink.captions, QStringList({ "Transferring path data..." }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Consists, ConsistTest,
@@ -92,7 +92,7 @@ TEST_F(RouteCompanionsTest, ConsistOfAKeyThatIsNoPlainNameInstallsNothing)
 {
     put(library() + QStringLiteral("\\consists\\x.con"), "library");
 
-    RouteCompanions::installConsists({ simulator(), slot(), QStringLiteral("..") }, sink);
+    EXPECT_EQ(RouteCompanions::installConsists({ simulator(), slot(), QStringLiteral("..") }, sink), 0);
 
     EXPECT_FALSE(Globals::ConsistInstalled);
     EXPECT_TRUE(names(consists()).isEmpty());
@@ -118,13 +118,13 @@ TEST_P(ActivitiesTest, LibraryActivitiesWinOverDefaults)
     const QString defaults = programFile("resources/Do_Not_Delete!/misc_info/default_activities");
     // The pass has emptied and recreated the slot's activity folders by now.
     for (const char* kind : { "activities", "paths" })
-        FileSystem::makePath(slot() + '\\' + QLatin1String(kind));
+        ASSERT_TRUE(FileSystem::makePath(slot() + '\\' + QLatin1String(kind)));
     if (GetParam().defaultActivity)
         put(defaults + QStringLiteral("\\activities\\Alpine\\a.act"), "default");
     put(defaults + QStringLiteral("\\paths\\Alpine\\p.pat"), "default");
     put(library() + QStringLiteral("\\activities\\activities\\Alpine\\a.act"), "library");
 
-    RouteCompanions::copyActivities(places(), sink);
+    EXPECT_TRUE(RouteCompanions::copyActivities(places(), sink));
 
     EXPECT_EQ(bytes(slot() + QStringLiteral("\\activities\\a.act")), "library");
     EXPECT_EQ(exists(slot() + QStringLiteral("\\paths\\p.pat")), GetParam().defaultPath);
@@ -177,7 +177,7 @@ TEST_P(PlacementTest, CopiesTheFileWhereItsKindBelongs)
     put(slot() + QStringLiteral("\\Textures\\Snow\\ATrackTunWall.ace"), "old");
     put(originFolder(c.origin) + '\\' + QLatin1String(c.file), "new");
 
-    RouteCompanions::copyAll(places(), sink);
+    EXPECT_EQ(RouteCompanions::copyAll(places(), sink), 0);
 
     for (const QString& copy : c.copies)
         EXPECT_EQ(bytes(slot() + '\\' + copy), "new") << copy.toStdString();
@@ -254,7 +254,7 @@ TEST_F(RouteCompanionsTest, MissingTrackTextureIsSkipped)
     put(slot() + QStringLiteral("\\Textures\\Snow\\ACleanTrack1.ace"), "old");
     put(stock + QStringLiteral("Snow\\ACleanTrack1.ace"), "stock");
 
-    RouteCompanions::copyTrackTextures(places());
+    EXPECT_EQ(RouteCompanions::copyTrackTextures(places()), 0);
 
     EXPECT_EQ(bytes(slot() + QStringLiteral("\\Textures\\ACleanTrack1.ace")), "old");
     EXPECT_EQ(bytes(slot() + QStringLiteral("\\Textures\\Snow\\ACleanTrack1.ace")), "stock");

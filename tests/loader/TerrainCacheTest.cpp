@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
@@ -126,13 +126,13 @@ TEST_F(TerrainCacheTest, OnlyCachesOfSevenEntriesOrMoreAreKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cachedBefore << " cached, " << c.generated << " generated");
-        FileSystem::removeFile(cacheOf("Alpine"));
+        ASSERT_TRUE(!exists(cacheOf("Alpine")) || FileSystem::removeFile(cacheOf("Alpine")));
         if (c.cachedBefore)
             putCache("Alpine", c.cachedBefore);
         generate(c.generated);
 
-        TerrainCache::keepOfPrevious(places("Bravo"), "Alpine", m_bar);
-        TerrainCache::clearSlot(places("Bravo"));
+        EXPECT_TRUE(TerrainCache::keepOfPrevious(places("Bravo"), "Alpine", m_bar).ok());
+        EXPECT_EQ(TerrainCache::clearSlot(places("Bravo")), 0);
 
         if (c.cachedAfter)
             EXPECT_EQ(entriesOf(cacheOf("Alpine")).size(), c.cachedAfter);

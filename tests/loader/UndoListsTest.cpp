@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/loader/UndoLists.h"
 
@@ -86,8 +86,9 @@ TEST_F(UndoListsTest, UndoesTheLastLoadInsideTheSlotOnly)
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), lines(c.currentLines)));
         ASSERT_TRUE(UndoLists::write(UndoLists::defaultFile(), lines(c.defaultLines)));
 
-        EXPECT_EQ(UndoLists::deletePlacedFiles(slot()), 0);
-        EXPECT_EQ(UndoLists::restoreBackups(slot()), 0);
+        const UndoLists::Undone undone = UndoLists::undoLastLoad(slot());
+        EXPECT_EQ(undone.failure, QString());
+        EXPECT_EQ(undone.stayed, 0);
 
         for (auto it = c.after.cbegin(); it != c.after.cend(); ++it)
             EXPECT_EQ(bytes(at(it.key())), it.value()) << it.key().toStdString();

@@ -107,15 +107,15 @@ TEST_F(BlinkingTest, CheckerPointsAtLoadOnlyWhenNothingIsLoadedTheLibraryHoldsAR
     frmMain* main = loadMain();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FileSystem::removeFile(index());
-        FileSystem::removeFile(program("\\routes\\alpine.svz"));
+        static_cast<void>(FileSystem::removeFile(index())); // may not be there
+        static_cast<void>(FileSystem::removeFile(program("\\routes\\alpine.svz"))); // may not be there
         if (c.library) {
             addRoute("alpine", "Zermatt Line");
         }
         if (c.loaded) {
             writeCurrent(Loaded, c.loaded);
         } else {
-            FileSystem::removeFile(index());
+            static_cast<void>(FileSystem::removeFile(index())); // may not be there
         }
         Globals::FlashTarget = c.flashBefore;
         main->TimerChecker_Timer();

@@ -205,12 +205,12 @@ TEST_F(RouteListTest, EachStepWritesTheIndexAtMostOnceAndAFailedWriteLeavesItWho
 TEST_F(RouteListTest, SelectionKeysAreWrittenTempFirstIntoAFreshIndex)
 {
     addRoute("alpine", "Zermatt Line");
-    FileSystem::removeFile(index());
+    static_cast<void>(FileSystem::removeFile(index())); // may not be there
     RouteList::highlight("Zermatt Line", "No route loaded.");
     EXPECT_EQ(indexBytes(), QByteArray("[Current]\r\nTemp=Zermatt Line\r\nZip=No Data!\r\n"))
         << "without an index the name leads to no key";
 
-    FileSystem::removeFile(index());
+    static_cast<void>(FileSystem::removeFile(index())); // may not be there
     RouteList::choose("Zermatt Line", "alpine");
     EXPECT_EQ(indexBytes(), QByteArray("[Current]\r\nTemp=Zermatt Line\r\nZip=alpine\r\n"));
 }
@@ -269,7 +269,7 @@ TEST_F(RouteListTest, RefreshShowsTheStoredSelection)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        FileSystem::removeFile(index());
+        static_cast<void>(FileSystem::removeFile(index())); // may not be there
         if (c.temp) {
             writeCurrent(Temp, *c.temp);
             writeCurrent(Zip, *c.zip);

@@ -373,7 +373,8 @@ TEST_F(RouteListWindowTest, ScrollTimersMoveTheTopLineWithinTheList)
 TEST_F(RouteListWindowTest, EmptyLibraryOffersToAddRoutesAndChoosingItPointsAtManage)
 {
     for (const char* key : { "alpine", "coast" }) {
-        FileSystem::removeFile(program(QString("\\routes\\%1.svz").arg(key)));
+        static_cast<void>(
+            FileSystem::removeFile(program(QString("\\routes\\%1.svz").arg(key)))); // may not be there
     }
     const struct {
         const char* flashBefore;

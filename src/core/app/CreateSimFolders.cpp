@@ -35,11 +35,13 @@ const QStringList& extrasFolders()
     return folders;
 }
 
-// A file of that name counts as present: nothing is created in its place.
+// A file of that name counts as present: nothing is created in its place. A
+// folder that cannot be made shows where it is used: the load checks every
+// copy into it.
 void createWhenMissing(const QString& folder)
 {
     if (!FileExists(folder))
-        FileSystem::makeFolder(folder);
+        static_cast<void>(FileSystem::makeFolder(folder));
 }
 
 } // namespace

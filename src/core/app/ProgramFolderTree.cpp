@@ -34,12 +34,14 @@ const QStringList& folders()
     return tails;
 }
 
+// The start-up reports nothing; a folder that cannot be made fails the pass
+// that needs it, which says so.
 void createFolders()
 {
     for (const QString& tail : folders()) {
         const QString folder = ProgramFolder::file(tail);
         if (!FileExists(folder))
-            FileSystem::makeFolder(folder);
+            static_cast<void>(FileSystem::makeFolder(folder));
     }
 }
 
@@ -47,8 +49,10 @@ void restoreUndoLists()
 {
     for (const char* list : { "\\current.hvl", "\\default.hvl" }) {
         const QString target = ProgramFolder::settingsFolder() + QLatin1String(list);
+        // A list still missing reads as empty: the load then has nothing to undo.
         if (!FileExists(target))
-            FileSystem::copyFile(ProgramFolder::miscInfo() + QLatin1String(list), target, false);
+            static_cast<void>(
+                FileSystem::copyFile(ProgramFolder::miscInfo() + QLatin1String(list), target, false));
     }
 }
 
@@ -66,9 +70,10 @@ void copyShippedPages()
         // The picture a lookup for the sentinel key "No Data!" finds.
         { "\\hvnone.jpg", "\\routes\\hvno data!.jpg" },
     };
+    // Explanatory pages and a placeholder picture: the next start-up tries again.
     for (const ShippedCopy& copy : copies) {
-        FileSystem::copyFile(ProgramFolder::miscInfo() + QLatin1String(copy.source),
-            ProgramFolder::file(QLatin1String(copy.target)), true);
+        static_cast<void>(FileSystem::copyFile(ProgramFolder::miscInfo() + QLatin1String(copy.source),
+            ProgramFolder::file(QLatin1String(copy.target)), true));
     }
 }
 

@@ -33,13 +33,16 @@ const QStringList& subfolders()
     return names;
 }
 
-void createWhenMissing(const QString& folder)
+bool createWhenMissing(const QString& folder)
 {
     if (FileSystem::exists(folder))
-        return;
-    FileSystem::makeFolder(folder);
+        return true;
+    if (!FileSystem::makeFolder(folder))
+        return false;
+    bool made = true;
     for (const QString& name : subfolders())
-        FileSystem::makeFolder(WinPath::join(folder, name));
+        made = FileSystem::makeFolder(WinPath::join(folder, name)) && made;
+    return made;
 }
 
 } // namespace RouteCustomFolder

@@ -13,7 +13,7 @@ const QStringList& subfolders();
 
 // Creates the folder and its sub-folders, one level each, when the folder is
 // missing. An existing folder is left as it is, even when sub-folders are
-// missing: it belongs to the user.
-void createWhenMissing(const QString& folder);
+// missing: it belongs to the user. False when a folder could not be made.
+[[nodiscard]] bool createWhenMissing(const QString& folder);
 
 } // namespace RouteCustomFolder

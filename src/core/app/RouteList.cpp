@@ -47,10 +47,9 @@ private:
 void deleteIndex()
 {
     const QString index = ProgramFolder::indexFile();
-    if (FileExists(index)) {
-        SetAttributes(index, FileAttribute::Archive);
-        FileSystem::removeFile(index);
-    }
+    // An index that stays is rewritten by the next start-up.
+    if (FileExists(index) && SetAttributes(index, FileAttribute::Archive) != 0)
+        static_cast<void>(FileSystem::removeFile(index));
 }
 
 QString loadedText(bool loaded)

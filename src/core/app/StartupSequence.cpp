@@ -42,8 +42,9 @@ void dropIndexOfEmptyLibrary()
 {
     if (!libraryIsEmpty() || !FileExists(ProgramFolder::indexFile()))
         return;
-    SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive);
-    FileSystem::removeFile(ProgramFolder::indexFile());
+    // An index that stays is rewritten by the steps that follow.
+    if (SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive) != 0)
+        static_cast<void>(FileSystem::removeFile(ProgramFolder::indexFile()));
 }
 
 // The route list leaves its error text in Temp when a broken entry was chosen.

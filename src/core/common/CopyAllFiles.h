@@ -9,9 +9,18 @@ struct CopyAllFilesReport {
     std::function<void(const QString& text)> onNothingFound; // "No new routes found."
 };
 
-// Creates the destination folder (one level) and copies every file of the
-// source folder matching the pattern into it, overwriting, without recursion.
-// Returns the number of entries matched, "." and ".." and sub-folders
-// included when the pattern matches them, not the number of files copied.
-long CopyAllFiles(const QString& source, const QString& destination, const QString& pattern,
+struct [[nodiscard]] CopyAllFilesResult {
+    // Entries matched, "." and ".." and sub-folders included when the pattern
+    // matches them, not the number of files copied.
+    long matched = 0;
+    // Files that did not arrive, and the destination folder when it was
+    // missing and could not be made.
+    int failed = 0;
+};
+
+// Creates the destination folder (one level) when it is missing and copies
+// every file of the source folder matching the pattern into it, overwriting,
+// without recursion. A missing source folder or a pattern without matches
+// copies nothing and is no failure.
+CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destination, const QString& pattern,
     const CopyAllFilesReport& report = {});

@@ -8,4 +8,4 @@
 // a folder is not one). 0 when everything is gone. Otherwise the errno of the
 // first operation that failed; what was deleted before stays deleted. Links
 // inside are removed as links, never followed.
-long DelTree(const QString& path);
+[[nodiscard]] long DelTree(const QString& path);

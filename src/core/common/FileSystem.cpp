@@ -4,7 +4,8 @@
 #include "core/common/WinPath.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -477,6 +478,58 @@ bool setReadOnly(const QString& path, bool readOnly)
     return ::chmod(encoded(native).constData(), mode & 07777) == 0;
 }
 
+QStringList removeFilesIn(const QString& folder, const QStringList& names)
+{
+    const QString native = WinPath::toNative(folder);
+    DIR* dir = native.isEmpty() ? nullptr : ::opendir(encoded(native).constData());
+    if (!dir)
+        return {};
+    const int fd = ::dirfd(dir);
+    // The folder's files by name and by case fold, the fold keeping the name
+    // that comes first case-blind, as a path lookup finds it.
+    QSet<QString> files;
+    QHash<QString, QString> byFold;
+    while (const dirent* item = ::readdir(dir)) {
+        unsigned char type = item->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            type = ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) ? DT_DIR
+                                                                                                     : DT_REG;
+        }
+        if (type == DT_DIR)
+            continue;
+        const QString name = QFile::decodeName(item->d_name);
+        files.insert(name);
+        QString& first = byFold[WinPath::foldCase(name)];
+        if (first.isEmpty() || WinPath::lessCaseBlind(name, first))
+            first = name;
+    }
+    QStringList failed;
+    QStringList removed;
+    for (const QString& name : names) {
+        const QString onDisk = files.contains(name) ? name : byFold.value(WinPath::foldCase(name));
+        if (onDisk.isEmpty() || !files.contains(onDisk))
+            continue;
+        if (injectFault(Operation::Delete) || ::unlinkat(fd, encoded(onDisk).constData(), 0) != 0) {
+            failed.append(name);
+            continue;
+        }
+        files.remove(onDisk);
+        removed.append(onDisk);
+    }
+    ::closedir(dir);
+    for (const QString& name : removed)
+        WinPath::noteRemoved(native + u'/' + name);
+    return failed;
+}
+
+bool isTemporaryName(const QString& name)
+{
+    return name.startsWith(QLatin1String(".sorvane-copy-"))
+        || name.startsWith(QLatin1String(".sorvane-write-"))
+        || (name.startsWith(QLatin1String(".~unzip")) && name.endsWith(QLatin1String(".tmp")));
+}
+
 std::optional<QByteArray> readFile(const QString& path)
 {
     const QString native = WinPath::toNative(path);
@@ -495,6 +548,42 @@ std::optional<QByteArray> readFile(const QString& path)
     return file.readAll();
 }
 
+namespace {
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        done += put;
+    }
+    return true;
+}
+
+// A file created for the program gets what the umask leaves of rw for all,
+// as any new file does; a replaced file keeps its own mode.
+mode_t modeFor(const QString& nativeTarget)
+{
+    struct stat st;
+    if (::stat(encoded(nativeTarget).constData(), &st) == 0)
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+// The bytes go into a temporary file beside the target, every write checked,
+// synced and its size checked before it is renamed over the old file: a full
+// disk leaves the old file as it was and says so. (QSaveFile in Qt 6.4 renamed
+// an empty temporary over the file when its writes had failed.)
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     if (injectFault(Operation::Write))
@@ -506,9 +595,33 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     }
     if (!makeNativePath(nativeParent(native)))
         return false;
-    QSaveFile file(native);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    struct stat st;
+    if (::stat(encoded(native).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    QByteArray temporary = encoded(nativeParent(native) + QStringLiteral("/.sorvane-write-XXXXXX"));
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(native)) == 0 && ::fsync(fd) == 0
+        && ::fstat(fd, &st) == 0;
+    if (ok && st.st_size != bytes.size()) {
         errno = EIO;
+        ok = false;
+    }
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && ::rename(temporary.constData(), encoded(native).constData()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.constData());
+        errno = error;
         return false;
     }
     WinPath::noteCreated(native);

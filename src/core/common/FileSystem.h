@@ -3,21 +3,34 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
 // Disk access on Windows path strings. Every function resolves its paths
 // through WinPath and keeps the resolver's cache true through its own writes.
-// Nothing here follows a symbolic link on a walk or a delete. A call that
-// fails leaves errno telling why.
+// Nothing here follows a symbolic link on a walk or a delete.
+//
+// Failures are values, and the compiler insists they are looked at: every
+// operation that changes the disk is [[nodiscard]] and answers true when it
+// did all it was asked, false (errno telling why) when it did nothing or only
+// part of it. The helpers built on these (DelTree, SetAttributes,
+// CopyAllFiles, the archive reader's extraction and writer, the undo lists)
+// keep the convention. (WriteINI answers too, but settings writes stay
+// silent as the profile functions are; the passes act on their index
+// writes.) A pass that moves the user's state acts on every result: it
+// stops before anything destructive and says why. A caller for whom a
+// failure changes nothing says so where it drops the result, with a cast to
+// void and the reason beside it. Tests make any of these operations fail on
+// purpose (FileSystemFaults.h).
 namespace FileSystem {
 
 struct Entry {
-    QString name;  // as stored on disk; "." and ".." where a search reports them
+    QString name; // as stored on disk; "." and ".." where a search reports them
     bool isFolder = false;
     bool isSymLink = false;
-    bool readOnly = false;  // the owner write bit is clear
-    bool hidden = false;    // the name starts with "."
+    bool readOnly = false; // the owner write bit is clear
+    bool hidden = false; // the name starts with "."
     qint64 size = 0;
 };
 
@@ -39,27 +52,40 @@ bool hasWildcards(const QString& text);
 // Windows-like file-name pattern matching on one name, case-blind.
 bool matchesPattern(const QString& name, const QString& pattern);
 
-std::optional<Entry> stat(const QString& path);  // lstat: a link is reported, not followed
+std::optional<Entry> stat(const QString& path); // lstat: a link is reported, not followed
 bool exists(const QString& path);
-bool isFolder(const QString& path);  // a real folder, not a link to one
+bool isFolder(const QString& path); // a real folder, not a link to one
 bool isFile(const QString& path);
 
-bool makeFolder(const QString& path);  // one level; true when it exists afterwards
-bool makePath(const QString& path);    // with every missing parent
-bool removeFile(const QString& path);  // a file or a symbolic link
-bool removeEmptyFolder(const QString& path);
-bool rename(const QString& from, const QString& to);  // never replaces an existing target
+[[nodiscard]] bool makeFolder(const QString& path); // one level; true when it exists afterwards
+[[nodiscard]] bool makePath(const QString& path); // with every missing parent
+[[nodiscard]] bool removeFile(const QString& path); // a file or a symbolic link
+[[nodiscard]] bool removeEmptyFolder(const QString& path);
+[[nodiscard]] bool rename(const QString& from, const QString& to); // never replaces an existing target
 // Renames a file over an existing file in one step, so that the target is
 // never missing in between; a folder at the target is refused.
-bool replaceFile(const QString& from, const QString& to);
-bool copyFile(const QString& from, const QString& to, bool overwrite);
-bool setReadOnly(const QString& path, bool readOnly);
+[[nodiscard]] bool replaceFile(const QString& from, const QString& to);
+[[nodiscard]] bool copyFile(const QString& from, const QString& to, bool overwrite);
+[[nodiscard]] bool setReadOnly(const QString& path, bool readOnly);
+
+// Deletes files of one folder by name, reading the folder once: a pass that
+// deletes thousands of files must not resolve each path case-blind. A name
+// matches as a path component does (exactly, else case-blind); one that
+// matches nothing, or a folder, is passed over. Returns the names that
+// matched a file that could not be deleted.
+[[nodiscard]] QStringList removeFilesIn(const QString& folder, const QStringList& names);
 
 std::optional<QByteArray> readFile(const QString& path);
-// Whole-file write that is never torn (QSaveFile); creates missing parents.
-bool writeFile(const QString& path, const QByteArray& bytes);
+// Whole-file write that is never torn: written beside the target, synced and
+// its size checked before it replaces the old file; creates missing parents.
+// On failure the old file stays as it was.
+[[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
 // Adds the bytes at the end of a file, which is created when missing (its
 // folder is not). For logs, where a torn last record loses nothing else.
 [[nodiscard]] bool appendFile(const QString& path, const QByteArray& bytes);
+
+// True for the names the writes above and the archive reader give the
+// temporary files they rename into place: what a killed process leaves.
+bool isTemporaryName(const QString& name);
 
 } // namespace FileSystem

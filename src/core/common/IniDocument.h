@@ -29,7 +29,7 @@ public:
     QByteArray toBytes() const;
     // Rewrites the file atomically. Like the profile functions it refuses a
     // read-only file and a file whose folder is missing; false then.
-    bool saveTo(const QString& file) const;
+    [[nodiscard]] bool saveTo(const QString& file) const;
 
     // The value as the profile functions deliver it: the text after the first
     // "=", blanks around it removed, then one pair of enclosing double or

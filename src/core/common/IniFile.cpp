@@ -21,20 +21,21 @@ QString withoutTrailingBlanks(QString text)
 }
 
 // Loads the file, applies the change and saves only when something changed, so
-// that a no-op never creates or touches the file.
-void changeFile(const QString& file, const std::function<bool(IniDocument&)>& change)
+// that a no-op never creates or touches the file. False when the file could
+// not be read or the change not saved.
+bool changeFile(const QString& file, const std::function<bool(IniDocument&)>& change)
 {
     std::optional<IniDocument> document = IniDocument::fromFile(file);
-    if (document && change(*document)) {
-        document->saveTo(file);
-    }
+    if (!document)
+        return false;
+    return !change(*document) || document->saveTo(file);
 }
 
 } // namespace
 
-void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
+bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file)
 {
-    changeFile(file, [&](IniDocument& document) { return document.setValue(section, key, value); });
+    return changeFile(file, [&](IniDocument& document) { return document.setValue(section, key, value); });
 }
 
 QString ReadINI(const QString& section, const QString& key, const QString& defaultValue, const QString& file)
@@ -57,10 +58,12 @@ QString ReadINI(
 
 void DeleteINIKey(const QString& section, const QString& key, const QString& file)
 {
-    changeFile(file, [&](IniDocument& document) { return document.removeKey(section, key); });
+    static_cast<void>(
+        changeFile(file, [&](IniDocument& document) { return document.removeKey(section, key); }));
 }
 
 void DeleteINISection(const QString& section, const QString& file)
 {
-    changeFile(file, [&](IniDocument& document) { return document.removeSection(section); });
+    static_cast<void>(
+        changeFile(file, [&](IniDocument& document) { return document.removeSection(section); }));
 }

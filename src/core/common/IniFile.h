@@ -5,12 +5,15 @@
 class IniDocument;
 
 // The program's single-call INI operations, each opening, changing or reading
-// and closing the file by itself (rules: IniDocument). Failures are silent: a
-// file that cannot be written (read-only, missing folder) stays as it was, a
-// file that cannot be read gives the caller's default.
+// and closing the file by itself (rules: IniDocument). A file that cannot be
+// written (read-only, missing folder) stays as it was, a file that cannot be
+// read gives the caller's default. Settings writes pass over a failure, as the
+// profile functions do; a pass that moves the user's state acts on the answer
+// of its index writes.
 
-// Sets the key, creating the section and the file when missing.
-void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
+// Sets the key, creating the section and the file when missing. False when the
+// file could not be read or written.
+bool WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
 
 // The stored value, or the default without its trailing blanks when the file,
 // section or key is missing; an empty stored value gives "", not the default.

@@ -227,8 +227,9 @@ void CreateNewKey(const QString& keyName, Root root)
         path = path.isEmpty() ? part : path + u'\\' + part;
         changed |= store->addSection(sectionOf(Key { root, path }));
     }
+    // Registry writes are silent, as the registry functions' callers here are.
     if (changed) {
-        store->saveTo(storeFile());
+        static_cast<void>(store->saveTo(storeFile()));
     }
 }
 

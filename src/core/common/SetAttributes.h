@@ -16,4 +16,4 @@ inline constexpr long Archive = 32;
 // Sets a file's attributes to exactly the given value: read-only when the value
 // holds FileAttribute::ReadOnly, writable otherwise. Non-zero on success, 0 when
 // the file is missing or cannot be changed.
-long SetAttributes(const QString& path, long attributes);
+[[nodiscard]] long SetAttributes(const QString& path, long attributes);

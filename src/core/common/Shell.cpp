@@ -82,12 +82,11 @@ void ShowHelp(const QString& helpFile, const QString& command)
     open(url.toString(QUrl::FullyEncoded));
 }
 
-void CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder)
+bool CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder)
 {
-    if (FileSystem::isFile(sourceFile) && FileSystem::isFolder(destinationFolder)) {
-        FileSystem::copyFile(
+    return FileSystem::isFile(sourceFile) && FileSystem::isFolder(destinationFolder)
+        && FileSystem::copyFile(
             sourceFile, WinPath::join(destinationFolder, WinPath::fileName(sourceFile)), true);
-    }
 }
 
 QString GetSpecialFolder(long csidl)

@@ -28,8 +28,9 @@ void OpenDocument(const QString& pathOrUrl);
 void ShowHelp(const QString& helpFile, const QString& command);
 
 // Copies the file into the existing folder under its own name, replacing a
-// file of that name without a question.
-void CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder);
+// file of that name without a question; false when it did not arrive (the
+// shortcut's callers pass over that silently).
+bool CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder);
 
 inline constexpr long CSIDL_PROGRAMS = 2;
 inline constexpr long CSIDL_DESKTOPDIRECTORY = 16;

@@ -112,6 +112,8 @@ private:
         return placed;
     }
 
+    // FileSystem::isTemporaryName knows these names, so that a load can
+    // clear what a killed one left.
     bool openTemporary(QFile& file, const QString& folder)
     {
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {

@@ -24,7 +24,7 @@ struct OpenZip;
 // leaves no file behind.
 class ZipReader {
 public:
-    struct ExtractResult {
+    struct [[nodiscard]] ExtractResult {
         bool archiveRead = false;
         int written = 0; // files written
         int failed = 0; // selected entries refused or not written

@@ -39,7 +39,7 @@ public:
     // Writes the complete archive to the output file; an archive without
     // entries is written as an empty zip. False, with errorString(), when it
     // cannot be written; a file that cannot be read fails it too.
-    bool createZip();
+    [[nodiscard]] bool createZip();
     // Why the last createZip() or checkArchive() failed.
     const QString& errorString() const { return m_error; }
     // The number of files the last createZip() stored.

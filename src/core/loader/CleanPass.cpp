@@ -14,7 +14,7 @@
 #include "core/common/ProgressSink.h"
 #include "core/common/WinPath.h"
 #include "core/loader/LoadSlot.h"
-#include "core/loader/ReturnPreviousRoute.h"
+#include "core/loader/PreviousRoute.h"
 #include "core/loader/StockFileList.h"
 
 namespace CleanPass {
@@ -29,6 +29,14 @@ void finish(ProgressSink& sink, const Bar& bar)
     Globals::CleanDone = true;
 }
 
+Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason)
+{
+    sink.setValue(bar.maximum);
+    sink.setBarColor(BarColor::Red);
+    sink.setCaption(reason);
+    return Outcome::Stopped;
+}
+
 bool rebuildWanted()
 {
     return !Globals::RebuildFinished && Globals::LibraryBroken;
@@ -36,87 +44,60 @@ bool rebuildWanted()
 
 void startRebuild()
 {
-    CopyAllFiles(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed\\")),
-        ProgramFolder::file(QStringLiteral("\\downloaded_routes\\")), QStringLiteral("*.zip"));
+    // A zip that did not come back is missing from the rebuilt library, as
+    // one never kept would be; the import reports what it filed.
+    static_cast<void>(CopyAllFiles(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed\\")),
+        ProgramFolder::file(QStringLiteral("\\downloaded_routes\\")), QStringLiteral("*.zip")));
     Globals::RebuildRunning = true;
-}
-
-// True when every saved game of the source folder has its full copy in the
-// target folder.
-bool savesCopied(const QString& source, const QString& target)
-{
-    for (const QString& name : ordinaryFiles(WinPath::join(source, QStringLiteral("*.sav")))) {
-        const auto original = FileSystem::stat(WinPath::join(source, name));
-        const auto copy = FileSystem::stat(WinPath::join(target, name));
-        if (!original || !copy || copy->size != original->size)
-            return false;
-    }
-    return true;
-}
-
-// The slot's saved games replace the library's saves of the route. They are
-// copied beside the library folder first; the old library saves and the
-// slot's saves go only once that copy is complete, so a failed or interrupted
-// Clean loses no saved game.
-void returnSlotSaves(const QString& simulatorFolder, const QString& loadedKey)
-{
-    const QString slotSaves = LoadSlot::savesFolder(simulatorFolder);
-    const QString librarySaves = ProgramFolder::file(QStringLiteral("\\routes\\Saves"));
-    const auto target = WinPath::safeJoin(librarySaves, loadedKey);
-    const auto staging = WinPath::safeJoin(librarySaves, loadedKey + QStringLiteral(".returning"));
-    if (!target || !staging || !FileSystem::isFolder(slotSaves))
-        return;
-    DelTree(*staging);
-    FileSystem::makePath(*staging);
-    CopyAllFiles(slotSaves + u'\\', *staging + u'\\', QStringLiteral("*.sav"));
-    if (!savesCopied(slotSaves, *staging)) {
-        DelTree(*staging);
-        return;
-    }
-    if (FileSystem::exists(*target) && DelTree(*target) != 0)
-        return;
-    if (FileSystem::rename(*staging, *target))
-        DelTree(slotSaves);
 }
 
 // Hands the loaded route's saved games, activities, paths, services and
 // traffic back to the library while the slot still holds them, then records
 // that nothing is loaded, so that a Clean run again after an interruption
 // cannot hand back an emptied slot over the library's copies.
-void returnLoadedRoute(const QString& simulatorFolder)
+StepResult returnLoadedRoute(const QString& simulatorFolder)
 {
-    const QString indexFile = ProgramFolder::indexFile();
-    const QString loaded
-        = ReadINI(LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, indexFile);
-    if (loaded != LibraryIndex::NoData) {
-        // Only a route still in the library gets everything back; the saved
-        // games of one whose archive is gone go back all the same.
-        ReturnPreviousRoute(simulatorFolder, loaded);
-        returnSlotSaves(simulatorFolder, loaded);
+    const QString loaded = ReadINI(
+        LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
+    if (loaded == LibraryIndex::NoData)
+        return StepResult::done();
+    if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, loaded); !handed.ok())
+        return handed;
+    return PreviousRoute::recordHandedBack(simulatorFolder);
+}
+
+bool createSkeleton(const QString& slot)
+{
+    if (!FileSystem::makeFolder(slot))
+        return false;
+    for (const QString& folder : slotSkeleton()) {
+        if (!FileSystem::makeFolder(WinPath::join(slot, folder)))
+            return false;
     }
-    WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, indexFile);
+    return true;
 }
 
-void createSkeleton(const QString& slot)
-{
-    FileSystem::makeFolder(slot);
-    for (const QString& folder : slotSkeleton())
-        FileSystem::makeFolder(WinPath::join(slot, folder));
-}
-
-void copyStockFiles(ProgressSink& sink, Bar& bar, const QString& simulatorFolder, const QString& slot)
+// The number of stock files that did not reach the slot.
+int copyStockFiles(ProgressSink& sink, Bar& bar, const QString& simulatorFolder, const QString& slot)
 {
     bar.maximum = StockCopyMaximum;
     sink.setMaximum(bar.maximum);
     const auto simulatorFile = [&](const QString& tail) { return simulatorFolder + tail; };
     const QString all = QStringLiteral("*.*");
-    CopyAllFiles(simulatorFile(QStringLiteral("\\TEMPLATE\\")), slot + u'\\', all);
-    CopyAllFiles(ProgramFolder::miscInfo() + QStringLiteral("\\env_defaults\\EnvFiles\\"),
-        simulatorFile(QStringLiteral("\\Sorvane_Extras\\EnvFiles\\")), all);
-    CopyAllFiles(
-        simulatorFile(QStringLiteral("\\Global\\Shapes\\")), slot + QStringLiteral("\\Shapes\\"), all);
-    CopyAllFiles(
-        simulatorFile(QStringLiteral("\\Global\\Textures\\")), slot + QStringLiteral("\\Textures\\"), all);
+    int failed = CopyAllFiles(simulatorFile(QStringLiteral("\\TEMPLATE\\")), slot + u'\\', all).failed;
+    // The extras tree is made whole by the load gate's folder check, which
+    // trusts an existing root: this copy must not make the root first.
+    if (FileSystem::isFolder(simulatorFile(QStringLiteral("\\Sorvane_Extras")))) {
+        failed += CopyAllFiles(ProgramFolder::miscInfo() + QStringLiteral("\\env_defaults\\EnvFiles\\"),
+            simulatorFile(QStringLiteral("\\Sorvane_Extras\\EnvFiles\\")), all)
+                      .failed;
+    }
+    failed += CopyAllFiles(
+        simulatorFile(QStringLiteral("\\Global\\Shapes\\")), slot + QStringLiteral("\\Shapes\\"), all)
+                  .failed;
+    failed += CopyAllFiles(
+        simulatorFile(QStringLiteral("\\Global\\Textures\\")), slot + QStringLiteral("\\Textures\\"), all)
+                  .failed;
 
     const QString list = ProgramFolder::miscInfo() + QStringLiteral("\\copyfiles.hvl");
     for (const QString& line : StockFileList::read(list)) {
@@ -126,17 +107,23 @@ void copyStockFiles(ProgressSink& sink, Bar& bar, const QString& simulatorFolder
         if (!source || !target || !FileExists(*source))
             continue;
         sink.setValue(++bar.value);
-        FileSystem::copyFile(*source, *target, true);
+        if (!FileSystem::copyFile(*source, *target, true))
+            ++failed;
     }
+    return failed;
 }
 
-void restoreUndoLists()
+// The slot is gone: what the lists named is gone with it, and a list left
+// naming paths of the new slot would have the next load delete stock files.
+bool restoreUndoLists()
 {
     for (const char* list : { "current.hvl", "default.hvl" }) {
         const QString name = QLatin1String(list);
-        FileSystem::copyFile(WinPath::join(ProgramFolder::miscInfo(), name),
-            WinPath::join(ProgramFolder::settingsFolder(), name), true);
+        if (!FileSystem::copyFile(WinPath::join(ProgramFolder::miscInfo(), name),
+                WinPath::join(ProgramFolder::settingsFolder(), name), true))
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -177,16 +164,23 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     }
     Globals::RebuildFinished = false;
 
-    returnLoadedRoute(simulatorFolder);
+    if (const StepResult returned = returnLoadedRoute(simulatorFolder); !returned.ok())
+        return stop(sink, bar, returned.failure);
     const QString slot = LoadSlot::folder(simulatorFolder);
-    DelTree(slot);
+    if (DelTree(slot) > 0)
+        return stop(sink, bar, QStringLiteral("The load slot could not be deleted."));
     if (repaint)
         repaint();
-    createSkeleton(slot);
+    if (!restoreUndoLists())
+        return stop(sink, bar, QStringLiteral("The undo lists could not be written."));
+    if (!createSkeleton(slot))
+        return stop(sink, bar, QStringLiteral("The load slot could not be created."));
     if (repaint)
         repaint();
-    copyStockFiles(sink, bar, simulatorFolder, slot);
-    restoreUndoLists();
+    if (const int failed = copyStockFiles(sink, bar, simulatorFolder, slot); failed > 0)
+        return stop(sink, bar,
+            QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
+                .arg(failed));
     finish(sink, bar);
     return Outcome::Finished;
 }

@@ -39,6 +39,10 @@ enum class Outcome {
     // The settings file names no absolute, existing simulator folder: red
     // bar, nothing touched.
     SimulatorFolderUnusable,
+    // Red bar with the reason: a step failed and the pass stopped there,
+    // before anything that step's failure would have put at risk. CleanDone
+    // stays clear, so the next Clean does the work again.
+    Stopped,
 };
 
 // Where the bar stands when the pass starts, and a repaint of the windows on

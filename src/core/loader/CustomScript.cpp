@@ -31,18 +31,19 @@ std::optional<QString> scriptFile(const QString& routeKey)
 
 namespace CustomScript {
 
-void run(const LoadSteps::Places& places, ProgressSink& sink)
+int run(const LoadSteps::Places& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Processing custom instructions..."));
     const auto file = scriptFile(places.routeKey);
     if (!file || !FileSystem::isFile(*file))
-        return;
+        return 0;
     const auto bytes = FileSystem::readFile(*file);
     if (!bytes)
-        return;
+        return 1;
     CustomScriptCommands commands(places);
     for (const QString& line : CustomScriptCommands::linesOf(*bytes))
         commands.handleLine(line);
+    return commands.failures();
 }
 
 } // namespace CustomScript

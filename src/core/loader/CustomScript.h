@@ -8,6 +8,7 @@ class ProgressSink;
 // for the route, run over the freshly loaded slot.
 namespace CustomScript {
 
-void run(const LoadSteps::Places& places, ProgressSink& sink);
+// The number of commands that could not do all of their work.
+[[nodiscard]] int run(const LoadSteps::Places& places, ProgressSink& sink);
 
 } // namespace CustomScript

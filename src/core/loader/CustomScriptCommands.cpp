@@ -15,8 +15,6 @@
 
 namespace {
 
-const QString BackupMark = QStringLiteral("hv-bak-");
-
 // The arguments of a line, cut at its first backslash, first comma and first
 // "!". A line whose delimiters are missing or out of that order has none.
 struct Arguments {
@@ -76,9 +74,9 @@ std::optional<QString> fileIn(const QString& base, const QString& folder, const 
     return WinPath::join(*inFolder, name);
 }
 
-void append(const QString& list, const QString& line)
+bool append(const QString& list, const QString& line)
 {
-    UndoLists::write(list, UndoLists::read(list) << line);
+    return UndoLists::write(list, UndoLists::read(list) << line);
 }
 
 } // namespace
@@ -120,46 +118,68 @@ void CustomScriptCommands::handleLine(const QString& line)
         message(line);
 }
 
-void CustomScriptCommands::recordAndBackUp(const QString& target)
+// Places a file in the slot as copy does: recorded in current.hvl, the file
+// it replaces kept once as a backup recorded in default.hvl, then written by
+// `place`. Nothing is placed unless its undo is listed; a file that could not
+// be written gives the backup back its place.
+bool CustomScriptCommands::placeUndoably(const QString& target, const std::function<bool()>& place)
 {
-    append(UndoLists::currentFile(), target);
-    const QString backup = WinPath::join(WinPath::parentOf(target), BackupMark + WinPath::fileName(target));
-    if (FileSystem::exists(target) && !FileSystem::exists(backup)) {
-        SetAttributes(target, FileAttribute::Archive);
-        if (FileSystem::rename(target, backup))
-            append(UndoLists::defaultFile(), backup);
+    if (!append(UndoLists::currentFile(), target))
+        return false;
+    const QString backup = UndoLists::backupPath(target);
+    const bool backingUp = FileSystem::exists(target) && !FileSystem::exists(backup);
+    if (backingUp) {
+        if (SetAttributes(target, FileAttribute::Archive) == 0 || !FileSystem::rename(target, backup))
+            return false;
+        if (!append(UndoLists::defaultFile(), backup)) {
+            static_cast<void>(FileSystem::rename(backup, target)); // unlisted, it would be lost
+            return false;
+        }
     }
+    if (place())
+        return true;
+    if (backingUp)
+        static_cast<void>(FileSystem::rename(backup, target)); // else the next load puts it back
+    return false;
 }
 
 void CustomScriptCommands::copyInto(const QString& sourceBase, const QString& line)
 {
+    // A pattern would copy every file it matches over the slot's, with
+    // neither backup nor undo for any but the one named.
     const auto arguments = argumentsOf(line, true);
-    if (!arguments || arguments->third.contains(QLatin1Char('*')))
+    if (!arguments || FileSystem::hasWildcards(arguments->third))
         return;
     const auto source = folderIn(sourceBase, arguments->folder);
     const auto targetFolder = folderIn(m_places.slot, arguments->second);
-    if (!source || !targetFolder || !isSingleName(arguments->third))
+    if (!source || !targetFolder || !isSingleName(arguments->third)
+        || UndoLists::isBackupName(arguments->third))
         return;
-    if (!FileSystem::exists(*targetFolder))
-        FileSystem::makeFolder(*targetFolder);
-    recordAndBackUp(WinPath::join(*targetFolder, arguments->third));
-    CopyAllFiles(*source, *targetFolder, arguments->third);
+    if (!FileSystem::exists(*targetFolder) && !FileSystem::makeFolder(*targetFolder)) {
+        ++m_failed;
+        return;
+    }
+    const bool placed = placeUndoably(WinPath::join(*targetFolder, arguments->third),
+        [&] { return CopyAllFiles(*source, *targetFolder, arguments->third).failed == 0; });
+    m_failed += placed ? 0 : 1;
 }
 
 void CustomScriptCommands::heavySnow()
 {
     const auto list = FileSystem::readFile(ProgramFolder::miscInfo() + QStringLiteral("\\snowmaker.hvl"));
-    if (!list)
-        return;
     const QString snow = m_places.slot + QStringLiteral("\\TerrTex\\snow");
     const QString stock
         = m_places.simulatorFolder + QStringLiteral("\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace");
+    // Without the heavy snow texture the slot keeps its own.
+    if (!list || !FileSystem::isFile(stock)) {
+        ++m_failed;
+        return;
+    }
     for (const QString& name : linesOf(*list)) {
         if (!isSingleName(name))
             continue;
         const QString target = WinPath::join(snow, name);
-        recordAndBackUp(target);
-        FileSystem::copyFile(stock, target, true);
+        m_failed += placeUndoably(target, [&] { return FileSystem::copyFile(stock, target, true); }) ? 0 : 1;
     }
 }
 
@@ -169,8 +189,8 @@ void CustomScriptCommands::setArchive(const QString& line)
     if (!arguments || arguments->second.contains(QLatin1Char('*')))
         return;
     if (const auto file = fileIn(m_places.slot, arguments->folder, arguments->second);
-        file && FileSystem::exists(*file))
-        SetAttributes(*file, FileAttribute::Archive);
+        file && FileSystem::exists(*file) && SetAttributes(*file, FileAttribute::Archive) == 0)
+        ++m_failed;
 }
 
 void CustomScriptCommands::removeFromProgram(const QString& line)
@@ -179,10 +199,8 @@ void CustomScriptCommands::removeFromProgram(const QString& line)
     if (!arguments || arguments->second.contains(QLatin1Char('*')))
         return;
     if (const auto file = fileIn(ProgramFolder::path(), arguments->folder, arguments->second);
-        file && FileSystem::isFile(*file)) {
-        SetAttributes(*file, FileAttribute::Archive);
-        FileSystem::removeFile(*file);
-    }
+        file && FileSystem::isFile(*file))
+        removeFile(*file);
 }
 
 void CustomScriptCommands::deleteFile(const QString& line)
@@ -191,10 +209,14 @@ void CustomScriptCommands::deleteFile(const QString& line)
     if (!arguments || arguments->second.contains(QLatin1Char('*')))
         return;
     if (const auto file = fileIn(m_places.slot, arguments->folder, arguments->second);
-        file && FileSystem::isFile(*file)) {
-        SetAttributes(*file, FileAttribute::Archive);
-        FileSystem::removeFile(*file);
-    }
+        file && FileSystem::isFile(*file))
+        removeFile(*file);
+}
+
+void CustomScriptCommands::removeFile(const QString& file)
+{
+    if (SetAttributes(file, FileAttribute::Archive) == 0 || !FileSystem::removeFile(file))
+        ++m_failed;
 }
 
 void CustomScriptCommands::renameFile(const QString& line)
@@ -204,10 +226,9 @@ void CustomScriptCommands::renameFile(const QString& line)
         return;
     const auto from = fileIn(m_places.slot, arguments->folder, arguments->second);
     const auto to = fileIn(m_places.slot, arguments->folder, arguments->third);
-    if (from && to && FileSystem::exists(*from)) {
-        SetAttributes(*from, FileAttribute::Archive);
-        FileSystem::rename(*from, *to);
-    }
+    if (from && to && FileSystem::exists(*from)
+        && (SetAttributes(*from, FileAttribute::Archive) == 0 || !FileSystem::rename(*from, *to)))
+        ++m_failed;
 }
 
 void CustomScriptCommands::deleteFolder(const QString& line)
@@ -217,8 +238,8 @@ void CustomScriptCommands::deleteFolder(const QString& line)
         return;
     // The slot itself is never the folder a script removes.
     const auto folder = folderIn(m_places.slot, arguments->folder);
-    if (folder && *folder != m_places.slot && FileSystem::isFolder(*folder))
-        DelTree(*folder);
+    if (folder && *folder != m_places.slot && FileSystem::isFolder(*folder) && DelTree(*folder) != 0)
+        ++m_failed;
 }
 
 void CustomScriptCommands::message(const QString& line)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // One run of a route's custom script: the places it works in and the route
 // message it builds up. Each script line is handed to handleLine, which
@@ -14,6 +15,8 @@ public:
     explicit CustomScriptCommands(const LoadSteps::Places& places);
 
     void handleLine(const QString& line);
+    // The commands that could not do all of their work so far.
+    int failures() const { return m_failed; }
 
     // The lines of a script or list file, without their CR LF.
     static QStringList linesOf(const QByteArray& text);
@@ -28,10 +31,10 @@ private:
     void deleteFolder(const QString& line);
     void message(const QString& line);
 
-    // Places a file in the slot as copy does: recorded in current.hvl, the
-    // file it replaces kept once as a backup recorded in default.hvl.
-    void recordAndBackUp(const QString& target);
+    bool placeUndoably(const QString& target, const std::function<bool()>& place);
+    void removeFile(const QString& file);
 
     LoadSteps::Places m_places;
     QString m_message;
+    int m_failed = 0;
 };

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString BackupMark = QStringLiteral("hv-bak-");
-
 struct RootRule {
     QString folder; // "tiles\" or "world\"
     bool nested; // found below an enclosing folder, else at the top
@@ -143,8 +141,10 @@ RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& sl
             = stored.startsWith(listing.rootPrefix) ? stored.mid(listing.rootPrefix.size()) : stored;
         if (!isPlaced(relative))
             continue;
-        // A wildcard would turn the entry's selection into a pattern.
-        if (FileSystem::hasWildcards(stored) || !WinPath::safeJoin(slotFolder, relative)) {
+        // A wildcard would turn the entry's selection into a pattern; an entry
+        // named like a backup would overwrite the one the next load puts back.
+        if (FileSystem::hasWildcards(stored) || UndoLists::isBackupName(WinPath::fileName(relative))
+            || !WinPath::safeJoin(slotFolder, relative)) {
             ++listing.refused;
             continue;
         }
@@ -154,15 +154,9 @@ RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& sl
     return listing;
 }
 
-RouteArchiveListing listForLoad(const QString& archive, const QString& slotFolder, ProgressSink& sink)
+RouteArchiveListing listForLoad(const RouteArchiveCheck& check, const QString& slotFolder, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Initializing parameters..."));
-    const RouteArchiveCheck check = checkArchive(archive);
-    if (!check.readable) {
-        RouteArchiveListing failed;
-        failed.failure = check.failure;
-        return failed;
-    }
     return listEntries(check.entries, slotFolder);
 }
 
@@ -193,24 +187,24 @@ RouteArchiveExtraction extractListed(
         if (!slotFiles.holds(relative))
             continue;
         const QString target = slotFolder + QLatin1Char('\\') + relative;
-        const qsizetype cut = relative.lastIndexOf(QLatin1Char('\\')) + 1;
-        const QString backup
-            = slotFolder + QLatin1Char('\\') + relative.left(cut) + BackupMark + relative.mid(cut);
+        const QString backup = UndoLists::backupPath(target);
         result.backups.append(backup);
         // An older backup holds the file from before any load: it stays.
         planned.append({ target, backup, WinPath::foldCase(relative), FileSystem::exists(backup) });
     }
-    // Without the list no backup could be put back: the slot files stay.
-    const bool listed = UndoLists::write(UndoLists::defaultFile(), result.backups);
+    // Without the list no backup could be put back: the slot files stay. What
+    // the last undo could not put back stays listed before this load's.
+    const bool listed = UndoLists::write(
+        UndoLists::defaultFile(), UndoLists::read(UndoLists::defaultFile()) + result.backups);
 
     QSet<QString> kept; // slot files that could not be moved aside stay as they are
     for (const Backup& backup : planned) {
         if (!listed) {
             kept.insert(backup.relativeFold);
-        } else if (!backup.olderKept) {
-            SetAttributes(backup.target, FileAttribute::Archive);
-            if (!FileSystem::rename(backup.target, backup.path))
-                kept.insert(backup.relativeFold);
+        } else if (!backup.olderKept
+            && (SetAttributes(backup.target, FileAttribute::Archive) == 0
+                || !FileSystem::rename(backup.target, backup.path))) {
+            kept.insert(backup.relativeFold);
         }
     }
 
@@ -222,7 +216,7 @@ RouteArchiveExtraction extractListed(
         if (!kept.contains(WinPath::foldCase(relative)))
             placed.append(slotFolder + QLatin1Char('\\') + relative);
     }
-    if (!UndoLists::write(UndoLists::currentFile(), placed)) {
+    if (!UndoLists::write(UndoLists::currentFile(), UndoLists::read(UndoLists::currentFile()) + placed)) {
         result.failed += int(placed.size());
         return result;
     }

@@ -15,11 +15,12 @@ struct RouteArchiveCheck {
 // The entries a load places into the slot, in archive order: the stored path
 // in lower case (it selects the entry) and the path below the route root.
 struct RouteArchiveListing {
-    QString failure; // empty when the listing stands
     QString rootPrefix;
     QStringList storedPaths;
     QStringList relativePaths;
-    int refused = 0; // entries whose names would leave the slot or are no plain name
+    // Entries whose names would leave the slot, are no plain name or are
+    // named like a backup.
+    int refused = 0;
 };
 
 struct RouteArchiveExtraction {
@@ -52,14 +53,15 @@ QString rootPrefix(const QStringList& entryPaths);
 // folder entries, each kept inside the slot.
 RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder);
 
-// "Initializing parameters...": reads the archive again and lists its
-// entries. A failure leaves the slot and the lists untouched.
-RouteArchiveListing listForLoad(const QString& archive, const QString& slotFolder, ProgressSink& sink);
+// "Initializing parameters...": lists the entries of the archive as its
+// check read them.
+RouteArchiveListing listForLoad(
+    const RouteArchiveCheck& check, const QString& slotFolder, ProgressSink& sink);
 
 // "Transferring route data...": backs up every slot file a listed entry would
-// overwrite, writes default.hvl, lists what it places in current.hvl, then
-// extracts the listed entries in one pass
-// over the archive, with the bar following it.
+// overwrite, lists the backups in default.hvl and what it places in
+// current.hvl, after what the last undo left there, then extracts the listed
+// entries in one pass over the archive, with the bar following it.
 RouteArchiveExtraction extractListed(const QString& archive, const QString& slotFolder,
     const RouteArchiveListing& listing, ProgressSink& sink);
 

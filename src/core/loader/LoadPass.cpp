@@ -13,7 +13,7 @@
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/LoadSlot.h"
 #include "core/loader/LoadSteps.h"
-#include "core/loader/ReturnPreviousRoute.h"
+#include "core/loader/PreviousRoute.h"
 #include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
 
@@ -29,7 +29,7 @@ LoadPass::Result stop(ProgressSink& sink, LoadPass::Outcome outcome, const QStri
 {
     sink.setBarColor(BarColor::Red);
     sink.setCaption(reason);
-    return { outcome, reason, 0 };
+    return { outcome, reason, 0, 0 };
 }
 
 bool libraryHolds(const QString& routeKey)
@@ -38,15 +38,26 @@ bool libraryHolds(const QString& routeKey)
     return !archive.isEmpty() && FileSystem::isFile(archive);
 }
 
+QString files(int count)
+{
+    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+}
+
 } // namespace
 
 namespace LoadPass {
 
-QString incompleteCaption(int failedEntries)
+QString incompleteCaption(int notPlaced, int notRestored)
 {
-    return failedEntries == 1
-        ? QStringLiteral("Finished loading route, but 1 file could not be extracted.")
-        : QStringLiteral("Finished loading route, but %1 files could not be extracted.").arg(failedEntries);
+    const QString placed = QStringLiteral("%1 could not be placed").arg(files(notPlaced));
+    const QString restored
+        = QStringLiteral("%1 of the previous route could not be removed or restored").arg(files(notRestored));
+    if (notRestored == 0)
+        return QStringLiteral("Finished loading route, but ") + placed + u'.';
+    if (notPlaced == 0)
+        return QStringLiteral("Finished loading route, but ") + restored + u'.';
+    return QStringLiteral("Finished loading route, but ") + placed + QStringLiteral(" and ") + restored
+        + u'.';
 }
 
 QString closingMessage(const QString& routeName)
@@ -60,6 +71,11 @@ QString closingMessage(const QString& routeName)
             "route with Sorvane.");
 }
 
+// Whatever fails, the library, the slot, the undo lists and the index are
+// left agreeing with each other: the previous route's state reaches the
+// library (saved games, activities, terrain) before the index stops naming
+// it, the slot is emptied only after that, and the new route is recorded
+// only once its own state is in the slot.
 Result run(ProgressSink& sink, const View& view)
 {
     Globals::ConsistInstalled = false;
@@ -84,58 +100,78 @@ Result run(ProgressSink& sink, const View& view)
         return stop(
             sink, Outcome::SimulatorFolderUnusable, QStringLiteral("Train Simulator folder not found."));
     const QString slot = LoadSlot::folder(simulatorFolder);
-    // Handing the previous route back records that nothing is loaded, so its
-    // key is read first.
     const QString previousKey = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
     const LoadSteps::Places places { simulatorFolder, slot, newKey };
+    Result result;
+    // What a killed load left half-written would otherwise be handed back or
+    // stay in the slot for good.
+    result.notRestored += LoadSlot::removeTemporaries(simulatorFolder);
 
-    ReturnPreviousRoute(simulatorFolder, previousKey);
-    EmptySlotActivityFolders(simulatorFolder);
-    tell(view.repaint);
-    UndoLists::deletePlacedFiles(slot);
-    UndoLists::restoreBackups(slot);
-    tell(view.repaint);
-
-    if (previousKey != LibraryIndex::NoData && libraryHolds(previousKey)) {
-        if (TerrainCache::willGather(places, previousKey)) {
-            tell(view.showTerrainNotice, true);
-            tell(view.repaint);
+    if (previousKey != LibraryIndex::NoData) {
+        if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, previousKey); !handed.ok())
+            return stop(sink, Outcome::Stopped, handed.failure);
+        // Terrain is the previous route's too: it is cached before the index
+        // stops naming the route, so that a rerun after a kill still knows
+        // whose terrain the slot holds.
+        if (libraryHolds(previousKey)) {
+            if (TerrainCache::willGather(places, previousKey)) {
+                tell(view.showTerrainNotice, true);
+                tell(view.repaint);
+            }
+            if (const StepResult kept = LoadSteps::keepTerrainOfPrevious(places, previousKey, sink);
+                !kept.ok())
+                return stop(sink, Outcome::Stopped, kept.failure);
         }
-        LoadSteps::keepTerrainOfPrevious(places, previousKey, sink);
+        if (const StepResult recorded = PreviousRoute::recordHandedBack(simulatorFolder); !recorded.ok())
+            return stop(sink, Outcome::Stopped, recorded.failure);
     }
+    if (const StepResult emptied = PreviousRoute::emptySlotActivityFolders(simulatorFolder); !emptied.ok())
+        return stop(sink, Outcome::Stopped, emptied.failure);
+    tell(view.repaint);
+    const UndoLists::Undone undone = UndoLists::undoLastLoad(slot);
+    if (!undone.failure.isEmpty())
+        return stop(sink, Outcome::Stopped, undone.failure);
+    result.notRestored += undone.stayed;
+    tell(view.repaint);
+
     tell(view.showTerrainNotice, false);
     tell(view.showRouteName);
-    LoadSteps::clearSlotTerrain(places);
+    result.notRestored += LoadSteps::clearSlotTerrain(places);
     tell(view.repaint);
-    LoadSteps::restoreTerrainOfNew(places, sink);
+    result.notPlaced += LoadSteps::restoreTerrainOfNew(places, sink);
 
-    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(archive, slot, sink);
-    if (!listing.failure.isEmpty())
-        return stop(sink, Outcome::ListingFailed, listing.failure);
+    const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(check, slot, sink);
     tell(view.repaint);
-    if (const auto custom
-        = WinPath::safeJoin(ProgramFolder::file(QStringLiteral("\\routes\\custom")), newKey))
-        RouteCustomFolder::createWhenMissing(*custom);
-    const RouteArchiveExtraction extraction
-        = ExtractRouteArchive::extractListed(archive, slot, listing, sink);
+    const auto custom = WinPath::safeJoin(ProgramFolder::file(QStringLiteral("\\routes\\custom")), newKey);
+    if (custom && !RouteCustomFolder::createWhenMissing(*custom))
+        ++result.notPlaced;
+    result.notPlaced += ExtractRouteArchive::extractListed(archive, slot, listing, sink).failed;
     tell(view.repaint);
 
-    LoadSteps::copyRouteCompanions(places, sink);
-    LoadSteps::runCustomScript(places, sink);
+    if (const StepResult copied = LoadSteps::copyRouteState(places, sink); !copied.ok())
+        return stop(sink, Outcome::Stopped, copied.failure);
+    result.notPlaced += LoadSteps::copyRouteCompanions(places, sink);
+    result.notPlaced += LoadSteps::runCustomScript(places, sink);
 
     tell(view.repaint);
-    WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, newKey, ProgramFolder::indexFile());
+    if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, newKey, ProgramFolder::indexFile())) {
+        // Unrecorded, the route's games in the simulator would go back to the
+        // library under the next route's key.
+        static_cast<void>(LoadSteps::withdrawRouteState(places));
+        return stop(sink, Outcome::Stopped, QStringLiteral("The library index could not be written."));
+    }
     tell(view.showClosingMessage);
     sink.setValue(100);
-    if (extraction.failed > 0) {
+    if (result.notPlaced > 0 || result.notRestored > 0) {
+        result.outcome = Outcome::FinishedIncomplete;
         sink.setBarColor(IncompleteColor);
-        sink.setCaption(incompleteCaption(extraction.failed));
-        return { Outcome::FinishedIncomplete, {}, extraction.failed };
+        sink.setCaption(incompleteCaption(result.notPlaced, result.notRestored));
+        return result;
     }
     sink.setBarColor(BarColor::Green);
     sink.setCaption(FinishedCaption);
-    return { Outcome::Finished, {}, 0 };
+    return result;
 }
 
 } // namespace LoadPass

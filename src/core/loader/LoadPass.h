@@ -18,8 +18,9 @@ inline const QString InitializingCaption = QStringLiteral("Initializing paramete
 inline const QString TransferringRouteCaption = QStringLiteral("Transferring route data...");
 inline const QString FinishedCaption = QStringLiteral("Finished loading route!");
 
-// The finish when some of the archive's entries did not reach the slot.
-QString incompleteCaption(int failedEntries);
+// The finish when files of the new route did not reach their place, or files
+// of the previous route could not be removed or put back.
+QString incompleteCaption(int notPlaced, int notRestored);
 // Amber: the route is loaded, but not whole.
 inline constexpr long IncompleteColor = 0x0080FF;
 
@@ -46,19 +47,24 @@ struct View {
 
 enum class Outcome {
     Finished, // green "Finished loading route!"; [Current] Loaded names the new route
-    FinishedIncomplete, // loaded, but some entries could not be extracted
+    // Amber, and loaded: files of the new route are missing, or files of the
+    // previous one stayed (they stay listed for the next load to undo).
+    FinishedIncomplete,
     // Red bar with the reason; nothing was changed.
     ArchiveUnreadable,
     SimulatorFolderUnusable,
-    // Red bar with the reason: the entries could not be listed after the
-    // previous route was handed back, so nothing is loaded now.
-    ListingFailed,
+    // Red bar with the reason: a step that moves the user's state failed and
+    // the pass stopped there. The previous route is still recorded as loaded
+    // when its state had not reached the library yet; otherwise nothing is
+    // recorded as loaded, and the library holds the state of both routes.
+    Stopped,
 };
 
 struct Result {
     Outcome outcome = Outcome::Finished;
     QString reason; // the bar's caption for a failure
-    int failedEntries = 0;
+    int notPlaced = 0; // files of the new route that did not reach their place
+    int notRestored = 0; // files of the previous route that stayed or did not come back
 };
 
 Result run(ProgressSink& sink, const View& view);

@@ -18,4 +18,9 @@ inline QString savesFolder(const QString& simulatorFolder)
     return simulatorFolder + QStringLiteral("\\Saves\\Sorvn-route");
 }
 
+// Deletes the temporary files a killed load left in the slot and its saves
+// folder (a copy or an extracted entry that never got its name); the number
+// that stayed.
+[[nodiscard]] int removeTemporaries(const QString& simulatorFolder);
+
 } // namespace LoadSlot

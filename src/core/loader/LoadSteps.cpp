@@ -6,29 +6,39 @@
 
 namespace LoadSteps {
 
-void keepTerrainOfPrevious(const Places& places, const QString& previousKey, ProgressSink& sink)
+StepResult keepTerrainOfPrevious(const Places& places, const QString& previousKey, ProgressSink& sink)
 {
-    TerrainCache::keepOfPrevious(places, previousKey, sink);
+    return TerrainCache::keepOfPrevious(places, previousKey, sink);
 }
 
-void clearSlotTerrain(const Places& places)
+int clearSlotTerrain(const Places& places)
 {
-    TerrainCache::clearSlot(places);
+    return TerrainCache::clearSlot(places);
 }
 
-void restoreTerrainOfNew(const Places& places, ProgressSink& sink)
+int restoreTerrainOfNew(const Places& places, ProgressSink& sink)
 {
-    TerrainCache::restoreOfNew(places, sink);
+    return TerrainCache::restoreOfNew(places, sink);
 }
 
-void copyRouteCompanions(const Places& places, ProgressSink& sink)
+StepResult copyRouteState(const Places& places, ProgressSink& sink)
 {
-    RouteCompanions::copyAll(places, sink);
+    return RouteCompanions::copyState(places, sink);
 }
 
-void runCustomScript(const Places& places, ProgressSink& sink)
+bool withdrawRouteState(const Places& places)
 {
-    CustomScript::run(places, sink);
+    return RouteCompanions::withdrawSavedGames(places);
+}
+
+int copyRouteCompanions(const Places& places, ProgressSink& sink)
+{
+    return RouteCompanions::copyAll(places, sink);
+}
+
+int runCustomScript(const Places& places, ProgressSink& sink)
+{
+    return CustomScript::run(places, sink);
 }
 
 } // namespace LoadSteps

@@ -37,56 +37,78 @@ const char* const TextureSet[] = { "TERRTEX", "TERRTEX\\SNOW", "Textures", "Text
     "Textures\\Autumnsnow", "Textures\\Night", "Textures\\Snow", "Textures\\Spring", "Textures\\Springsnow",
     "Textures\\Winter", "Textures\\Wintersnow" };
 
+// The files of a folder copy that did not arrive.
+int copyFolder(const QString& source, const QString& target, const QString& pattern)
+{
+    return CopyAllFiles(source, target, pattern).failed;
+}
+
 // Sends the loose files of one of the archive's folders in the slot by kind;
 // only Stuffed has a Root folder for files of the route root.
-void distributeFolder(const QString& slot, const QString& folderName, bool withRoot)
+int distributeFolder(const QString& slot, const QString& folderName, bool withRoot)
 {
     const QString from = WinPath::join(slot, folderName);
     const QString shapes = WinPath::join(slot, QStringLiteral("SHAPES"));
     const QString sound = WinPath::join(slot, QStringLiteral("SOUND"));
 
+    int failed = 0;
     for (const char* pattern : { "*.s", "*.sd", "*.pal" })
-        CopyAllFiles(from, shapes, QLatin1String(pattern));
+        failed += copyFolder(from, shapes, QLatin1String(pattern));
     for (const char* pattern : { "*.wav", "*.sms" })
-        CopyAllFiles(from, sound, QLatin1String(pattern));
+        failed += copyFolder(from, sound, QLatin1String(pattern));
     for (const char* textures : TextureSet)
-        CopyAllFiles(from, WinPath::join(slot, QLatin1String(textures)), QStringLiteral("*.ace"));
+        failed += copyFolder(from, WinPath::join(slot, QLatin1String(textures)), QStringLiteral("*.ace"));
     if (withRoot)
-        CopyAllFiles(WinPath::join(from, QStringLiteral("Root")), slot, AllFiles);
-    CopyAllFiles(WinPath::join(from, QStringLiteral("SHAPES")), shapes, AllFiles);
+        failed += copyFolder(WinPath::join(from, QStringLiteral("Root")), slot, AllFiles);
+    failed += copyFolder(WinPath::join(from, QStringLiteral("SHAPES")), shapes, AllFiles);
     for (const char* pattern : { "*.wav", "*.sms" })
-        CopyAllFiles(WinPath::join(from, QStringLiteral("SOUND")), sound, QLatin1String(pattern));
+        failed += copyFolder(WinPath::join(from, QStringLiteral("SOUND")), sound, QLatin1String(pattern));
     for (const char* textures : TextureSet) {
-        CopyAllFiles(WinPath::join(from, QLatin1String(textures)),
+        failed += copyFolder(WinPath::join(from, QLatin1String(textures)),
             WinPath::join(slot, QLatin1String(textures)), AllFiles);
     }
+    return failed;
+}
+
+QString librarySaves(const LoadSteps::Places& places)
+{
+    return routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\Saves")), places.routeKey);
 }
 
 } // namespace
 
 namespace RouteCompanions {
 
-void copyAll(const LoadSteps::Places& places, ProgressSink& sink)
+StepResult copyState(const LoadSteps::Places& places, ProgressSink& sink)
 {
-    copyActivities(places, sink);
-    installConsists(places, sink);
-    // The window repaints itself between these steps; nothing to copy there.
-    copySavedGames(places);
-    copyTrackTextures(places);
-    copyExtras(places);
-    copyCustomFiles(places);
-    distributeLooseFiles(places);
+    if (!copyActivities(places, sink))
+        return StepResult::failed(
+            QStringLiteral("The activities of %1 could not be copied into the load slot.")
+                .arg(places.routeKey));
+    if (!copySavedGames(places))
+        return StepResult::failed(
+            QStringLiteral("The saved games of %1 could not be copied into the simulator.")
+                .arg(places.routeKey));
+    return StepResult::done();
 }
 
-void copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
+int copyAll(const LoadSteps::Places& places, ProgressSink& sink)
+{
+    // The window repaints itself after the consists; nothing to copy there.
+    return installConsists(places, sink) + copyTrackTextures(places) + copyExtras(places)
+        + copyCustomFiles(places) + distributeLooseFiles(places);
+}
+
+bool copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Transferring activity data..."));
     const QString& key = places.routeKey;
+    int failed = 0;
 
     const QString defaults = routeFolderIn(defaultActivities(QStringLiteral("activities")), key);
     if (!defaults.isEmpty() && FileExists(WinPath::join(defaults, QStringLiteral("*.act")))) {
         for (const char* kind : { "activities", "paths", "services", "traffic" }) {
-            CopyAllFiles(routeFolderIn(defaultActivities(QLatin1String(kind)), key),
+            failed += copyFolder(routeFolderIn(defaultActivities(QLatin1String(kind)), key),
                 WinPath::join(places.slot, QLatin1String(kind)), AllFiles);
         }
     }
@@ -99,35 +121,49 @@ void copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
             continue;
         for (const QString& name : ordinaryFiles(WinPath::join(library, AllFiles))) {
             const QString target = WinPath::join(slotFolder, name);
-            if (FileExists(target))
-                SetAttributes(target, FileAttribute::Archive);
+            if (FileExists(target) && SetAttributes(target, FileAttribute::Archive) == 0)
+                ++failed;
         }
-        CopyAllFiles(library, slotFolder, AllFiles);
+        failed += copyFolder(library, slotFolder, AllFiles);
     }
     sink.setValue(100);
+    return failed == 0;
 }
 
-void copySavedGames(const LoadSteps::Places& places)
+bool copySavedGames(const LoadSteps::Places& places)
 {
     const QString saves = LoadSlot::savesFolder(places.simulatorFolder);
-    if (!FileSystem::exists(saves))
-        FileSystem::makeFolder(saves);
-    const QString library
-        = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\Saves")), places.routeKey);
-    if (!library.isEmpty())
-        CopyAllFiles(library, saves, QStringLiteral("*.sav"));
+    if (!FileSystem::exists(saves) && !FileSystem::makeFolder(saves))
+        return false;
+    const QString library = librarySaves(places);
+    if (library.isEmpty() || copyFolder(library, saves, QStringLiteral("*.sav")) == 0)
+        return true;
+    // Games of this route left in the simulator while the index does not say
+    // it is loaded would be handed back under the next route's key.
+    static_cast<void>(withdrawSavedGames(places));
+    return false;
 }
 
-void installConsists(const LoadSteps::Places& places, ProgressSink& sink)
+bool withdrawSavedGames(const LoadSteps::Places& places)
+{
+    const QString library = librarySaves(places);
+    return library.isEmpty()
+        || FileSystem::removeFilesIn(LoadSlot::savesFolder(places.simulatorFolder),
+            ordinaryFiles(WinPath::join(library, QStringLiteral("*.sav"))))
+               .isEmpty();
+}
+
+int installConsists(const LoadSteps::Places& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Transferring path data..."));
     const QString library
         = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\consists")), places.routeKey);
     if (library.isEmpty())
-        return;
+        return 0;
     const QString consists = places.simulatorFolder + QStringLiteral("\\TRAINS\\CONSISTS");
     const QString setAside = WinPath::join(consists, QStringLiteral("SV-Backed-up-consists"));
 
+    int failed = 0;
     for (const QString& name : ordinaryFiles(WinPath::join(library, QStringLiteral("*.con")))) {
         const auto source = WinPath::safeJoin(library, name);
         const auto target = WinPath::safeJoin(consists, name);
@@ -138,27 +174,39 @@ void installConsists(const LoadSteps::Places& places, ProgressSink& sink)
         // missing rolling stock stays out of the simulator.
         if (FileSystem::exists(*setAsideCopy) || FileSystem::exists(*target))
             continue;
-        Globals::ConsistInstalled = true;
-        SetAttributes(*source, FileAttribute::Archive);
-        FileSystem::copyFile(*source, *target, true);
+        if (SetAttributes(*source, FileAttribute::Archive) != 0
+            && FileSystem::copyFile(*source, *target, true))
+            Globals::ConsistInstalled = true;
+        else
+            ++failed;
     }
+    return failed;
 }
 
-void copyTrackTextures(const LoadSteps::Places& places)
+int copyTrackTextures(const LoadSteps::Places& places)
 {
     const QString stock = places.simulatorFolder + QStringLiteral("\\Routes\\USA1");
+    int failed = 0;
     for (const char* folder : { "Textures", "Textures\\Snow" }) {
+        // The snow folder may be missing from a slot the user has changed.
+        const QString targetFolder = WinPath::join(places.slot, QLatin1String(folder));
+        bool folderReady = FileSystem::isFolder(targetFolder);
         for (const char* name : { "ACleanTrack1.ace", "ACleanTrack2.ace", "ACleanTrackBase.ace",
                  "ATrackTunFloor.ace", "ATrackTunWall.ace" }) {
-            const QString relative = WinPath::join(QLatin1String(folder), QLatin1String(name));
-            const QString source = WinPath::join(stock, relative);
-            if (FileSystem::exists(source))
-                FileSystem::copyFile(source, WinPath::join(places.slot, relative), true);
+            const QString source
+                = WinPath::join(WinPath::join(stock, QLatin1String(folder)), QLatin1String(name));
+            if (!FileSystem::exists(source))
+                continue;
+            folderReady = folderReady || FileSystem::makePath(targetFolder);
+            if (!folderReady
+                || !FileSystem::copyFile(source, WinPath::join(targetFolder, QLatin1String(name)), true))
+                ++failed;
         }
     }
+    return failed;
 }
 
-void copyExtras(const LoadSteps::Places& places)
+int copyExtras(const LoadSteps::Places& places)
 {
     const QString extras = places.simulatorFolder + QStringLiteral("\\Sorvane_Extras");
     struct Row {
@@ -185,33 +233,36 @@ void copyExtras(const LoadSteps::Places& places)
         { "swe_objects_1\\Shapes", "Shapes" },
         { "swe_objects_1\\Textures", "Textures" },
     };
+    int failed = 0;
     for (const Row& row : rows) {
-        CopyAllFiles(WinPath::join(extras, QLatin1String(row.source)),
+        failed += copyFolder(WinPath::join(extras, QLatin1String(row.source)),
             WinPath::join(places.slot, QLatin1String(row.target)), AllFiles);
     }
+    return failed;
 }
 
-void copyCustomFiles(const LoadSteps::Places& places)
+int copyCustomFiles(const LoadSteps::Places& places)
 {
     const QString custom
         = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\custom")), places.routeKey);
     if (custom.isEmpty())
-        return;
-    CopyAllFiles(custom, places.slot, AllFiles);
+        return 0;
+    int failed = copyFolder(custom, places.slot, AllFiles);
     // The skeleton's Extras folder is the one left out.
     for (const char* folder : { "ENVFILES", "ENVFILES\\TEXTURES", "LO_TILES", "SHAPES", "SOUND", "TD",
              "TILES", "TERRTEX", "TERRTEX\\SNOW", "TEXTURES", "TEXTURES\\AUTUMN", "TEXTURES\\AUTUMNSNOW",
              "TEXTURES\\NIGHT", "TEXTURES\\SNOW", "TEXTURES\\SPRING", "TEXTURES\\SPRINGSNOW",
              "TEXTURES\\WINTER", "TEXTURES\\WINTERSNOW", "TUTOR", "WORLD" }) {
-        CopyAllFiles(WinPath::join(custom, QLatin1String(folder)),
+        failed += copyFolder(WinPath::join(custom, QLatin1String(folder)),
             WinPath::join(places.slot, QLatin1String(folder)), AllFiles);
     }
+    return failed;
 }
 
-void distributeLooseFiles(const LoadSteps::Places& places)
+int distributeLooseFiles(const LoadSteps::Places& places)
 {
-    distributeFolder(places.slot, QStringLiteral("Custom"), false);
-    distributeFolder(places.slot, QStringLiteral("Stuffed"), true);
+    return distributeFolder(places.slot, QStringLiteral("Custom"), false)
+        + distributeFolder(places.slot, QStringLiteral("Stuffed"), true);
 }
 
 } // namespace RouteCompanions

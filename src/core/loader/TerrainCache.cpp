@@ -45,22 +45,28 @@ QStringList generatedTerrain(const LoadSteps::Places& places)
     return paths;
 }
 
-void deleteFile(const QString& path)
+bool deleteFile(const QString& path)
 {
-    SetAttributes(path, FileAttribute::Archive);
-    FileSystem::removeFile(path);
+    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
 }
 
-// Deletes a cache that holds too few entries (or is no zip at all).
-void discardWhenSmall(const QString& cache)
+// A cache with enough entries; one that is no zip at all counts none.
+bool isUsable(const QString& cache)
 {
-    if (!FileExists(cache))
-        return;
     ZipReader counter;
     counter.setInputFile(cache);
-    counter.readZip();
-    if (counter.entryCount() < UsableEntries)
-        deleteFile(cache);
+    return counter.readZip() && counter.entryCount() >= UsableEntries;
+}
+
+// Deletes a cache that holds too few entries; false when such a cache stays.
+bool discardWhenSmall(const QString& cache)
+{
+    return !FileExists(cache) || isUsable(cache) || deleteFile(cache);
+}
+
+StepResult notKept(const QString& routeKey)
+{
+    return StepResult::failed(QStringLiteral("The terrain cache of %1 could not be written.").arg(routeKey));
 }
 
 } // namespace
@@ -77,62 +83,62 @@ QString file(const QString& routeKey)
 bool willGather(const LoadSteps::Places& places, const QString& previousKey)
 {
     const QString cache = file(previousKey);
-    if (cache.isEmpty())
-        return false;
-    discardWhenSmall(cache);
-    return !FileExists(cache) && !generatedTerrain(places).isEmpty();
+    return !cache.isEmpty() && !(FileExists(cache) && isUsable(cache)) && !generatedTerrain(places).isEmpty();
 }
 
-void keepOfPrevious(const LoadSteps::Places& places, const QString& previousKey, ProgressSink& sink)
+StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previousKey, ProgressSink& sink)
 {
-    if (!willGather(places, previousKey))
-        return;
     const QString cache = file(previousKey);
+    if (cache.isEmpty())
+        return StepResult::done();
+    if (!discardWhenSmall(cache))
+        return notKept(previousKey);
+    if (!willGather(places, previousKey))
+        return StepResult::done();
     const QString building = cache.chopped(4) + QStringLiteral(".tmp");
-    const QStringList terrain = generatedTerrain(places);
 
     ZipWriter writer;
     writer.setOutputFile(building);
     writer.onProgress = [&sink](int value) { sink.setValue(value); };
     writer.newZip();
-    for (const QString& path : terrain)
+    for (const QString& path : generatedTerrain(places))
         writer.addFiles(path);
-    writer.createZip();
-    for (const QString& path : terrain)
-        deleteFile(path);
-
-    // An archive that could not be written leaves no cache; the check below
-    // then finds none and the next time the route leaves the slot builds it.
-    if (FileSystem::isFile(building) && !FileSystem::rename(building, cache))
-        FileSystem::removeFile(building);
-    discardWhenSmall(cache);
+    // The terrain stays in the slot until its cache is in place; the slot's
+    // terrain is cleared with the rest of it afterwards.
+    if (!writer.createZip() || !FileSystem::rename(building, cache)) {
+        static_cast<void>(FileSystem::removeFile(building)); // written over by the next try
+        return notKept(previousKey);
+    }
+    return discardWhenSmall(cache) ? StepResult::done() : notKept(previousKey);
 }
 
-void clearSlot(const LoadSteps::Places& places)
+int clearSlot(const LoadSteps::Places& places)
 {
     const QStringList doomed = filesIn(tiles(places), QStringLiteral("*.raw"))
         + filesIn(loTiles(places), QStringLiteral("*.raw")) + filesIn(loTiles(places), QStringLiteral("*.t"))
         + filesIn(tiles(places), QStringLiteral("*.t"));
+    int stayed = 0;
     for (const QString& path : doomed)
-        deleteFile(path);
+        stayed += deleteFile(path) ? 0 : 1;
+    return stayed;
 }
 
-void restoreOfNew(const LoadSteps::Places& places, ProgressSink& sink)
+int restoreOfNew(const LoadSteps::Places& places, ProgressSink& sink)
 {
     const QString cache = file(places.routeKey);
     if (cache.isEmpty() || !FileExists(cache))
-        return;
+        return 0;
     ZipReader reader;
     reader.setInputFile(cache);
     reader.setUseFolderNames(false);
-    reader.readZip();
     reader.setExtractFolder(tiles(places));
     reader.clearFileSpecs();
     reader.addFileSpec(QStringLiteral("*_e.raw"));
     reader.addFileSpec(QStringLiteral("*_n.raw"));
     reader.onProgress = [&sink](int value) { sink.setValue(value); };
     sink.setCaption(QStringLiteral("Optimizing terrain generation speed..."));
-    reader.extract();
+    const ZipReader::ExtractResult restored = reader.extract();
+    return restored.archiveRead ? restored.failed : 1;
 }
 
 } // namespace TerrainCache

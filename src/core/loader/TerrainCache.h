@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/loader/LoadSteps.h"
+#include "core/loader/StepResult.h"
 
 class ProgressSink;
 
@@ -11,15 +12,18 @@ namespace TerrainCache {
 
 // The route's cache file; empty when the key cannot name a file there.
 QString file(const QString& routeKey);
-// Discards the previous route's cache when it is too small, then tells
-// whether keepOfPrevious() will gather terrain files from the slot into a
-// new one (the window shows its notice meanwhile).
+// Whether keepOfPrevious() will gather terrain files from the slot into a new
+// cache (the window shows its notice meanwhile): the route has none, and the
+// slot holds terrain.
 bool willGather(const LoadSteps::Places& places, const QString& previousKey);
-// Builds the previous route's cache from the slot unless a usable one exists.
-void keepOfPrevious(const LoadSteps::Places& places, const QString& previousKey, ProgressSink& sink);
-// Deletes the generated terrain files from the slot.
-void clearSlot(const LoadSteps::Places& places);
-// Unpacks the new route's cache into the slot's Tiles folder, when it has one.
-void restoreOfNew(const LoadSteps::Places& places, ProgressSink& sink);
+// Discards the previous route's cache when it is too small, then builds one
+// from the slot unless a usable one is left. The slot's terrain is not
+// touched: it may go only once this has succeeded.
+StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previousKey, ProgressSink& sink);
+// Deletes the generated terrain files from the slot; the number that stayed.
+[[nodiscard]] int clearSlot(const LoadSteps::Places& places);
+// Unpacks the new route's cache into the slot's Tiles folder, when it has
+// one; the number of cached files that did not arrive.
+[[nodiscard]] int restoreOfNew(const LoadSteps::Places& places, ProgressSink& sink);
 
 } // namespace TerrainCache

@@ -6,6 +6,9 @@
 #include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
@@ -67,6 +70,16 @@ std::optional<QString> insideSlot(const QString& slotFolder, const QString& line
     return WinPath::safeJoin(slotFolder, path.mid(folder.size()));
 }
 
+QString backupPath(const QString& path)
+{
+    return WinPath::join(WinPath::parentOf(path), BackupMark + WinPath::fileName(path));
+}
+
+bool isBackupName(const QString& fileName)
+{
+    return fileName.startsWith(BackupMark, Qt::CaseInsensitive);
+}
+
 std::optional<QString> restorePath(const QString& backupPath)
 {
     const QString name = WinPath::fileName(backupPath);
@@ -75,47 +88,75 @@ std::optional<QString> restorePath(const QString& backupPath)
     return WinPath::join(WinPath::parentOf(backupPath), name.mid(BackupMark.size()));
 }
 
-int deletePlacedFiles(const QString& slotFolder)
+Undone undoLastLoad(const QString& slotFolder)
 {
-    int failed = 0;
+    Undone undone;
+    const QString unwritten = QStringLiteral("The undo lists could not be written.");
+
+    // The placed files are deleted folder by folder, each folder read once.
+    struct Folder {
+        QString path;
+        QStringList names;
+        QStringList lines;
+    };
+    QList<Folder> folders;
+    QHash<QString, qsizetype> folderIndex;
     for (const QString& line : read(currentFile())) {
         const auto path = insideSlot(slotFolder, line);
-        if (!path || !isPlainFile(*path))
+        if (!path)
             continue;
-        SetAttributes(*path, FileAttribute::Archive);
-        if (!FileSystem::removeFile(*path))
-            ++failed;
+        const QString folder = WinPath::parentOf(*path);
+        const QString key = WinPath::foldCase(folder);
+        if (!folderIndex.contains(key)) {
+            folderIndex.insert(key, folders.size());
+            folders.append({ folder, {}, {} });
+        }
+        Folder& into = folders[folderIndex.value(key)];
+        into.names.append(WinPath::fileName(*path));
+        into.lines.append(line);
     }
-    // Once undone, the list goes: a load cut short after the backups are back
-    // would otherwise delete the restored stock files when it runs again.
-    if (failed == 0)
-        write(currentFile(), {});
-    return failed;
-}
+    QStringList placedStayed;
+    QSet<QString> stayedPaths; // case-folded
+    for (const Folder& folder : std::as_const(folders)) {
+        const QStringList failed = FileSystem::removeFilesIn(folder.path, folder.names);
+        for (qsizetype i = 0; i < folder.names.size(); ++i) {
+            if (!failed.contains(folder.names[i]))
+                continue;
+            placedStayed.append(folder.lines[i]);
+            stayedPaths.insert(WinPath::foldCase(WinPath::join(folder.path, folder.names[i])));
+        }
+    }
+    // What was undone leaves the list, and must before a backup comes back:
+    // a list naming a restored stock file would have the next load delete it.
+    if (!write(currentFile(), placedStayed)) {
+        undone.failure = unwritten;
+        return undone;
+    }
 
-int restoreBackups(const QString& slotFolder)
-{
-    int failed = 0;
+    QStringList backupsStayed;
     for (const QString& line : read(defaultFile())) {
         const auto backup = insideSlot(slotFolder, line);
         const auto original = backup ? restorePath(*backup) : std::nullopt;
         if (!original || !isPlainFile(*backup))
             continue;
         bool done = false;
-        if (FileSystem::exists(*original)) {
+        if (stayedPaths.contains(WinPath::foldCase(*original))) {
+            // The file this backup stands in for is still the placed one.
+        } else if (FileSystem::exists(*original)) {
             // Whatever fills the restore path now came after the last load
             // and stays; the older copy is dropped.
             done = FileSystem::removeFile(*backup);
         } else {
-            SetAttributes(*backup, FileAttribute::Archive);
-            done = FileSystem::rename(*backup, *original);
+            done = SetAttributes(*backup, FileAttribute::Archive) != 0
+                && FileSystem::rename(*backup, *original);
         }
         if (!done)
-            ++failed;
+            backupsStayed.append(line);
     }
-    if (failed == 0)
-        write(defaultFile(), {});
-    return failed;
+    if (!write(defaultFile(), backupsStayed))
+        undone.failure = unwritten;
+    undone.stayed = int(placedStayed.size() + backupsStayed.size());
+    return undone;
 }
 
 } // namespace UndoLists

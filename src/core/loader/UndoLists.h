@@ -18,7 +18,7 @@ QString defaultFile();
 // The lines of a list; none when the file is missing or unreadable.
 QStringList read(const QString& file);
 // Replaces the list with these lines; false when it cannot be written.
-bool write(const QString& file, const QStringList& lines);
+[[nodiscard]] bool write(const QString& file, const QStringList& lines);
 
 // The path a list line names when it lies inside the slot folder: the line
 // begins with the slot folder and "\" (case-blind, either separator) and the
@@ -26,20 +26,28 @@ bool write(const QString& file, const QStringList& lines);
 // not ours to touch.
 std::optional<QString> insideSlot(const QString& slotFolder, const QString& line);
 
+// The backup a load makes of a slot file before it overwrites it: "hv-bak-"
+// in front of the file name, in the same folder.
+QString backupPath(const QString& path);
+
 // The restore path of a backup: "hv-bak-" dropped from the front of its file
 // name (case-sensitive); nothing when the file name does not carry it.
 std::optional<QString> restorePath(const QString& backupPath);
 
-// Deletes every file that current.hvl names inside the slot, then empties the
-// list when every delete succeeded. Returns the number of files that could
-// not be deleted.
-int deletePlacedFiles(const QString& slotFolder);
+// A file name that a backup could have, in any letter case: on this
+// case-blind disk a file placed under it would overwrite the backup.
+bool isBackupName(const QString& fileName);
 
-// Puts back every backup that default.hvl names inside the slot: renamed to
-// its restore path, or dropped when that path is taken again. Runs after
-// deletePlacedFiles, so the placed files are gone first; empties the list when
-// every backup was dealt with. Returns the number of backups that could be
-// neither put back nor dropped.
-int restoreBackups(const QString& slotFolder);
+struct [[nodiscard]] Undone {
+    QString failure; // a list could not be rewritten: the pass stops
+    int stayed = 0; // files that could not be deleted or put back
+};
+
+// Undoes the last load: deletes every file that current.hvl names inside the
+// slot, then puts back every backup that default.hvl names there (renamed to
+// its restore path, or dropped when that path is taken again). What could not
+// be undone stays listed, and so does the backup of a placed file that could
+// not be deleted; everything else leaves the lists.
+Undone undoLastLoad(const QString& slotFolder);
 
 } // namespace UndoLists

@@ -67,8 +67,8 @@ void startRecord(ProgressSink& progress)
     IniDocument report = RouteReport::fresh();
     setAsideListedZips(progress, report);
     if (FileSystem::exists(Globals::RouteReportIni))
-        SetAttributes(Globals::RouteReportIni, FileAttribute::Archive);
-    report.saveTo(Globals::RouteReportIni);
+        static_cast<void>(SetAttributes(Globals::RouteReportIni, FileAttribute::Archive));
+    static_cast<void>(report.saveTo(Globals::RouteReportIni));
 }
 
 } // namespace

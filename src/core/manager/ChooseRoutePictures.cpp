@@ -68,8 +68,9 @@ public:
             const std::optional<QByteArray> bytes = FileSystem::readFile(picture);
             const std::optional<QByteArray> jpeg = bytes ? RoutePictures::toJpeg(*bytes) : std::nullopt;
             const std::optional<QString> target = WinPath::safeJoin(folder, stem + QStringLiteral(".jpg"));
+            // A picture that could not be written is simply not offered.
             if (jpeg && target)
-                FileSystem::writeFile(*target, *jpeg);
+                static_cast<void>(FileSystem::writeFile(*target, *jpeg));
         }
     }
 

@@ -47,7 +47,7 @@ void ClassifyZips(ImportRun& run)
         run.zipErrorFlag = false;
         const QString download = RouteKey::zipIn(downloads, key);
         const bool kept = FileSystem::copyFile(download, RouteKey::zipIn(installed, key), true);
-        SetAttributes(download, FileAttribute::Normal);
+        static_cast<void>(SetAttributes(download, FileAttribute::Normal)); // the zip is only read here
         run.progress.setCaption(
             QStringLiteral("Verifying file integrity of ") + key + QStringLiteral(".zip"));
 

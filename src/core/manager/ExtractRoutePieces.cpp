@@ -121,8 +121,9 @@ QStringList foldersFor(const QString& path, const QStringList& folders, const Ot
 void extractPieces(ImportRun& run, const QString& zip, const QString& key, const QStringList& folders)
 {
     for (qsizetype i = 0; i < pieces().size(); ++i) {
+        // Files an earlier import left that stay sit beside this zip's.
         if (!pieces()[i].keepsOtherFiles && FileSystem::exists(folders[i]))
-            DelTree(folders[i]);
+            static_cast<void>(DelTree(folders[i]));
     }
     ZipReader reader;
     reader.setInputFile(zip);
@@ -136,7 +137,10 @@ void extractPieces(ImportRun& run, const QString& zip, const QString& key, const
         for (; captions < qMax<qsizetype>(1, value * pieces().size() / 100); ++captions)
             run.progress.setCaption(QLatin1String(pieces()[captions].caption) + key + QStringLiteral(".zip"));
     };
-    reader.extractRouted([&](const QString& path) { return foldersFor(path, folders, others); });
+    // A piece that did not extract is missing from the library, as a zip
+    // without it would be.
+    static_cast<void>(
+        reader.extractRouted([&](const QString& path) { return foldersFor(path, folders, others); }));
 }
 
 // Info pages refer to the route's pictures by their bare names.
@@ -145,8 +149,9 @@ void copyPicturesBesidePages(const QString& infoFolder, const QString& picturesF
     const bool holdsPage = FileExists(WinPath::join(infoFolder, QStringLiteral("*.htm")))
         || FileExists(WinPath::join(infoFolder, QStringLiteral("*.shtml")))
         || FileExists(WinPath::join(infoFolder, QStringLiteral("*.html")));
+    // A picture missing beside a page only leaves a gap in the page.
     if (holdsPage)
-        CopyAllFiles(picturesFolder, infoFolder, QStringLiteral("*.*"));
+        static_cast<void>(CopyAllFiles(picturesFolder, infoFolder, QStringLiteral("*.*")));
 }
 
 } // namespace
@@ -160,7 +165,8 @@ void ExtractRoutePieces(ImportRun& run)
         const std::optional<QString> customFolder = routeFolder("\\routes\\custom", key);
         if (!zip || !customFolder)
             continue;
-        RouteCustomFolder::createWhenMissing(*customFolder);
+        // A custom folder not made whole only lacks places for the user's files.
+        static_cast<void>(RouteCustomFolder::createWhenMissing(*customFolder));
 
         QStringList folders;
         // A key the custom folder took is taken by every library folder.

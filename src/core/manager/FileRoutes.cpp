@@ -37,8 +37,7 @@ QString scriptsFile()
 
 bool deleteFile(const QString& path)
 {
-    SetAttributes(path, FileAttribute::Archive);
-    return FileSystem::removeFile(path);
+    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
 }
 
 // The accepted download becomes the library's archive by a rename, which
@@ -55,7 +54,8 @@ bool fileArchive(const QString& download, const QString& key)
         = WinPath::safeJoin(library + QStringLiteral("\\terrain_cache"), key + QStringLiteral(".svc"));
     if (!copy || !archive || !cache || (FileSystem::isFile(*cache) && !deleteFile(*cache)))
         return false;
-    SetAttributes(download, FileAttribute::Archive);
+    // The rename replaces a read-only archive too; the attribute is a habit.
+    static_cast<void>(SetAttributes(download, FileAttribute::Archive));
     if (FileSystem::replaceFile(download, *archive))
         return true;
     if (!FileSystem::copyFile(download, *copy, true))

@@ -66,8 +66,7 @@ ZipReader::ExtractResult extractAll(const QString& archive, const QString& folde
 
 bool deleteFile(const QString& path)
 {
-    SetAttributes(path, FileAttribute::Archive);
-    return FileSystem::removeFile(path);
+    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
 }
 
 } // namespace
@@ -75,30 +74,31 @@ bool deleteFile(const QString& path)
 QString rebuild(const QString& key)
 {
     const QString download = RouteKey::zipIn(downloads(), key);
-    DelTree(scratch());
-    DelTree(trialScratch());
+    // What a scratch folder still holds would go into the new zip; a failed
+    // step leaves the download for the import pass to judge.
+    if (DelTree(scratch()) > 0 || DelTree(trialScratch()) > 0)
+        return {};
 
     const auto entry = installerEntry(download);
-    if (!entry)
+    if (!entry || extractAll(download, scratch()).failed > 0)
         return {};
-    extractAll(download, scratch());
 
     // The installer keeps its folder: setup\route.exe becomes setup\route.zip.
     const auto installer = WinPath::safeJoin(scratch(), *entry);
     const auto renamed = WinPath::safeJoin(scratch(), entry->chopped(4) + QStringLiteral(".zip"));
     if (!installer || !renamed)
         return {};
-    SetAttributes(*installer, FileAttribute::Archive);
-    if (!FileSystem::rename(*installer, *renamed))
+    if (SetAttributes(*installer, FileAttribute::Archive) == 0 || !FileSystem::rename(*installer, *renamed))
         return {};
 
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
-    extractAll(*renamed, trialScratch());
-    if (ordinaryFiles(trialScratch() + QStringLiteral("\\*.*")).isEmpty())
+    if (extractAll(*renamed, trialScratch()).failed > 0
+        || ordinaryFiles(trialScratch() + QStringLiteral("\\*.*")).isEmpty())
         return {};
 
-    extractAll(*renamed, scratch());
+    if (extractAll(*renamed, scratch()).failed > 0)
+        return {};
     // The renamed installer is the one file the new zip leaves out. Deleting it
     // leaves out exactly that file, where an exclusion by name would also drop
     // files of the same name in the folders below.

@@ -37,8 +37,7 @@ bool deleteWhenPresent(const QString& folder, const QString& name)
     const std::optional<QString> path = existingFile(folder, name);
     if (!path)
         return true;
-    SetAttributes(*path, FileAttribute::Archive);
-    return FileSystem::removeFile(*path);
+    return SetAttributes(*path, FileAttribute::Archive) != 0 && FileSystem::removeFile(*path);
 }
 
 bool save(const QStringList& keys)

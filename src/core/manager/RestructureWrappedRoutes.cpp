@@ -58,8 +58,7 @@ QString rootPrefix(const QList<ZipRepacker::Entry>& entries)
 
 bool deleteFile(const QString& path)
 {
-    SetAttributes(path, FileAttribute::Archive);
-    return FileSystem::removeFile(path);
+    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
 }
 
 // The new zip's tree as it would stand on the product's case-blind disk,
@@ -170,11 +169,11 @@ public:
         // user's own (a run cut short left none of ours), which stays.
         const bool noted
             = !FileSystem::exists(RouteKey::zipIn(m_downloads, m_made)) && MadeZips::note(m_made);
-        if (noted && FileSystem::exists(work))
-            DelTree(work);
-        const bool rebuilt = noted && openOuter() && planUnwrapped(inner, work) && writeAs(m_made);
+        const bool cleared = !noted || !FileSystem::exists(work) || DelTree(work) <= 0;
+        const bool rebuilt = noted && cleared && openOuter() && planUnwrapped(inner, work) && writeAs(m_made);
+        // Scratch left behind is cleared before its next use.
         if (FileSystem::exists(work))
-            DelTree(work);
+            static_cast<void>(DelTree(work));
         if (rebuilt && !deleteFile(m_download)) {
             // Both would be filed: the made zip goes again, and the download
             // waits for the next run.

@@ -35,9 +35,10 @@ std::optional<QString> routePicture(const QString& routeKey)
 
 void copyPlaceholder(const QString& routeKey)
 {
+    // A route without its picture shows the default one.
     if (const std::optional<QString> target = routePicture(routeKey))
-        FileSystem::copyFile(
-            ProgramFolder::settingsFolder() + QStringLiteral("\\svnoimage.jpg"), *target, true);
+        static_cast<void>(FileSystem::copyFile(
+            ProgramFolder::settingsFolder() + QStringLiteral("\\svnoimage.jpg"), *target, true));
 }
 
 } // namespace RoutePictures

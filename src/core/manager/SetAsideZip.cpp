@@ -96,7 +96,7 @@ std::optional<QString> moveInto(
         = sourceNative.isEmpty() ? std::nullopt : placeFor(sourceNative, folder, stem, extension);
     if (!place)
         return std::nullopt;
-    SetAttributes(source, FileAttribute::Archive);
+    static_cast<void>(SetAttributes(source, FileAttribute::Archive)); // the move says whether it went
     const bool moved = place->holdsSame ? FileSystem::removeFile(source)
                                         : FileSystem::rename(source, WinPath::join(folder, place->name));
     return moved ? std::optional(place->name) : std::nullopt;
@@ -115,8 +115,7 @@ void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason)
     const QString kept
         = RouteKey::zipIn(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed")), key);
     if (FileSystem::isFile(kept)) {
-        SetAttributes(kept, FileAttribute::Archive);
-        if (!FileSystem::removeFile(kept))
+        if (SetAttributes(kept, FileAttribute::Archive) == 0 || !FileSystem::removeFile(kept))
             run.fail(QStringLiteral("Could not delete the kept copy of ") + key + QStringLiteral(".zip."));
     }
     recordSetAside(run, key, destination);

@@ -235,8 +235,9 @@ void frmOptions::DeleteDesktopShortcut()
 {
     const QString shortcut
         = WinPath::join(Shell::GetSpecialFolder(Shell::CSIDL_DESKTOPDIRECTORY), QLatin1String(ShortcutName));
+    // A shortcut that stays shows on the desktop; the check box says so.
     if (FileExists(shortcut)) {
-        FileSystem::removeFile(shortcut);
+        static_cast<void>(FileSystem::removeFile(shortcut));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"

@@ -1,4 +1,4 @@
-#include "LoaderTest.h"
+#include "support/LoaderTest.h"
 
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolder.h"
@@ -6,7 +6,7 @@
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
 #include "core/loader/LoadSlot.h"
-#include "core/loader/ReturnPreviousRoute.h"
+#include "core/loader/PreviousRoute.h"
 
 #include "support/ZipBuilder.h"
 
@@ -14,9 +14,9 @@ namespace {
 
 // "route1" was loaded and driven: the slot holds its saved games and edited
 // activities, the library its older state.
-class ReturnPreviousRouteTest : public LoaderTest {
+class PreviousRouteTest : public LoaderTest {
 protected:
-    ReturnPreviousRouteTest()
+    PreviousRouteTest()
     {
         putArchive(QStringLiteral("route1"), ZipBuilder().file(QStringLiteral("tiles/a.t"), "t").build());
         WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, QStringLiteral("route1"),
@@ -41,56 +41,60 @@ protected:
     }
 };
 
-TEST_F(ReturnPreviousRouteTest, HandsTheSlotStateBackAndForgetsTheLoadedRoute)
+TEST_F(PreviousRouteTest, HandsTheSlotStateBackAndForgetsTheLoadedRoute)
 {
-    ReturnPreviousRoute(simulator(), QStringLiteral("route1"));
+    EXPECT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).ok());
 
     EXPECT_EQ(names(librarySaves()), (QStringList { "new.sav", "Second.SAV" }));
     EXPECT_EQ(bytes(librarySaves() + QStringLiteral("\\new.sav")), QByteArray("new"));
-    EXPECT_FALSE(exists(slotSaves()));
+    EXPECT_EQ(loaded(), QStringLiteral("route1")) << "until the pass records it";
+    EXPECT_TRUE(exists(slotSaves()));
+    EXPECT_FALSE(exists(librarySaves() + QStringLiteral(".returning")));
+    EXPECT_FALSE(exists(librarySaves() + QStringLiteral(".replaced")));
 
     const QString activities = library() + QStringLiteral("\\activities\\activities\\route1");
     EXPECT_EQ(names(activities), QStringList { "edited.act" });
     // A library folder that was missing comes from the slot's copy.
     EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\paths\\route1\\p.pat")), QByteArray("path"));
+
+    EXPECT_TRUE(PreviousRoute::recordHandedBack(simulator()).ok());
     EXPECT_EQ(loaded(), LibraryIndex::NoData);
+    EXPECT_FALSE(exists(slotSaves()));
 }
 
-TEST_F(ReturnPreviousRouteTest, LibrarySavesStayWhenTheSlotHasNone)
+TEST_F(PreviousRouteTest, LibrarySavesStayWhenTheSlotHasNone)
 {
     ASSERT_EQ(DelTree(slotSaves()), 0);
-    ReturnPreviousRoute(simulator(), QStringLiteral("route1"));
+    EXPECT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).ok());
     EXPECT_EQ(names(librarySaves()), QStringList { "old.sav" });
 }
 
-TEST_F(ReturnPreviousRouteTest, SlotSavesStayWhenTheyCannotReachTheLibrary)
+TEST_F(PreviousRouteTest, SlotSavesStayWhenTheyCannotReachTheLibrary)
 {
     // The library's Saves folder is a file, so no saved game can be copied.
     ASSERT_EQ(DelTree(library() + QStringLiteral("\\Saves")), 0);
     put(library() + QStringLiteral("\\Saves"), "in the way");
 
-    ReturnPreviousRoute(simulator(), QStringLiteral("route1"));
+    EXPECT_EQ(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).failure,
+        QStringLiteral("The saved games of route1 could not be handed back to the library."));
     EXPECT_EQ(names(slotSaves()), (QStringList { "new.sav", "new.sav.bak", "notes.txt", "Second.SAV" }));
+    EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act")),
+        QByteArray("stale"));
 }
 
-TEST_F(ReturnPreviousRouteTest, NothingReturnsWithoutTheRouteArchive)
+TEST_F(PreviousRouteTest, AKeyThatIsNoPlainNameHandsBackNothing)
 {
-    for (const QString& key :
-        { QStringLiteral("gone"), LibraryIndex::NoData, QStringLiteral("..\\route1") }) {
-        SCOPED_TRACE(key.toStdString());
-        ReturnPreviousRoute(simulator(), key);
-        EXPECT_EQ(names(slotSaves()).size(), 4);
-        EXPECT_EQ(names(librarySaves()), QStringList { "old.sav" });
-        EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act")),
-            QByteArray("stale"));
-        EXPECT_EQ(loaded(), QStringLiteral("route1"));
-    }
+    EXPECT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("..\\route1")).ok());
+    EXPECT_EQ(names(slotSaves()).size(), 4);
+    EXPECT_EQ(names(librarySaves()), QStringList { "old.sav" });
+    EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act")),
+        QByteArray("stale"));
 }
 
-TEST_F(ReturnPreviousRouteTest, SlotActivityFoldersComeBackEmptyInCapitals)
+TEST_F(PreviousRouteTest, SlotActivityFoldersComeBackEmptyInCapitals)
 {
     put(slot() + QStringLiteral("\\traffic\\t.trf"), "traffic");
-    EmptySlotActivityFolders(simulator());
+    EXPECT_TRUE(PreviousRoute::emptySlotActivityFolders(simulator()).ok());
 
     QStringList folders;
     for (const auto& entry : FileSystem::search(slot() + QStringLiteral("\\*"))) {

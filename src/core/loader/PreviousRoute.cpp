@@ -1,0 +1,122 @@
+#include "core/loader/PreviousRoute.h"
+
+#include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolder.h"
+#include "core/common/CopyAllFiles.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileSystem.h"
+#include "core/common/IniFile.h"
+#include "core/common/WinPath.h"
+#include "core/loader/LoadSlot.h"
+
+#include <array>
+
+namespace {
+
+// A slot folder and the library folder that keeps it per route, in the order
+// they are handed back.
+struct HandedFolder {
+    QString slotName;
+    QString libraryTail;
+    QString pattern;
+    QString what; // for the bar
+};
+
+const std::array<HandedFolder, 4>& activityFolders()
+{
+    static const std::array<HandedFolder, 4> folders { {
+        { QStringLiteral("Activities"), QStringLiteral("\\activities\\activities"), QStringLiteral("*.*"),
+            QStringLiteral("activities") },
+        { QStringLiteral("Paths"), QStringLiteral("\\activities\\Paths"), QStringLiteral("*.*"),
+            QStringLiteral("paths") },
+        { QStringLiteral("Services"), QStringLiteral("\\activities\\Services"), QStringLiteral("*.*"),
+            QStringLiteral("services") },
+        { QStringLiteral("Traffic"), QStringLiteral("\\activities\\Traffic"), QStringLiteral("*.*"),
+            QStringLiteral("traffic") },
+    } };
+    return folders;
+}
+
+// DelTree's -1 is a folder that is not there: nothing left to delete.
+bool deleteTree(const QString& folder)
+{
+    return DelTree(folder) <= 0;
+}
+
+// The library folder becomes a copy of the slot folder's top level. The copy
+// is made complete beside it first, then the two are swapped by renames, so
+// that a failure or a kill anywhere leaves the library's own folder or the
+// complete copy in its place, and the slot untouched.
+bool replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
+{
+    if (!FileSystem::isFolder(slotFolder))
+        return true;
+    const QString staging = libraryFolder + QStringLiteral(".returning");
+    const QString replaced = libraryFolder + QStringLiteral(".replaced");
+    if (!deleteTree(staging) || !deleteTree(replaced) || !FileSystem::makePath(staging))
+        return false;
+    if (CopyAllFiles(slotFolder, staging, pattern).failed > 0) {
+        static_cast<void>(DelTree(staging)); // a copy left over is cleared on the next try
+        return false;
+    }
+    if (FileSystem::exists(libraryFolder) && !FileSystem::rename(libraryFolder, replaced))
+        return false;
+    if (!FileSystem::rename(staging, libraryFolder)) {
+        static_cast<void>(FileSystem::rename(replaced, libraryFolder));
+        return false;
+    }
+    return deleteTree(replaced);
+}
+
+QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
+{
+    return WinPath::join(LoadSlot::folder(simulatorFolder), folder.slotName);
+}
+
+} // namespace
+
+namespace PreviousRoute {
+
+StepResult handBack(const QString& simulatorFolder, const QString& routeKey)
+{
+    const QString library = ProgramFolder::libraryFolder();
+    const auto failed = [&routeKey](const QString& what) {
+        return StepResult::failed(
+            QStringLiteral("The %1 of %2 could not be handed back to the library.").arg(what, routeKey));
+    };
+    if (const auto saves = WinPath::safeJoin(library + QStringLiteral("\\Saves"), routeKey); saves
+        && !replaceWithSlotCopy(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
+        return failed(QStringLiteral("saved games"));
+    for (const HandedFolder& folder : activityFolders()) {
+        const auto target = WinPath::safeJoin(library + folder.libraryTail, routeKey);
+        if (target && !replaceWithSlotCopy(slotFolderOf(simulatorFolder, folder), *target, folder.pattern))
+            return failed(folder.what);
+    }
+    return StepResult::done();
+}
+
+StepResult recordHandedBack(const QString& simulatorFolder)
+{
+    if (!WriteINI(
+            LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile()))
+        return StepResult::failed(QStringLiteral("The library index could not be written."));
+    if (!deleteTree(LoadSlot::savesFolder(simulatorFolder)))
+        return StepResult::failed(QStringLiteral("The saved games could not be removed from the simulator."));
+    return StepResult::done();
+}
+
+StepResult emptySlotActivityFolders(const QString& simulatorFolder)
+{
+    const QString slot = LoadSlot::folder(simulatorFolder);
+    for (const HandedFolder& folder : activityFolders()) {
+        if (!deleteTree(WinPath::join(slot, folder.slotName.toLower())))
+            return StepResult::failed(QStringLiteral("The load slot's activities could not be emptied."));
+    }
+    for (const HandedFolder& folder : activityFolders()) {
+        if (!FileSystem::makePath(WinPath::join(slot, folder.slotName.toUpper())))
+            return StepResult::failed(QStringLiteral("The load slot's activities could not be emptied."));
+    }
+    return StepResult::done();
+}
+
+} // namespace PreviousRoute

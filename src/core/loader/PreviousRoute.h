@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/loader/StepResult.h"
+
+#include <QString>
+
+// The route that was in the load slot before a load or a Clean. What the user
+// built up while driving it (saved games, activities, paths, services,
+// traffic) goes back to the library before the slot is emptied for the next
+// route.
+namespace PreviousRoute {
+
+// Hands the route's state back to the library under its key, whether or not
+// its archive is still there. Each library folder is replaced only by a
+// complete copy of its slot folder, made beside it; a slot folder that is
+// missing hands back nothing and the library keeps its own. The slot is not
+// changed.
+StepResult handBack(const QString& simulatorFolder, const QString& routeKey);
+
+// Once the route's state is in the library: records in the index that nothing
+// is loaded, so that a pass cut short after this point never hands the
+// emptied slot back over the library, then removes the slot's saves folder,
+// whose games are in the library now.
+StepResult recordHandedBack(const QString& simulatorFolder);
+
+// Empties the slot's four activity folders and creates them again.
+StepResult emptySlotActivityFolders(const QString& simulatorFolder);
+
+} // namespace PreviousRoute

@@ -81,14 +81,21 @@ Decision decide(const Inputs& inputs)
 
     Decision decision;
     decision.loadRouteName = displayName;
+    // The set-up comes first: a route loaded into a slot never built would
+    // leave its own Shapes folder there, taken for the set-up's marker.
+    const bool slotBuilt
+        = FileExists(Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes"));
+    if (inputs.trainExeFound && !slotBuilt) {
+        Globals::FlashTarget.clear();
+        decision.outcome = Outcome::NotSetUp;
+        return decision;
+    }
     if (!hasActivities(Globals::LoadZip)) {
         decision.outcome = Outcome::NoActivities;
         return decision;
     }
     Globals::FlashTarget.clear();
-    const bool slotBuilt
-        = FileExists(Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes"));
-    decision.outcome = inputs.trainExeFound && !slotBuilt ? Outcome::NotSetUp : Outcome::Ready;
+    decision.outcome = Outcome::Ready;
     return decision;
 }
 

@@ -20,6 +20,9 @@ frmWelcome::frmWelcome()
 void frmWelcome::btnOK_Click()
 {
     Globals::WelcomeDone = true;
+    // The set-up asked for here always does its work, even after an earlier
+    // one in this run left CleanDone set.
+    Globals::CleanDone = false;
     auto* cleanUp = Forms::load<frmCleanUp>();
     // Only the set-up window stays on screen.
     unload();

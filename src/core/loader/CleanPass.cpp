@@ -13,6 +13,7 @@
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/WinPath.h"
+#include "core/loader/InterruptedPass.h"
 #include "core/loader/LoadSlot.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/StockFileList.h"
@@ -59,6 +60,9 @@ StepResult returnLoadedRoute(const QString& simulatorFolder)
 {
     const QString loaded = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
+    if (const StepResult recovered = PreviousRoute::recoverSetAsideSaves(simulatorFolder, loaded);
+        !recovered.ok())
+        return recovered;
     if (loaded == LibraryIndex::NoData)
         return StepResult::done();
     if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, loaded); !handed.ok())
@@ -164,6 +168,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     }
     Globals::RebuildFinished = false;
 
+    if (InterruptedPass::removeTemporaries(simulatorFolder) > 0)
+        return stop(sink, bar, QStringLiteral("What an interrupted load left could not be removed."));
     if (const StepResult returned = returnLoadedRoute(simulatorFolder); !returned.ok())
         return stop(sink, bar, returned.failure);
     const QString slot = LoadSlot::folder(simulatorFolder);

@@ -11,6 +11,7 @@
 #include "core/common/ProgressSink.h"
 #include "core/common/WinPath.h"
 #include "core/loader/ExtractRouteArchive.h"
+#include "core/loader/InterruptedPass.h"
 #include "core/loader/LoadSlot.h"
 #include "core/loader/LoadSteps.h"
 #include "core/loader/PreviousRoute.h"
@@ -106,7 +107,10 @@ Result run(ProgressSink& sink, const View& view)
     Result result;
     // What a killed load left half-written would otherwise be handed back or
     // stay in the slot for good.
-    result.notRestored += LoadSlot::removeTemporaries(simulatorFolder);
+    result.notRestored += InterruptedPass::removeTemporaries(simulatorFolder);
+    if (const StepResult recovered = PreviousRoute::recoverSetAsideSaves(simulatorFolder, previousKey);
+        !recovered.ok())
+        return stop(sink, Outcome::Stopped, recovered.failure);
 
     if (previousKey != LibraryIndex::NoData) {
         if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, previousKey); !handed.ok())

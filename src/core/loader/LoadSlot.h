@@ -18,9 +18,11 @@ inline QString savesFolder(const QString& simulatorFolder)
     return simulatorFolder + QStringLiteral("\\Saves\\Sorvn-route");
 }
 
-// Deletes the temporary files a killed load left in the slot and its saves
-// folder (a copy or an extracted entry that never got its name); the number
-// that stayed.
-[[nodiscard]] int removeTemporaries(const QString& simulatorFolder);
+// Where the slot's saves folder is set aside while a route is handed back,
+// its games being in the library already.
+inline QString returnedSavesFolder(const QString& simulatorFolder)
+{
+    return savesFolder(simulatorFolder) + QStringLiteral(".returned");
+}
 
 } // namespace LoadSlot

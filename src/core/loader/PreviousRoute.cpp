@@ -6,6 +6,7 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
 #include "core/loader/LoadSlot.h"
 
@@ -77,6 +78,27 @@ QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 
 namespace PreviousRoute {
 
+StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey)
+{
+    const QString saves = LoadSlot::savesFolder(simulatorFolder);
+    const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
+    if (!FileSystem::isFolder(returned))
+        return StepResult::done();
+    bool recovered = true;
+    if (loadedKey != LibraryIndex::NoData) {
+        recovered = FileSystem::exists(saves) || FileSystem::makeFolder(saves);
+        for (const QString& name : ordinaryFiles(WinPath::join(returned, QStringLiteral("*.*")))) {
+            const QString kept = WinPath::join(saves, name);
+            recovered = recovered
+                && (FileSystem::exists(kept) || FileSystem::rename(WinPath::join(returned, name), kept));
+        }
+    }
+    if (!recovered || !deleteTree(returned))
+        return StepResult::failed(
+            QStringLiteral("The saved games set aside by an interrupted load could not be put back."));
+    return StepResult::done();
+}
+
 StepResult handBack(const QString& simulatorFolder, const QString& routeKey)
 {
     const QString library = ProgramFolder::libraryFolder();
@@ -97,12 +119,21 @@ StepResult handBack(const QString& simulatorFolder, const QString& routeKey)
 
 StepResult recordHandedBack(const QString& simulatorFolder)
 {
+    // The slot's saves folder is set aside in one step before the index
+    // changes: it never holds games that no index entry accounts for, which
+    // the next route's hand-back would file under its own key.
+    const QString saves = LoadSlot::savesFolder(simulatorFolder);
+    const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
+    const StepResult unremoved
+        = StepResult::failed(QStringLiteral("The saved games could not be removed from the simulator."));
+    if (FileSystem::exists(saves) && !FileSystem::rename(saves, returned))
+        return unremoved;
     if (!WriteINI(
-            LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile()))
+            LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile())) {
+        static_cast<void>(FileSystem::rename(returned, saves)); // else the library's copy serves
         return StepResult::failed(QStringLiteral("The library index could not be written."));
-    if (!deleteTree(LoadSlot::savesFolder(simulatorFolder)))
-        return StepResult::failed(QStringLiteral("The saved games could not be removed from the simulator."));
-    return StepResult::done();
+    }
+    return deleteTree(returned) ? StepResult::done() : unremoved;
 }
 
 StepResult emptySlotActivityFolders(const QString& simulatorFolder)

@@ -10,6 +10,11 @@
 // route.
 namespace PreviousRoute {
 
+// Finishes what a pass cut short while handing a route back left: the slot's
+// saves folder set aside goes when the index no longer names the route, and
+// otherwise comes back, games saved since then keeping their place.
+StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey);
+
 // Hands the route's state back to the library under its key, whether or not
 // its archive is still there. Each library folder is replaced only by a
 // complete copy of its slot folder, made beside it; a slot folder that is

@@ -96,6 +96,12 @@ StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previo
     if (!willGather(places, previousKey))
         return StepResult::done();
     const QString building = cache.chopped(4) + QStringLiteral(".tmp");
+    // An earlier build cut short left its archive, and the archive writer's
+    // own temporary beside it ("<key>.tmp.XXXXXX").
+    for (const QString& name : ordinaryFiles(building + u'*')) {
+        if (!deleteFile(WinPath::join(WinPath::parentOf(cache), name)))
+            return notKept(previousKey);
+    }
 
     ZipWriter writer;
     writer.setOutputFile(building);
@@ -105,10 +111,8 @@ StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previo
         writer.addFiles(path);
     // The terrain stays in the slot until its cache is in place; the slot's
     // terrain is cleared with the rest of it afterwards.
-    if (!writer.createZip() || !FileSystem::rename(building, cache)) {
-        static_cast<void>(FileSystem::removeFile(building)); // written over by the next try
+    if (!writer.createZip() || !FileSystem::rename(building, cache))
         return notKept(previousKey);
-    }
     return discardWhenSmall(cache) ? StepResult::done() : notKept(previousKey);
 }
 

@@ -1,0 +1,29 @@
+// Loads a route as the load window does, in a process of its own, for the
+// test that kills the load at random points and checks what a rerun makes of
+// what it left.
+//
+//   load_in_child <program folder> <folder of drive C:> <route key>
+//
+// Prints "loading" when the load starts; exits 0 when it finished green.
+
+#include "support/BarRecorder.h"
+
+#include "core/app/ProgramFolder.h"
+#include "core/common/Globals.h"
+#include "core/common/WinPath.h"
+#include "core/loader/LoadPass.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    ProgramFolder::set(QString::fromLocal8Bit(argv[1]));
+    WinPath::mapDrive(u'C', QString::fromLocal8Bit(argv[2]));
+    Globals::LoadZip = QString::fromLocal8Bit(argv[3]);
+    std::puts("loading");
+    std::fflush(stdout);
+    SilentSink sink;
+    return LoadPass::run(sink, {}).outcome == LoadPass::Outcome::Finished ? 0 : 1;
+}

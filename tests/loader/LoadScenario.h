@@ -224,20 +224,6 @@ protected:
     QString hornBackup() const { return slot() + "\\SOUND\\hv-bak-horn.wav"; }
     QString tile(const QString& name) const { return slot() + "\\TILES\\" + name; }
 
-    // The file names the route's terrain cache holds, sorted.
-    static QStringList cacheEntries(const QString& routeKey)
-    {
-        ZipReader reader;
-        reader.setInputFile(TerrainCache::file(routeKey));
-        if (!reader.readZip())
-            return { "<no cache>" };
-        QStringList names;
-        for (int i = 0; i < reader.entryCount(); ++i)
-            names.append(reader.entry(i).section('\\', -1));
-        names.sort();
-        return names;
-    }
-
     // Alpine loaded and driven, with a stock horn in the slot for its script
     // to replace and the terrain the simulator generated meanwhile.
     void driveAlpineWithItsExtras()
@@ -262,8 +248,7 @@ protected:
             if (it.fileInfo().isDir()) {
                 lines.append(relative + '/');
             } else if (path.endsWith(".svc")) {
-                lines.append(
-                    relative + " keeps " + cacheEntries(path.section('/', -1).chopped(4)).join(", "));
+                lines.append(relative + " keeps " + cachedNames(path.section('/', -1).chopped(4)).join(", "));
             } else {
                 QFile file(path);
                 lines.append(relative + " = "
@@ -302,7 +287,7 @@ protected:
 
         if (slotRebuilt)
             return;
-        const QStringList cached = cacheEntries("Alpine");
+        const QStringList cached = cachedNames("Alpine");
         for (const QString& name : AlpineTerrain)
             EXPECT_TRUE(exists(tile(name)) || cached.contains(name)) << name.toStdString();
 

@@ -107,7 +107,7 @@ TEST_F(LoadScenarioWithExtrasTest, ConsistsScriptAndTerrainFollowAlpineOutOfTheS
         put(tile(name), name.toUtf8());
 
     ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
-    EXPECT_EQ(cacheEntries("Alpine"), AlpineTerrain);
+    EXPECT_EQ(cachedNames("Alpine"), AlpineTerrain);
     for (const QString& name : AlpineTerrain)
         EXPECT_FALSE(exists(tile(name))) << name.toStdString();
     EXPECT_EQ(bytes(horn()), std::optional<QByteArray>("stock horn"));

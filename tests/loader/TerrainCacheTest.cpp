@@ -54,20 +54,6 @@ protected:
     static QString cacheOf(const QString& key) { return TerrainCache::file(key); }
     static QString buildingOf(const QString& key) { return cacheOf(key).chopped(4) + ".tmp"; }
 
-    // File names stored in a cache, sorted.
-    static QStringList entriesOf(const QString& cache)
-    {
-        ZipReader reader;
-        reader.setInputFile(cache);
-        if (!reader.readZip())
-            return { "<unreadable>" };
-        QStringList names;
-        for (int i = 0; i < reader.entryCount(); ++i)
-            names.append(reader.entry(i).section('\\', -1));
-        names.sort();
-        return names;
-    }
-
     static void putCache(const QString& key, int entries)
     {
         ZipBuilder zip;
@@ -91,7 +77,7 @@ TEST_F(TerrainCacheTest, TerrainLeavesWithItsRouteAndComesBackIntoTiles)
 
     ASSERT_EQ(load("Bravo"), LoadPass::Outcome::Finished);
     generated.sort();
-    EXPECT_EQ(entriesOf(cacheOf("Alpine")), generated);
+    EXPECT_EQ(cachedNames("Alpine"), generated);
     EXPECT_FALSE(exists(buildingOf("Alpine")));
     EXPECT_EQ(m_events, (QStringList { "terrain shown", "terrain hidden", "route name" }));
     EXPECT_EQ(names(slot() + "\\Tiles"), QStringList { "-2.t" });
@@ -135,7 +121,7 @@ TEST_F(TerrainCacheTest, OnlyCachesOfSevenEntriesOrMoreAreKept)
         EXPECT_EQ(TerrainCache::clearSlot(places("Bravo")), 0);
 
         if (c.cachedAfter)
-            EXPECT_EQ(entriesOf(cacheOf("Alpine")).size(), c.cachedAfter);
+            EXPECT_EQ(cachedNames("Alpine").size(), c.cachedAfter);
         else
             EXPECT_FALSE(exists(cacheOf("Alpine")));
         EXPECT_EQ(names(slot() + "\\Tiles") + names(slot() + "\\LO_Tiles"), QStringList());

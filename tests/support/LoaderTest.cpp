@@ -3,7 +3,9 @@
 #include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
+#include "core/common/ZipReader.h"
 #include "core/loader/LoadSlot.h"
+#include "core/loader/TerrainCache.h"
 
 QString LoaderTest::slot() const
 {
@@ -39,6 +41,19 @@ QStringList LoaderTest::names(const QString& folder)
             found.append(entry.name);
     }
     return found;
+}
+
+QStringList LoaderTest::cachedNames(const QString& routeKey)
+{
+    ZipReader reader;
+    reader.setInputFile(TerrainCache::file(routeKey));
+    if (!reader.readZip())
+        return { "<no cache>" };
+    QStringList names;
+    for (int i = 0; i < reader.entryCount(); ++i)
+        names.append(WinPath::fileName(reader.entry(i)));
+    names.sort();
+    return names;
 }
 
 void LoaderTest::putArchive(const QString& routeKey, const QByteArray& zip) const

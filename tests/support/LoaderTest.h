@@ -26,4 +26,8 @@ protected:
     static QStringList names(const QString& folder);
 
     void putArchive(const QString& routeKey, const QByteArray& zip) const;
+
+    // The file names a route's terrain cache keeps, sorted; "<no cache>"
+    // when it has none that can be read.
+    static QStringList cachedNames(const QString& routeKey);
 };

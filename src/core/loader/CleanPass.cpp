@@ -30,12 +30,12 @@ void finish(ProgressSink& sink, const Bar& bar)
     Globals::CleanDone = true;
 }
 
-Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason)
+Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason, Outcome outcome = Outcome::Stopped)
 {
     sink.setValue(bar.maximum);
     sink.setBarColor(BarColor::Red);
     sink.setCaption(reason);
-    return Outcome::Stopped;
+    return outcome;
 }
 
 bool rebuildWanted()
@@ -156,12 +156,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     const QString simulatorFolder = Settings::trainSimPath(LibraryIndex::NoData);
     // A folder that is not there would have the slot, the saves and the
     // extras created wherever the text happens to lead.
-    if (!SimulatorFolder::isUsable(simulatorFolder) || !FileSystem::isFolder(simulatorFolder)) {
-        sink.setValue(bar.maximum);
-        sink.setBarColor(BarColor::Red);
-        sink.setCaption(NoSimulatorCaption);
-        return Outcome::SimulatorFolderUnusable;
-    }
+    if (!SimulatorFolder::isUsable(simulatorFolder) || !FileSystem::isFolder(simulatorFolder))
+        return stop(sink, bar, NoSimulatorCaption, Outcome::SimulatorFolderUnusable);
     if (rebuildWanted()) {
         startRebuild();
         return Outcome::RebuildStarted;

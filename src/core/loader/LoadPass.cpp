@@ -44,6 +44,28 @@ QString files(int count)
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
+// The previous route's state goes into the library (saved games, activities
+// and, while the library holds the route, its terrain) before the index
+// stops naming it: a pass cut short anywhere before that hands it back again
+// from the untouched slot, and after it never hands back the emptied slot.
+StepResult returnPreviousRoute(const LoadSteps::Places& places, const QString& previousKey,
+    const LoadPass::View& view, ProgressSink& sink)
+{
+    if (previousKey == LibraryIndex::NoData)
+        return StepResult::done();
+    if (const StepResult handed = PreviousRoute::handBack(places.simulatorFolder, previousKey); !handed.ok())
+        return handed;
+    if (libraryHolds(previousKey)) {
+        if (TerrainCache::willGather(places, previousKey)) {
+            tell(view.showTerrainNotice, true);
+            tell(view.repaint);
+        }
+        if (const StepResult kept = LoadSteps::keepTerrainOfPrevious(places, previousKey, sink); !kept.ok())
+            return kept;
+    }
+    return PreviousRoute::recordHandedBack(places.simulatorFolder);
+}
+
 } // namespace
 
 namespace LoadPass {
@@ -73,10 +95,9 @@ QString closingMessage(const QString& routeName)
 }
 
 // Whatever fails, the library, the slot, the undo lists and the index are
-// left agreeing with each other: the previous route's state reaches the
-// library (saved games, activities, terrain) before the index stops naming
-// it, the slot is emptied only after that, and the new route is recorded
-// only once its own state is in the slot.
+// left agreeing with each other: the slot is emptied only once the previous
+// route's state is in the library, and the new route is recorded only once
+// its own state is in the slot.
 Result run(ProgressSink& sink, const View& view)
 {
     Globals::ConsistInstalled = false;
@@ -112,24 +133,8 @@ Result run(ProgressSink& sink, const View& view)
         !recovered.ok())
         return stop(sink, Outcome::Stopped, recovered.failure);
 
-    if (previousKey != LibraryIndex::NoData) {
-        if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, previousKey); !handed.ok())
-            return stop(sink, Outcome::Stopped, handed.failure);
-        // Terrain is the previous route's too: it is cached before the index
-        // stops naming the route, so that a rerun after a kill still knows
-        // whose terrain the slot holds.
-        if (libraryHolds(previousKey)) {
-            if (TerrainCache::willGather(places, previousKey)) {
-                tell(view.showTerrainNotice, true);
-                tell(view.repaint);
-            }
-            if (const StepResult kept = LoadSteps::keepTerrainOfPrevious(places, previousKey, sink);
-                !kept.ok())
-                return stop(sink, Outcome::Stopped, kept.failure);
-        }
-        if (const StepResult recorded = PreviousRoute::recordHandedBack(simulatorFolder); !recorded.ok())
-            return stop(sink, Outcome::Stopped, recorded.failure);
-    }
+    if (const StepResult returned = returnPreviousRoute(places, previousKey, view, sink); !returned.ok())
+        return stop(sink, Outcome::Stopped, returned.failure);
     if (const StepResult emptied = PreviousRoute::emptySlotActivityFolders(simulatorFolder); !emptied.ok())
         return stop(sink, Outcome::Stopped, emptied.failure);
     tell(view.repaint);

@@ -1,7 +1,10 @@
-// Loads a generated route of many small files from the library into a freshly
-// set-up load slot through the load pass, and side by side unpacks its archive
-// with Info-ZIP's unzip into an empty folder. Prints the best wall time of
-// each and their ratio.
+// Loads generated routes of many small files from the library through the
+// load pass, each case side by side with Info-ZIP's unzip, and prints the
+// best wall time of each and their ratio:
+//
+// - into a freshly set-up slot, against unzip into an empty folder;
+// - over a loaded route of the same size, which the load first hands back
+//   and undoes, against rm -rf of that route's tree and unzip in its place.
 //
 //   bench_load [file count]    (default 20000)
 
@@ -24,12 +27,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
 constexpr int Runs = 3;
 const QString RouteKey = QStringLiteral("BenchRoute");
+const QString OtherKey = QStringLiteral("OtherRoute");
 
 // The slot as the first-run set-up leaves it, with nothing loaded; not timed.
 bool freshSlot(SilentSink& sink)
@@ -38,10 +44,10 @@ bool freshSlot(SilentSink& sink)
     return CleanPass::run(sink, {}) == CleanPass::Outcome::Finished;
 }
 
-double loadSeconds(SilentSink& sink)
+double loadSeconds(SilentSink& sink, const QString& key)
 {
     WinPath::clearCache();
-    Globals::LoadZip = RouteKey;
+    Globals::LoadZip = key;
     QElapsedTimer timer;
     timer.start();
     const LoadPass::Result result = LoadPass::run(sink, {});
@@ -50,6 +56,37 @@ double loadSeconds(SilentSink& sink)
         std::fprintf(stderr, "load pass: %s (%d files not placed, %d not restored)\n",
             qPrintable(result.reason), result.notPlaced, result.notRestored);
     return seconds;
+}
+
+bool makeArchive(const QString& key, const QString& libraryFolder, const QString& scratch, int fileCount)
+{
+    const QString source = scratch + QStringLiteral("/source");
+    if (!makeRouteTree(source + u'/' + key, fileCount, true))
+        return false;
+    ZipWriter writer;
+    writer.setOutputFile(libraryFolder + u'/' + key + QStringLiteral(".svz"));
+    writer.newZip();
+    writer.addFiles(source + QStringLiteral("/*.*"));
+    const bool written = writer.createZip();
+    QDir(source).removeRecursively();
+    return written;
+}
+
+double removeSeconds(const QString& folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int exitCode = QProcess::execute("rm", { "-rf", folder });
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (exitCode != 0)
+        std::fprintf(stderr, "rm exited with %d\n", exitCode);
+    return seconds;
+}
+
+void report(const char* what, const BestTimes& best)
+{
+    std::printf("best %s: load %.3f s, baseline %.3f s, ratio load/baseline %.2f\n", what, best.ours,
+        best.baseline, best.ours / best.baseline);
 }
 
 } // namespace
@@ -65,37 +102,56 @@ int main(int argc, char** argv)
     const InstalledProgram installed(program.path(), simulator.path());
     WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
 
-    std::printf("generating %d files...\n", fileCount);
-    const QString source = temp.nativePath(QStringLiteral("source"));
-    const QString archive = program.path() + QStringLiteral("/routes/") + RouteKey + QStringLiteral(".svz");
-    if (!makeRouteTree(source + QStringLiteral("/BenchRoute"), fileCount, true))
+    std::printf("generating two routes of %d files...\n", fileCount);
+    const QString library = program.path() + QStringLiteral("/routes");
+    if (!makeArchive(RouteKey, library, temp.path(), fileCount)
+        || !makeArchive(OtherKey, library, temp.path(), fileCount))
         return 1;
-    ZipWriter writer;
-    writer.setOutputFile(archive);
-    writer.newZip();
-    writer.addFiles(source + QStringLiteral("/*.*"));
-    if (!writer.createZip())
-        return 1;
-    QDir(source).removeRecursively();
-    std::printf("archive: %d files, %.1f MB\n", fileCount, double(QFile(archive).size()) / 1e6);
+    const QString archive = library + u'/' + RouteKey + QStringLiteral(".svz");
+    const QString other = library + u'/' + OtherKey + QStringLiteral(".svz");
+    std::printf("archives: %d files, %.1f MB each\n", fileCount, double(QFile(archive).size()) / 1e6);
 
     SilentSink sink;
     const QString slot = simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route"));
-    const BestTimes best = alternate(
+    const auto unzipped = [&](int run) { return temp.nativePath(QStringLiteral("unzip%1").arg(run)); };
+
+    std::printf("into a freshly set-up slot, against unzip into an empty folder:\n");
+    const BestTimes fresh = alternate(
         Runs,
         [&](int) {
             if (!freshSlot(sink))
                 std::fprintf(stderr, "the slot could not be set up\n");
-            return loadSeconds(sink);
+            return loadSeconds(sink, RouteKey);
         },
-        [&](int run) { return unzipSeconds(archive, temp.nativePath(QStringLiteral("unzip%1").arg(run))); },
+        [&](int run) { return unzipSeconds(archive, unzipped(run)); },
         [&](int run, double load, double unzip) {
-            const QString theirs = temp.nativePath(QStringLiteral("unzip%1").arg(run));
             std::printf("run %d: load %.3f s (%lld files in the slot), unzip %.3f s (%lld files)\n", run,
-                load, countFiles(slot), unzip, countFiles(theirs));
-            QDir(theirs).removeRecursively();
+                load, countFiles(slot), unzip, countFiles(unzipped(run)));
+            QDir(unzipped(run)).removeRecursively();
         });
-    std::printf("best: load %.3f s, unzip %.3f s, ratio load/unzip %.2f\n", best.ours, best.baseline,
-        best.ours / best.baseline);
+    report("fresh", fresh);
+
+    std::printf("over a loaded route, against rm -rf and unzip in its place:\n");
+    const BestTimes replacing = alternate(
+        Runs,
+        [&](int) {
+            // Not timed: the route to replace, loaded as the user left it.
+            if (!freshSlot(sink))
+                std::fprintf(stderr, "the slot could not be set up\n");
+            loadSeconds(sink, RouteKey);
+            ::sync();
+            return loadSeconds(sink, OtherKey);
+        },
+        [&](int run) {
+            unzipSeconds(archive, unzipped(run)); // not timed
+            ::sync();
+            return removeSeconds(unzipped(run)) + unzipSeconds(other, unzipped(run));
+        },
+        [&](int run, double load, double baseline) {
+            std::printf("run %d: load %.3f s (%lld files in the slot), rm -rf + unzip %.3f s (%lld files)\n",
+                run, load, countFiles(slot), baseline, countFiles(unzipped(run)));
+            QDir(unzipped(run)).removeRecursively();
+        });
+    report("replacing", replacing);
     return 0;
 }

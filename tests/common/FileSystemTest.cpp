@@ -1,6 +1,7 @@
 #include "support/TempFolder.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
 
 #include <QFile>
@@ -195,6 +196,35 @@ TEST_F(FileSystemTest, AppendsAddToTheEndOfAFileInsideExistingCapitals)
     EXPECT_EQ(contentOf("MISC/TRAINS/packed.log"), "one\r\ntwo\r\n");
     EXPECT_FALSE(FileSystem::appendFile("C:\\misc\\missing\\packed.log", "x"));
     EXPECT_FALSE(QFileInfo::exists(onDisk("MISC/missing")));
+}
+
+TEST_F(FileSystemTest, WholeFileWritesKeepTheModeOfTheFileTheyReplace)
+{
+    m_temp.createFile("ro.txt", "old");
+    ASSERT_TRUE(QFile::setPermissions(onDisk("ro.txt"), QFileDevice::ReadOwner));
+    ASSERT_TRUE(FileSystem::writeFile("C:\\ro.txt", "new"));
+    EXPECT_EQ(contentOf("ro.txt"), "new");
+    EXPECT_EQ(QFile::permissions(onDisk("ro.txt")) & QFileDevice::WriteOwner, 0);
+    ASSERT_TRUE(FileSystem::writeFile("C:\\fresh.txt", "x"));
+    EXPECT_NE(QFile::permissions(onDisk("fresh.txt")) & QFileDevice::WriteOwner, 0);
+    EXPECT_EQ(names(FileSystem::search("C:\\.sorvane-*")), QStringList()) << "no temporary left";
+}
+
+TEST_F(FileSystemTest, FilesOfAFolderAreRemovedByNameThroughOneReading)
+{
+    for (const char* name : { "dir/A.txt", "dir/b.txt", "dir/c.txt", "dir/d.txt" })
+        m_temp.createFile(name);
+    m_temp.createFolder("dir/Sub");
+
+    EXPECT_EQ(
+        FileSystem::removeFilesIn("C:\\DIR", { "a.txt", "B.TXT", "sub", "missing.txt" }), QStringList());
+    EXPECT_EQ(names(FileSystem::search("C:\\dir\\*")), (QStringList { ".", "..", "c.txt", "d.txt", "Sub" }));
+
+    FileSystem::FailingOperation fault(FileSystem::Operation::Delete, 1);
+    EXPECT_EQ(FileSystem::removeFilesIn("C:\\dir", { "c.txt", "d.txt" }), QStringList { "c.txt" });
+    EXPECT_TRUE(FileSystem::exists("C:\\dir\\c.txt"));
+    EXPECT_FALSE(FileSystem::exists("C:\\dir\\d.txt"));
+    EXPECT_EQ(FileSystem::removeFilesIn("C:\\nowhere", { "c.txt" }), QStringList());
 }
 
 } // namespace

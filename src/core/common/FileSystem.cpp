@@ -485,10 +485,7 @@ QStringList removeFilesIn(const QString& folder, const QStringList& names)
     if (!dir)
         return {};
     const int fd = ::dirfd(dir);
-    // The folder's files by name and by case fold, the fold keeping the name
-    // that comes first case-blind, as a path lookup finds it.
     QSet<QString> files;
-    QHash<QString, QString> byFold;
     while (const dirent* item = ::readdir(dir)) {
         unsigned char type = item->d_type;
         if (type == DT_UNKNOWN) {
@@ -496,18 +493,26 @@ QStringList removeFilesIn(const QString& folder, const QStringList& names)
             type = ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) ? DT_DIR
                                                                                                      : DT_REG;
         }
-        if (type == DT_DIR)
-            continue;
-        const QString name = QFile::decodeName(item->d_name);
-        files.insert(name);
-        QString& first = byFold[WinPath::foldCase(name)];
-        if (first.isEmpty() || WinPath::lessCaseBlind(name, first))
-            first = name;
+        if (type != DT_DIR)
+            files.insert(QFile::decodeName(item->d_name));
     }
+    // By case fold, the name that comes first case-blind, as a path lookup
+    // finds it; made only when a name is not there exactly.
+    QHash<QString, QString> byFold;
+    const auto caseBlind = [&](const QString& name) {
+        if (byFold.isEmpty()) {
+            for (const QString& file : std::as_const(files)) {
+                QString& first = byFold[WinPath::foldCase(file)];
+                if (first.isEmpty() || WinPath::lessCaseBlind(file, first))
+                    first = file;
+            }
+        }
+        return byFold.value(WinPath::foldCase(name));
+    };
     QStringList failed;
     QStringList removed;
     for (const QString& name : names) {
-        const QString onDisk = files.contains(name) ? name : byFold.value(WinPath::foldCase(name));
+        const QString onDisk = files.contains(name) ? name : caseBlind(name);
         if (onDisk.isEmpty() || !files.contains(onDisk))
             continue;
         if (injectFault(Operation::Delete) || ::unlinkat(fd, encoded(onDisk).constData(), 0) != 0) {
@@ -518,8 +523,7 @@ QStringList removeFilesIn(const QString& folder, const QStringList& names)
         removed.append(onDisk);
     }
     ::closedir(dir);
-    for (const QString& name : removed)
-        WinPath::noteRemoved(native + u'/' + name);
+    WinPath::noteFilesRemoved(native, removed);
     return failed;
 }
 
@@ -528,6 +532,53 @@ bool isTemporaryName(const QString& name)
     return name.startsWith(QLatin1String(".sorvane-copy-"))
         || name.startsWith(QLatin1String(".sorvane-write-"))
         || (name.startsWith(QLatin1String(".~unzip")) && name.endsWith(QLatin1String(".tmp")));
+}
+
+namespace {
+
+int removeNativeTemporaries(const QString& native, bool recursive)
+{
+    DIR* dir = ::opendir(encoded(native).constData());
+    if (!dir)
+        return 0;
+    const int fd = ::dirfd(dir);
+    int stayed = 0;
+    QStringList below;
+    QStringList removed;
+    while (const dirent* item = ::readdir(dir)) {
+        const char* name = item->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        unsigned char type = item->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+        if (type == DT_DIR && recursive)
+            below.append(native + u'/' + QFile::decodeName(name));
+        if (type != DT_REG || name[0] != '.')
+            continue;
+        const QString decoded = QFile::decodeName(name);
+        if (!isTemporaryName(decoded))
+            continue;
+        if (injectFault(Operation::Delete) || ::unlinkat(fd, name, 0) != 0)
+            ++stayed;
+        else
+            removed.append(native + u'/' + decoded);
+    }
+    ::closedir(dir);
+    for (const QString& path : removed)
+        WinPath::noteRemoved(path);
+    for (const QString& folder : below)
+        stayed += removeNativeTemporaries(folder, true);
+    return stayed;
+}
+
+} // namespace
+
+int removeTemporaryFiles(const QString& folder, bool recursive)
+{
+    const QString native = WinPath::toNative(folder);
+    return native.isEmpty() ? 0 : removeNativeTemporaries(native, recursive);
 }
 
 std::optional<QByteArray> readFile(const QString& path)

@@ -454,6 +454,19 @@ void noteRemoved(const QString& nativePath)
         state().listings.remove(parent);
 }
 
+void noteFilesRemoved(const QString& nativeFolder, const QStringList& names)
+{
+    Listing* listing = restamp(nativeFolder);
+    if (!listing)
+        return;
+    for (const QString& name : names) {
+        if (!listing->remove(name)) {
+            state().listings.remove(nativeFolder);
+            return;
+        }
+    }
+}
+
 void clearCache()
 {
     state().listings.clear();

@@ -43,9 +43,9 @@ QStringList components(const QString& path);
 QStringList resolvedComponents(const QString& path);
 
 // Text helpers on path strings, separator-blind.
-QString fileName(const QString& path);  // last component
-QString parentOf(const QString& path);  // everything before the last separator
-QString join(const QString& folder, const QString& name);  // exactly one "\" between
+QString fileName(const QString& path); // last component
+QString parentOf(const QString& path); // everything before the last separator
+QString join(const QString& folder, const QString& name); // exactly one "\" between
 
 // Case-blind comparison as the product's file system does it: each character
 // upper-cased on its own. The fold is the key under which names are equal;
@@ -65,6 +65,8 @@ std::optional<QString> safeJoin(const QString& folder, const QString& outsideNam
 // modification time moves. Exposed for the layer's own writers and tests.
 void noteCreated(const QString& nativePath);
 void noteRemoved(const QString& nativePath);
+// Files (never folders) the layer deleted from one folder, noted at once.
+void noteFilesRemoved(const QString& nativeFolder, const QStringList& names);
 void clearCache();
 
 } // namespace WinPath

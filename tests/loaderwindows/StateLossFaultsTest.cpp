@@ -29,7 +29,7 @@
 #include <sys/resource.h>
 
 // Faults that cost the user a saved game, an activity or a stock file, or
-// reported a failure as success: one row each, in the order. Every
+// reported a failure as success: one row each, numbered as reported. Every
 // row arranges the slot as a load of Old left it and its driver changed it,
 // spoils one thing, and checks that nothing is lost.
 namespace {
@@ -78,7 +78,6 @@ public:
         put(slotSaves() + "\\game.sav", "game");
         for (int i = 1; i <= 7; ++i)
             put(inSlot(QStringLiteral("TILES\\t%1_e.raw").arg(i)), "terrain");
-        Globals::LoadZip = QStringLiteral("New");
     }
 
     ~StateLossFaultsTest() override

@@ -71,6 +71,15 @@ protected:
             << page;
     }
 
+    // A refresh of 0 seconds may already have been followed when Chromium
+    // dumps the DOM; then what it hands back is the target page itself.
+    void expectRedirect(const QString& relative, const QString& target, const QString& targetText) const
+    {
+        const QString dom = domOf(relative);
+        const bool refresh = dom.contains(QStringLiteral("content=\"0;URL=") + target + u'"');
+        EXPECT_TRUE(refresh || dom.contains(targetText)) << dom.toStdString();
+    }
+
     QString m_chromium;
 };
 
@@ -98,9 +107,8 @@ TEST_F(ReportPagesInBrowserTest, CheckupReportShowsEverySectionAndNameAsText)
         EXPECT_TRUE(dom.contains(QLatin1String(text))) << text;
     expectInertNames(dom, "report.html");
 
-    const QString redirect = domOf(MiscInfo + QStringLiteral("temp.html"));
-    EXPECT_TRUE(redirect.contains(QStringLiteral("Sorvane Checkup Results for "))) << redirect.toStdString();
-    EXPECT_TRUE(redirect.contains(QStringLiteral("content=\"0;URL=report.html\""))) << redirect.toStdString();
+    expectRedirect(MiscInfo + QStringLiteral("temp.html"), QStringLiteral("report.html"),
+        QStringLiteral("Generated with Sorvane Version 1.1.2"));
 }
 
 TEST_F(ReportPagesInBrowserTest, RoutesReportShowsEverySectionAndNameAsText)
@@ -120,9 +128,8 @@ TEST_F(ReportPagesInBrowserTest, RoutesReportShowsEverySectionAndNameAsText)
         EXPECT_TRUE(dom.contains(QLatin1String(text))) << text;
     expectInertNames(dom, "routereport.html");
 
-    const QString redirect = domOf(MiscInfo + QStringLiteral("routereporttemp.html"));
-    EXPECT_TRUE(redirect.contains(QStringLiteral("content=\"0;URL=routereport.html\"")))
-        << redirect.toStdString();
+    expectRedirect(MiscInfo + QStringLiteral("routereporttemp.html"), QStringLiteral("routereport.html"),
+        QStringLiteral("Routes added:"));
 }
 
 } // namespace

@@ -111,7 +111,8 @@ TEST_F(ExtractRouteArchiveTest, PlacesTheRouteBelowItsRootBehindBackupsAndUndoes
     EXPECT_EQ(listBytes("current.hvl"),
         s + "\\tiles\\a.t\r\n" + s + "\\world\\w.w\r\n" + s + "\\world\\k.w\r\n" + s + "\\readme.txt\r\n" + s
             + "\\tiles\\a.t\r\n");
-    EXPECT_EQ(listBytes("default.hvl"), s + "\\tiles\\hv-bak-a.t\r\n" + s + "\\world\\hv-bak-k.w\r\n");
+    // The backup keeps the stock file's own capitals, so the undo gives its name back.
+    EXPECT_EQ(listBytes("default.hvl"), s + "\\tiles\\hv-bak-A.t\r\n" + s + "\\world\\hv-bak-k.w\r\n");
     // The same file placed twice: the later entry wins, the stock file is the backup.
     EXPECT_EQ(bytes(in("tiles\\a.t")), QByteArray("second"));
     EXPECT_EQ(bytes(in("tiles\\hv-bak-a.t")), QByteArray("stock a"));
@@ -126,7 +127,7 @@ TEST_F(ExtractRouteArchiveTest, PlacesTheRouteBelowItsRootBehindBackupsAndUndoes
     const UndoLists::Undone undone = UndoLists::undoLastLoad(slot());
     EXPECT_EQ(undone.failure, QString());
     EXPECT_EQ(undone.stayed, 0);
-    EXPECT_EQ(names(in("Tiles")), QStringList { "a.t" });
+    EXPECT_EQ(names(in("Tiles")), QStringList { "A.t" });
     EXPECT_EQ(bytes(in("Tiles\\a.t")), QByteArray("stock a"));
     EXPECT_EQ(names(in("World")), QStringList { "k.w" });
     EXPECT_EQ(bytes(in("World\\k.w")), QByteArray("stock k before"));

@@ -65,7 +65,7 @@ protected:
                 .build());
     }
 
-    QString station() const { return slot() + "\\SHAPES\\вокзал.s"; }
+    QString station() const { return slot() + "\\SHAPES\\ВОКЗАЛ.s"; }
 };
 
 TEST_F(ForeignNamesLoadTest, EveryFileOfAlpineIsUndoneAtTheNextLoad)
@@ -78,12 +78,12 @@ TEST_F(ForeignNamesLoadTest, EveryFileOfAlpineIsUndoneAtTheNextLoad)
     for (const QString& line : inSlot({ "world\\žilina.w", "shapes\\вокзал.s", "shapes\\駅.s" }))
         EXPECT_TRUE(placed.contains(line)) << line.toStdString();
     EXPECT_EQ(undoList(UndoLists::defaultFile()),
-        inSlot({ "textures\\hv-bak-track.ace", "hv-bak-tsection.dat", "shapes\\hv-bak-вокзал.s" }));
+        inSlot({ "textures\\hv-bak-track.ace", "hv-bak-tsection.dat", "shapes\\hv-bak-ВОКЗАЛ.s" }));
 
     ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
 
     Contents expected = SlotWithBravo;
-    expected.append("SHAPES/вокзал.s = slot's own");
+    expected.append("SHAPES/ВОКЗАЛ.s = slot's own");
     expected.sort();
     EXPECT_EQ(slotContents(), expected);
     EXPECT_EQ(loaded(), "Bravo");

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -43,27 +44,30 @@ public:
     {
     }
 
-    bool holds(const QString& relative)
+    // The name the slot file has on disk, letter case included, so that its
+    // backup gives the same name back when it is restored.
+    std::optional<QString> nameOnDisk(const QString& relative)
     {
         const qsizetype cut = relative.lastIndexOf(QLatin1Char('\\'));
         const QString folder = WinPath::foldCase(relative.left(qMax<qsizetype>(cut, 0)));
         auto found = m_files.find(folder);
         if (found == m_files.end()) {
-            QSet<QString> names;
+            QHash<QString, QString> names;
             const QString path = cut < 0 ? m_slot : m_slot + QLatin1Char('\\') + relative.left(cut);
             for (const FileSystem::Entry& entry :
                 FileSystem::search(WinPath::join(path, QStringLiteral("*")))) {
                 if (!entry.isFolder)
-                    names.insert(WinPath::foldCase(entry.name));
+                    names.insert(WinPath::foldCase(entry.name), entry.name);
             }
             found = m_files.insert(folder, names);
         }
-        return found->contains(WinPath::foldCase(relative.mid(cut + 1)));
+        const auto name = found->constFind(WinPath::foldCase(relative.mid(cut + 1)));
+        return name == found->cend() ? std::nullopt : std::optional<QString>(*name);
     }
 
 private:
     QString m_slot;
-    QHash<QString, QSet<QString>> m_files;
+    QHash<QString, QHash<QString, QString>> m_files;
 };
 
 } // namespace
@@ -184,9 +188,11 @@ RouteArchiveExtraction extractListed(
         if (seen.contains(WinPath::foldCase(relative)))
             continue;
         seen.insert(WinPath::foldCase(relative));
-        if (!slotFiles.holds(relative))
+        const std::optional<QString> name = slotFiles.nameOnDisk(relative);
+        if (!name)
             continue;
-        const QString target = slotFolder + QLatin1Char('\\') + relative;
+        const QString target
+            = WinPath::join(WinPath::parentOf(slotFolder + QLatin1Char('\\') + relative), *name);
         const QString backup = UndoLists::backupPath(target);
         result.backups.append(backup);
         // An older backup holds the file from before any load: it stays.

@@ -143,7 +143,8 @@ public:
             if (!putFile(native("downloaded_routes/" + key + ".zip"), DownloadZip))
                 return false;
         }
-        return RouteReport::fresh().saveTo(RouteReport::file()) && putFile(native("resources/Do_Not_Delete!/routes.ini"), m_index);
+        return RouteReport::fresh().saveTo(RouteReport::file())
+            && putFile(native("resources/Do_Not_Delete!/routes.ini"), m_index);
     }
 
     void enter() const

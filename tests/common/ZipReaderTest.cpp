@@ -182,11 +182,11 @@ TEST_F(ZipReaderTest, OpensSelfExtractorsWithRawAndAdjustedOffsets)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         QDir(m_temp.nativePath("out")).removeRecursively();
-        ZipReader zip = reader(putArchive(c.bytes, "setup.exe"), "C:\\out", true, { "*" });
+        ZipReader installer = reader(putArchive(c.bytes, "setup.exe"), "C:\\out", true, { "*" });
 
-        ASSERT_TRUE(zip.readZip());
-        EXPECT_EQ(zip.entryCount(), 2);
-        const ZipReader::ExtractResult result = zip.extract();
+        ASSERT_TRUE(installer.readZip());
+        EXPECT_EQ(installer.entryCount(), 2);
+        const ZipReader::ExtractResult result = installer.extract();
 
         EXPECT_EQ(result.written, 2);
         EXPECT_EQ(content("out/Route/TILES/-1.t"), "tile");

@@ -589,6 +589,6 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(AddRoutes, AddRoutesOutcomesTest, ::testing::ValuesIn(outcomes()),
-    [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<Outcome>& row) { return std::string(row.param.label); });
 
 } // namespace

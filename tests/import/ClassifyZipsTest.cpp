@@ -117,7 +117,7 @@ TEST_P(ClassifyZipsTest, FilesEachDownloadByWhatItHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ClassifyZipsTest, ::testing::ValuesIn(classifyCases()),
-    [](const ::testing::TestParamInfo<ClassifyCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<ClassifyCase>& row) { return row.param.label; });
 
 class ClassifyRunTest : public ImportPhaseTest { };
 

@@ -122,7 +122,7 @@ TEST_P(RebuildTest, WrappedRouteBecomesAPlainSorvnZip)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RebuildTest, ::testing::ValuesIn(rebuildCases()),
-    [](const ::testing::TestParamInfo<RebuildCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<RebuildCase>& row) { return row.param.label; });
 
 TEST_F(RestructureTest, CandidateWithoutInnerZipIsNotTouched)
 {
@@ -198,6 +198,6 @@ TEST_P(FailedRebuildTest, DownloadIsFiledAsDamaged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailedRebuildTest, ::testing::ValuesIn(failedCases()),
-    [](const ::testing::TestParamInfo<FailedCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<FailedCase>& row) { return row.param.label; });
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_P(VerifyRouteZipsTest, RouteNeedsItsOwnTrackFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zips, VerifyRouteZipsTest, ::testing::ValuesIn(verifyCases()),
-    [](const ::testing::TestParamInfo<VerifyCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<VerifyCase>& row) { return row.param.label; });
 
 class VerifyRunTest : public ImportPhaseTest { };
 

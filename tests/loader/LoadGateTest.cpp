@@ -152,8 +152,8 @@ TEST_P(GateFixture, DecidesInItsOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GateFixture, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<GateCase>& info) {
-        QString name = QString::fromLatin1(info.param.name);
+    Cases, GateFixture, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<GateCase>& row) {
+        QString name = QString::fromLatin1(row.param.name);
         for (QChar& ch : name)
             if (!ch.isLetterOrNumber())
                 ch = u'_';

@@ -101,6 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Passes, LoadUnderFaultsTest,
         FaultCase { "LoadCutShort", false, FailingOperation::Repeat::FromThenOn },
         FaultCase { "CleanOnce", true, FailingOperation::Repeat::Once },
         FaultCase { "CleanCutShort", true, FailingOperation::Repeat::FromThenOn }),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 } // namespace

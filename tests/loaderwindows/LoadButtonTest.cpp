@@ -132,8 +132,8 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcomes, LoadButtonTest, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<LoadCase>& info) {
-        QString name = QString::fromLatin1(info.param.name);
+    Outcomes, LoadButtonTest, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<LoadCase>& row) {
+        QString name = QString::fromLatin1(row.param.name);
         for (QChar& ch : name)
             if (!ch.isLetterOrNumber())
                 ch = u'_';

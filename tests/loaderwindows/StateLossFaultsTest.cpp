@@ -284,9 +284,9 @@ const FaultRow Rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, StateLossFaultsTest, ::testing::ValuesIn(Rows),
-    [](const ::testing::TestParamInfo<FaultRow>& info) {
+    [](const ::testing::TestParamInfo<FaultRow>& row) {
         std::string name;
-        for (const char c : std::string(info.param.name))
+        for (const char c : std::string(row.param.name))
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });

@@ -8,13 +8,14 @@ namespace {
 
 QByteArray trackFile(const QString& route)
 {
-    return SimulatorFixture::utf16Text(QStringLiteral("SIMISA@@@@@@@@@@JINX0r1t______\r\n\r\n"
-                                        "Tr_RouteFile (\r\n"
-                                        "\tRouteID ( %1 )\r\n"
-                                        "\tName ( \"Stock route %1\" )\r\n"
-                                        "\tDescription ( \"One of the simulator's own routes.\" )\r\n"
-                                        ")\r\n")
-                             .arg(route));
+    return SimulatorFixture::utf16Text(
+        QStringLiteral("SIMISA@@@@@@@@@@JINX0r1t______\r\n\r\n"
+                       "Tr_RouteFile (\r\n"
+                       "\tRouteID ( %1 )\r\n"
+                       "\tName ( \"Stock route %1\" )\r\n"
+                       "\tDescription ( \"One of the simulator's own routes.\" )\r\n"
+                       ")\r\n")
+            .arg(route));
 }
 
 } // namespace
@@ -28,10 +29,10 @@ SimulatorFixture::SimulatorFixture(const TempFolder& temp, const QString& folder
     // Half the stock routes are upper-cased on disk.
     for (const QString& route : stockRoutes()) {
         const QString onDisk = route.startsWith(u'U') || route.endsWith(u'2') ? route.toUpper() : route;
-        const QString folder = root + QStringLiteral("ROUTES/") + onDisk + u'/';
-        temp.createFile(folder + route.toLower() + QStringLiteral(".trk"), trackFile(route));
+        const QString routeFolder = root + QStringLiteral("ROUTES/") + onDisk + u'/';
+        temp.createFile(routeFolder + route.toLower() + QStringLiteral(".trk"), trackFile(route));
         for (const char* sub : { "TILES", "WORLD", "TEXTURES", "SHAPES" })
-            temp.createFolder(folder + QLatin1String(sub));
+            temp.createFolder(routeFolder + QLatin1String(sub));
     }
     for (const char* sub : { "ROUTES/TEMPLATE", "TRAINS/TRAINSET", "TRAINS/CONSISTS", "SAVES", "GLOBAL" })
         temp.createFolder(root + QLatin1String(sub));

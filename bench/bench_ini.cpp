@@ -9,7 +9,7 @@
 
 #include "BenchTools.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"

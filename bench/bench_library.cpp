@@ -14,8 +14,8 @@
 
 #include "BenchTools.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
@@ -92,9 +92,9 @@ struct Times {
 
 // A program folder whose library holds `size` filed routes (archive, picture,
 // index entries) and nothing loaded, with 100 downloads waiting to be filed.
-class Library {
+class SizedLibrary {
 public:
-    explicit Library(int size)
+    explicit SizedLibrary(int size)
         : m_size(size)
     {
     }
@@ -231,7 +231,7 @@ private:
     QByteArray m_index;
 };
 
-void printGrowth(const char* label, const std::vector<std::unique_ptr<Library>>& libraries,
+void printGrowth(const char* label, const std::vector<std::unique_ptr<SizedLibrary>>& libraries,
     const std::vector<Times>& best, double Times::*field)
 {
     std::printf("  %-22s", label);
@@ -259,10 +259,10 @@ int main(int argc, char** argv)
     if (sizes.front() <= 0)
         return 1;
 
-    std::vector<std::unique_ptr<Library>> libraries;
+    std::vector<std::unique_ptr<SizedLibrary>> libraries;
     for (int size : sizes) {
         std::printf("generating a library of %d routes...\n", size);
-        libraries.push_back(std::make_unique<Library>(size));
+        libraries.push_back(std::make_unique<SizedLibrary>(size));
         if (!libraries.back()->create())
             return 1;
     }

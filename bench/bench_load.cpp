@@ -14,8 +14,8 @@
 #include "support/SimulatorFixture.h"
 #include "support/TempFolder.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgressSink.h"

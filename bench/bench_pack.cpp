@@ -11,7 +11,7 @@
 #include "support/ProgramFolderFixture.h"
 #include "support/TempFolder.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/WinPath.h"
 #include "core/manager/PackRoute.h"

@@ -1,4 +1,4 @@
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/Registry.h"
 #include "gui/app/ProgramInstance.h"
 #include "gui/app/frmMain.h"

@@ -1,6 +1,6 @@
 #include "BenchTools.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"

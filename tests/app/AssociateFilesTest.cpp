@@ -1,7 +1,7 @@
 #include "AppFixture.h"
 
 #include "core/app/AssociateFiles.h"
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/Registry.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "core/manager/AddRoutesPrePass.h"
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/common/ZipReader.h"

@@ -1,5 +1,5 @@
 #include "core/manager/ImportPass.h"
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/manager/MadeZips.h"

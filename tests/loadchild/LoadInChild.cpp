@@ -8,7 +8,7 @@
 
 #include "support/BarRecorder.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/Globals.h"
 #include "core/common/WinPath.h"
 #include "core/loader/LoadPass.h"

@@ -1,6 +1,6 @@
 #include "support/LoaderTest.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"

@@ -1,5 +1,6 @@
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/UndoLists.h"
 
@@ -69,7 +70,7 @@ TEST(ExtractRouteArchiveRules, ListsOnlyFilesToPlaceInsideTheSlot)
 
 class ExtractRouteArchiveTest : public LoaderTest {
 protected:
-    QString archive() const { return ExtractRouteArchive::archivePath(QStringLiteral("newroute")); }
+    QString archive() const { return Library::archive(QStringLiteral("newroute")).value_or(QString()); }
     QString in(const QString& relative) const { return slot() + QLatin1Char('\\') + relative; }
     QByteArray listBytes(const char* name) const
     {

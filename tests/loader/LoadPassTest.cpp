@@ -1,14 +1,13 @@
 #include "support/BarRecorder.h"
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/loader/LoadPass.h"
-#include "core/loader/LoadSlot.h"
 #include "core/loader/UndoLists.h"
 
 #include "support/ZipBuilder.h"

@@ -2,15 +2,14 @@
 
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/ZipReader.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
-#include "core/loader/LoadSlot.h"
 #include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
 #include "core/manager/AddRoutesPrePass.h"

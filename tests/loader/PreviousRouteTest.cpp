@@ -1,11 +1,10 @@
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
-#include "core/loader/LoadSlot.h"
 #include "core/loader/PreviousRoute.h"
 
 #include "support/ZipBuilder.h"

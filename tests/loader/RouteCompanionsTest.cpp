@@ -12,7 +12,7 @@ const QString Key = QStringLiteral("Alpine");
 
 class RouteCompanionsTest : public LoaderTest {
 protected:
-    LoadSteps::Places places() const { return { simulator(), slot(), Key }; }
+    LoadPlaces places() const { return { simulator(), slot(), Key }; }
     QString consists() const { return simulator() + QStringLiteral("\\TRAINS\\CONSISTS"); }
     QString libraryConsists() const { return library() + QStringLiteral("\\consists\\Alpine"); }
     QString setAside() const { return consists() + QStringLiteral("\\SV-Backed-up-consists"); }

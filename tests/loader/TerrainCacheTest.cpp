@@ -1,5 +1,6 @@
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
@@ -51,7 +52,7 @@ protected:
         return names;
     }
 
-    static QString cacheOf(const QString& key) { return TerrainCache::file(key); }
+    static QString cacheOf(const QString& key) { return Library::terrainCache(key).value_or(QString()); }
     static QString buildingOf(const QString& key) { return cacheOf(key).chopped(4) + ".tmp"; }
 
     static void putCache(const QString& key, int entries)
@@ -62,7 +63,7 @@ protected:
         put(cacheOf(key), zip.build());
     }
 
-    LoadSteps::Places places(const QString& key) const { return { simulator(), slot(), key }; }
+    LoadPlaces places(const QString& key) const { return { simulator(), slot(), key }; }
 
     BarRecorder m_bar;
     QStringList m_events;

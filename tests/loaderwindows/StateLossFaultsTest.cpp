@@ -1,9 +1,9 @@
 #include "support/LoaderTest.h"
 #include "support/ZipBuilder.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadGate.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
@@ -12,7 +12,6 @@
 #include "core/common/SetAttributes.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
-#include "core/loader/LoadSlot.h"
 #include "core/loader/UndoLists.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"

@@ -2,8 +2,8 @@
 
 #include "support/InstalledProgramTest.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/IniFile.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "InstalledProgramTest.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/Globals.h"
 #include "core/common/Registry.h"
 

@@ -1,11 +1,9 @@
 #include "support/LoaderTest.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
-#include "core/loader/LoadSlot.h"
-#include "core/loader/TerrainCache.h"
 
 QString LoaderTest::slot() const
 {
@@ -14,7 +12,7 @@ QString LoaderTest::slot() const
 
 QString LoaderTest::library() const
 {
-    return ProgramFolder::libraryFolder();
+    return Library::folder();
 }
 
 void LoaderTest::put(const QString& path, const QByteArray& bytes)
@@ -46,7 +44,7 @@ QStringList LoaderTest::names(const QString& folder)
 QStringList LoaderTest::cachedNames(const QString& routeKey)
 {
     ZipReader reader;
-    reader.setInputFile(TerrainCache::file(routeKey));
+    reader.setInputFile(Library::terrainCache(routeKey).value_or(QString()));
     if (!reader.readZip())
         return { "<no cache>" };
     QStringList names;

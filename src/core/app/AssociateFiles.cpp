@@ -1,6 +1,6 @@
 #include "core/app/AssociateFiles.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/Registry.h"
 
 namespace {

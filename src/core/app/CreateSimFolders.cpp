@@ -1,36 +1,38 @@
 #include "core/app/CreateSimFolders.h"
 
+#include "core/app/Layout.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/WinPath.h"
 
 namespace {
 
-// Parents before children; "\Textures" and "\TEXTURES" are one folder.
+// Below the extras root, parents before children; "Textures" and "TEXTURES"
+// are one folder.
 const QStringList& extrasFolders()
 {
     static const QStringList folders {
-        QString(),
-        QStringLiteral("\\EnvFiles"),
-        QStringLiteral("\\EnvFiles\\Textures"),
-        QStringLiteral("\\Sound"),
-        QStringLiteral("\\Shapes"),
-        QStringLiteral("\\TerrTex"),
-        QStringLiteral("\\TerrTex\\Snow"),
-        QStringLiteral("\\Textures"),
-        QStringLiteral("\\TEXTURES\\AUTUMN"),
-        QStringLiteral("\\TEXTURES\\AUTUMNSNOW"),
-        QStringLiteral("\\TEXTURES\\NIGHT"),
-        QStringLiteral("\\TEXTURES\\SNOW"),
-        QStringLiteral("\\TEXTURES\\SPRING"),
-        QStringLiteral("\\TEXTURES\\SPRINGSNOW"),
-        QStringLiteral("\\TEXTURES\\WINTER"),
-        QStringLiteral("\\TEXTURES\\WINTERSNOW"),
-        QStringLiteral("\\Extras"),
-        QStringLiteral("\\swe_objects_1"),
-        QStringLiteral("\\swe_objects_1\\Extras"),
-        QStringLiteral("\\swe_objects_1\\Shapes"),
-        QStringLiteral("\\swe_objects_1\\Textures"),
+        QStringLiteral("EnvFiles"),
+        QStringLiteral("EnvFiles\\Textures"),
+        QStringLiteral("Sound"),
+        QStringLiteral("Shapes"),
+        QStringLiteral("TerrTex"),
+        QStringLiteral("TerrTex\\Snow"),
+        QStringLiteral("Textures"),
+        QStringLiteral("TEXTURES\\AUTUMN"),
+        QStringLiteral("TEXTURES\\AUTUMNSNOW"),
+        QStringLiteral("TEXTURES\\NIGHT"),
+        QStringLiteral("TEXTURES\\SNOW"),
+        QStringLiteral("TEXTURES\\SPRING"),
+        QStringLiteral("TEXTURES\\SPRINGSNOW"),
+        QStringLiteral("TEXTURES\\WINTER"),
+        QStringLiteral("TEXTURES\\WINTERSNOW"),
+        QStringLiteral("Extras"),
+        QStringLiteral("swe_objects_1"),
+        QStringLiteral("swe_objects_1\\Extras"),
+        QStringLiteral("swe_objects_1\\Shapes"),
+        QStringLiteral("swe_objects_1\\Textures"),
     };
     return folders;
 }
@@ -46,35 +48,36 @@ void createWhenMissing(const QString& folder)
 
 } // namespace
 
-const QStringList& stockRouteFolders()
+const QStringList& stockRoutes()
 {
-    static const QStringList folders {
-        QStringLiteral("\\Routes\\Europe1"),
-        QStringLiteral("\\Routes\\Europe2"),
-        QStringLiteral("\\Routes\\Japan1"),
-        QStringLiteral("\\Routes\\Japan2"),
-        QStringLiteral("\\Routes\\USA1"),
-        QStringLiteral("\\Routes\\USA2"),
+    static const QStringList routes {
+        QStringLiteral("Europe1"),
+        QStringLiteral("Europe2"),
+        QStringLiteral("Japan1"),
+        QStringLiteral("Japan2"),
+        QStringLiteral("USA1"),
+        QStringLiteral("USA2"),
     };
-    return folders;
+    return routes;
 }
 
 SimFoldersResult CreateSimFolders(const QString& simulatorFolder)
 {
     if (!SimulatorFolder::isUsable(simulatorFolder))
         return SimFoldersResult::SimulatorFolderUnusable;
-    for (const QString& route : stockRouteFolders()) {
-        if (!FileExists(simulatorFolder + route))
+    for (const QString& route : stockRoutes()) {
+        if (!FileExists(Simulator::routeFolder(simulatorFolder, route)))
             return SimFoldersResult::StockRouteMissing;
     }
-    createWhenMissing(simulatorFolder + QStringLiteral("\\Saves"));
-    createWhenMissing(simulatorFolder + QStringLiteral("\\Saves\\Sorvn-route"));
+    createWhenMissing(Simulator::savesFolder(simulatorFolder));
+    createWhenMissing(LoadSlot::savesFolder(simulatorFolder));
 
     // An existing extras root is trusted as it is, even when partly deleted.
-    const QString extras = simulatorFolder + QStringLiteral("\\Sorvane_Extras");
+    const QString extras = Simulator::extrasFolder(simulatorFolder);
     if (FileExists(extras))
         return SimFoldersResult::Ok;
+    createWhenMissing(extras);
     for (const QString& folder : extrasFolders())
-        createWhenMissing(extras + folder);
+        createWhenMissing(WinPath::join(extras, folder));
     return SimFoldersResult::Ok;
 }

@@ -1,10 +1,11 @@
 #include "core/app/LibraryArchives.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
+#include "core/common/WinPath.h"
 
 std::optional<QList<FileSystem::Entry>> searchLibrary()
 {
-    return FileSystem::trySearch(ProgramFolder::libraryFolder() + QStringLiteral("\\*.svz"));
+    return FileSystem::trySearch(WinPath::join(Library::folder(), QStringLiteral("*.svz")));
 }
 
 QStringList archiveNames(const QList<FileSystem::Entry>& matches)

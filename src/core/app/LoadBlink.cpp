@@ -1,8 +1,8 @@
 #include "core/app/LoadBlink.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/IniFile.h"
 
 bool LoadBlink::wanted()
@@ -15,7 +15,7 @@ bool LoadBlink::wanted()
     }
     if (m_loaded != NoData)
         return false;
-    const QString library = ProgramFolder::libraryFolder();
+    const QString library = Library::folder();
     if (!m_libraryRead.unchanged(library)) {
         m_libraryRead.take(library);
         m_holdsArchive = libraryHoldsArchive();

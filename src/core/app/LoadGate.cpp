@@ -1,12 +1,11 @@
 #include "core/app/LoadGate.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
-#include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
@@ -17,23 +16,21 @@ namespace LoadGate {
 
 namespace {
 
-// A folder of per-route activities holds at least one ordinary file for the key.
-bool holdsActivities(const QString& folder, const QString& key)
+// A route's folder of activities holds at least one ordinary file.
+bool holdsActivities(const std::optional<QString>& routeFolder)
 {
-    const auto routeFolder = WinPath::safeJoin(folder, key);
     return routeFolder && !ordinaryFiles(WinPath::join(*routeFolder, QStringLiteral("*.*"))).isEmpty();
 }
 
 bool hasActivities(const QString& key)
 {
-    return holdsActivities(ProgramFolder::file(QStringLiteral("\\routes\\activities\\activities")), key)
-        || holdsActivities(
-            ProgramFolder::miscInfo() + QStringLiteral("\\default_activities\\activities"), key);
+    return holdsActivities(Library::activityFolder(Library::Activities, key))
+        || holdsActivities(ProgramFolder::defaultActivityFolder(Library::Activities, key));
 }
 
 bool libraryHoldsRoute(const QString& key)
 {
-    const auto archive = WinPath::safeJoin(ProgramFolder::libraryFolder(), key + QStringLiteral(".svz"));
+    const auto archive = Library::archive(key);
     return archive && FileSystem::isFile(*archive);
 }
 
@@ -83,9 +80,7 @@ Decision decide(const Inputs& inputs)
     decision.loadRouteName = displayName;
     // The set-up comes first: a route loaded into a slot never built would
     // leave its own Shapes folder there, taken for the set-up's marker.
-    const bool slotBuilt
-        = FileExists(Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes"));
-    if (inputs.trainExeFound && !slotBuilt) {
+    if (inputs.trainExeFound && !LoadSlot::isSetUp(Globals::TrainSimPath)) {
         Globals::FlashTarget.clear();
         decision.outcome = Outcome::NotSetUp;
         return decision;

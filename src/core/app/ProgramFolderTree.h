@@ -1,17 +1,12 @@
 #pragma once
 
-#include <QStringList>
-
 // The program folder's own tree and the working files the activation keeps in
 // place. Everything here is safe to repeat: it tests before it creates, or it
 // overwrites.
 namespace ProgramFolderTree {
 
-// The folders the program works in, as tails of the program folder, parents
-// first.
-const QStringList& folders();
-
-// Creates each missing folder, one level at a time, in the order of folders().
+// Creates each missing folder of ProgramFolder::tree(), one level at a time,
+// in its order.
 // A folder is present when a lookup of its exact path finds anything, a file
 // of that name included; "resources" and "misc_info" are shipped.
 void createFolders();

@@ -1,15 +1,14 @@
 #include "core/app/RouteList.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
 #include "core/common/IniFile.h"
-#include "core/common/SetAttributes.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
@@ -48,8 +47,8 @@ void deleteIndex()
 {
     const QString index = ProgramFolder::indexFile();
     // An index that stays is rewritten by the next start-up.
-    if (FileExists(index) && SetAttributes(index, FileAttribute::Archive) != 0)
-        static_cast<void>(FileSystem::removeFile(index));
+    if (FileExists(index))
+        static_cast<void>(FileSystem::forceRemove(index));
 }
 
 QString loadedText(bool loaded)
@@ -63,14 +62,12 @@ namespace RouteList {
 
 QString pictureOf(const QString& key)
 {
-    return WinPath::safeJoin(
-        ProgramFolder::libraryFolder(), QStringLiteral("hv") + key + QStringLiteral(".jpg"))
-        .value_or(defaultPicture());
+    return Library::picture(key).value_or(defaultPicture());
 }
 
 QString defaultPicture()
 {
-    return ProgramFolder::file(QStringLiteral("\\resources\\Do_Not_Delete!\\misc_info\\svdefault.jpg"));
+    return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("svdefault.jpg"));
 }
 
 QString keyOfArchive(const QString& fileName)

@@ -25,7 +25,7 @@ bool isUsable(const QString& folder)
 
 bool hasTrainExe(const QString& folder)
 {
-    return isUsable(folder) && FileExists(folder + QStringLiteral("\\train.exe"));
+    return isUsable(folder) && FileExists(WinPath::join(folder, QStringLiteral("train.exe")));
 }
 
 } // namespace SimulatorFolder

@@ -1,9 +1,9 @@
 #include "core/app/StartupSequence.h"
 
 #include "core/app/AssociateFiles.h"
+#include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/app/RouteList.h"
 #include "core/app/Settings.h"
@@ -12,8 +12,6 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
-#include "core/common/SetAttributes.h"
-#include "core/common/WinPath.h"
 
 using namespace LibraryIndex;
 
@@ -33,8 +31,7 @@ void writeCurrent(const QString& key, const QString& value)
 // through the safe join; a key that cannot name a library file has no archive.
 bool archiveExists(const QString& key)
 {
-    const std::optional<QString> archive
-        = WinPath::safeJoin(ProgramFolder::libraryFolder(), key + QStringLiteral(".svz"));
+    const std::optional<QString> archive = Library::archive(key);
     return archive && FileSystem::exists(*archive);
 }
 
@@ -43,8 +40,7 @@ void dropIndexOfEmptyLibrary()
     if (!libraryIsEmpty() || !FileExists(ProgramFolder::indexFile()))
         return;
     // An index that stays is rewritten by the steps that follow.
-    if (SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive) != 0)
-        static_cast<void>(FileSystem::removeFile(ProgramFolder::indexFile()));
+    static_cast<void>(FileSystem::forceRemove(ProgramFolder::indexFile()));
 }
 
 // The route list leaves its error text in Temp when a broken entry was chosen.
@@ -120,11 +116,6 @@ void chooseBlink(const StartupInputs& inputs, StartupOutcome& outcome)
     }
 }
 
-bool loadSlotSetUp()
-{
-    return FileExists(Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes"));
-}
-
 } // namespace
 
 StartupOutcome StartupSequence::run(const StartupInputs& inputs)
@@ -141,6 +132,7 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     ProgramFolderTree::copyShippedPages();
     updatePendingPicture(outcome);
     chooseBlink(inputs, outcome);
-    outcome.welcomeWanted = outcome.trainExeFound && !loadSlotSetUp() && !Globals::WelcomeDone;
+    outcome.welcomeWanted
+        = outcome.trainExeFound && !LoadSlot::isSetUp(Globals::TrainSimPath) && !Globals::WelcomeDone;
     return outcome;
 }

@@ -1,5 +1,6 @@
 #include "core/checkup/AnalyzeConsists.h"
 
+#include "core/app/Layout.h"
 #include "core/checkup/CheckupFiles.h"
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/ConsistParking.h"
@@ -21,8 +22,8 @@ const QString ConsistPattern = QStringLiteral("*.con");
 
 void restoreFreeNames(CheckupRun& run)
 {
-    const QString consists = CheckupFiles::consistsFolder(run.simulator);
-    const QString setAside = CheckupFiles::setAsideFolder(run.simulator);
+    const QString consists = Simulator::consistsFolder(run.simulator);
+    const QString setAside = Simulator::setAsideConsistsFolder(run.simulator);
     if (!FileExists(setAside) && !FileSystem::makeFolder(setAside))
         run.problems.noteUnwritten(setAside);
     for (const QString& name : ordinaryFiles(WinPath::join(setAside, ConsistPattern))) {
@@ -78,7 +79,7 @@ void AnalyzeConsists(CheckupRun& run)
     run.keptTrainNames = { QString() };
     restoreFreeNames(run);
 
-    const QString consists = CheckupFiles::consistsFolder(run.simulator);
+    const QString consists = Simulator::consistsFolder(run.simulator);
     const QStringList names = ordinaryFiles(WinPath::join(consists, ConsistPattern));
     run.setMaximum(int(names.size()));
     run.setValue(0);

@@ -1,6 +1,6 @@
 #include "core/checkup/CheckupFiles.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/WinPath.h"
 
 namespace CheckupFiles {
@@ -16,7 +16,7 @@ QString working(const char* name)
 
 QString workingFolder()
 {
-    return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("trains"));
+    return ProgramFolder::trainsFolder();
 }
 
 QString finalReport()
@@ -57,26 +57,6 @@ QString reportPage()
 QString redirectPage()
 {
     return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("temp.html"));
-}
-
-QString trainSetFolder(const QString& simulator)
-{
-    return WinPath::join(simulator, QStringLiteral("Trains\\TrainSet"));
-}
-
-QString consistsFolder(const QString& simulator)
-{
-    return WinPath::join(simulator, QStringLiteral("Trains\\Consists"));
-}
-
-QString setAsideFolder(const QString& simulator)
-{
-    return WinPath::join(consistsFolder(simulator), QStringLiteral("SV-Backed-up-consists"));
-}
-
-QString routesFolder(const QString& simulator)
-{
-    return WinPath::join(simulator, QStringLiteral("Routes"));
 }
 
 } // namespace CheckupFiles

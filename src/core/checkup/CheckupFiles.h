@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// Where the Checkup keeps its working files, its report pages, and the
-// simulator folders it reads and changes.
+// Where the Checkup keeps its working files and its report pages.
 namespace CheckupFiles {
 
 // The working folder, emptied at the start of every analysis.
@@ -17,11 +16,5 @@ QString consistTrace(); // conarray.log
 
 QString reportPage(); // report.html
 QString redirectPage(); // temp.html, the page handed to the browser
-
-QString trainSetFolder(const QString& simulator);
-QString consistsFolder(const QString& simulator);
-// Consists naming rolling stock that is missing wait here until it is installed.
-QString setAsideFolder(const QString& simulator);
-QString routesFolder(const QString& simulator);
 
 } // namespace CheckupFiles

@@ -1,5 +1,6 @@
 #include "core/checkup/ConsistParking.h"
 
+#include "core/app/Layout.h"
 #include "core/checkup/CheckupFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
@@ -47,7 +48,7 @@ bool moveVerified(const QString& from, const QString& to)
 QString freeNameIn(const QString& simulator, const QString& fileName)
 {
     const QString folders[]
-        = { CheckupFiles::setAsideFolder(simulator), CheckupFiles::consistsFolder(simulator) };
+        = { Simulator::setAsideConsistsFolder(simulator), Simulator::consistsFolder(simulator) };
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString stem = dot > 0 ? fileName.left(dot) : fileName;
     const QString ending = dot > 0 ? fileName.mid(dot) : QString();
@@ -63,8 +64,8 @@ QString freeNameIn(const QString& simulator, const QString& fileName)
 
 bool parkConsist(const QString& simulator, const QString& fileName)
 {
-    const QString setAside = CheckupFiles::setAsideFolder(simulator);
-    const auto consist = WinPath::safeJoin(CheckupFiles::consistsFolder(simulator), fileName);
+    const QString setAside = Simulator::setAsideConsistsFolder(simulator);
+    const auto consist = WinPath::safeJoin(Simulator::consistsFolder(simulator), fileName);
     const auto target = WinPath::safeJoin(setAside, fileName);
     if (!consist || !target)
         return false;
@@ -77,8 +78,8 @@ bool parkConsist(const QString& simulator, const QString& fileName)
 
 bool restoreConsist(const QString& simulator, const QString& fileName)
 {
-    const auto parked = WinPath::safeJoin(CheckupFiles::setAsideFolder(simulator), fileName);
-    const auto target = WinPath::safeJoin(CheckupFiles::consistsFolder(simulator), fileName);
+    const auto parked = WinPath::safeJoin(Simulator::setAsideConsistsFolder(simulator), fileName);
+    const auto target = WinPath::safeJoin(Simulator::consistsFolder(simulator), fileName);
     return parked && target && moveVerified(*parked, *target);
 }
 

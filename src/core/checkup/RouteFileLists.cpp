@@ -1,8 +1,10 @@
 #include "core/checkup/RouteFileLists.h"
 
+#include "core/app/Layout.h"
 #include "core/checkup/CheckupFiles.h"
 #include "core/checkup/CheckupRun.h"
 #include "core/common/FolderWalker.h"
+#include "core/common/WinPath.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,20 +14,20 @@ namespace {
 QStringList listRouteFiles(
     CheckupRun& run, const QString& folderName, const QString& ending, const std::function<void()>& onListed)
 {
-    const QString routes = CheckupFiles::routesFolder(run.simulator) + u'\\';
+    const QString routes = Simulator::routesFolder(run.simulator);
     QStringList listed;
     const FolderWalker walker(
         [&](const QString& path) {
-            const QString rest = path.mid(routes.size()).toLower();
+            const QString rest = path.mid(routes.size() + 1).toLower();
             const QStringList parts = rest.split(u'\\');
             if (parts.size() < 2 || parts[parts.size() - 2] != folderName || !parts.last().endsWith(ending))
                 return;
-            listed.append(routes + rest);
+            listed.append(WinPath::join(routes, rest));
             if (onListed)
                 onListed();
         },
         [&run] { run.progress.yieldToEvents(); });
-    walker.walk(routes + QStringLiteral("*.*"));
+    walker.walk(WinPath::join(routes, QStringLiteral("*.*")));
     std::sort(listed.begin(), listed.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return listed;

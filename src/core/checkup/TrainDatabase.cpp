@@ -1,9 +1,11 @@
 #include "core/checkup/TrainDatabase.h"
 
+#include "core/app/Layout.h"
 #include "core/checkup/CheckupFiles.h"
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/ResultsFile.h"
 #include "core/common/FolderWalker.h"
+#include "core/common/WinPath.h"
 
 namespace {
 
@@ -56,18 +58,18 @@ QString TrainDatabase::otherFolder(StockType type, const QString& fileName) cons
 
 void CreateTrainDatabase(CheckupRun& run)
 {
-    const QString trainSet = CheckupFiles::trainSetFolder(run.simulator) + u'\\';
+    const QString trainSet = Simulator::trainSetFolder(run.simulator);
     const FolderWalker walker(
         [&run, &trainSet](const QString& path) {
             // Only a file in a first-level folder counts: folder\name.
-            const QStringList parts = path.mid(trainSet.size()).toLower().split(u'\\');
+            const QStringList parts = path.mid(trainSet.size() + 1).toLower().split(u'\\');
             if (parts.size() != 2)
                 return;
             if (const auto type = stockTypeOf(parts[1]))
                 run.trains.add(*type, parts[1], parts[0]);
         },
         [&run] { run.progress.yieldToEvents(); });
-    walker.walk(trainSet + QStringLiteral("*.*"));
+    walker.walk(WinPath::join(trainSet, QStringLiteral("*.*")));
 
     const std::pair<StockType, QString> files[] = { { StockType::Engine, CheckupFiles::engineDoubles() },
         { StockType::Wagon, CheckupFiles::wagonDoubles() } };

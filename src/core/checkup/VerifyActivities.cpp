@@ -1,5 +1,6 @@
 #include "core/checkup/VerifyActivities.h"
 
+#include "core/app/Layout.h"
 #include "core/checkup/CheckupFiles.h"
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/RouteFileLists.h"
@@ -26,12 +27,11 @@ struct ActivityPlace {
 
 ActivityPlace placeOf(const CheckupRun& run, const QString& path)
 {
-    const QString routes = CheckupFiles::routesFolder(run.simulator) + u'\\';
-    const qsizetype split
-        = path.indexOf(ActivitiesFolderName, routes.size() - 1) + ActivitiesFolderName.size();
+    const qsizetype routes = Simulator::routesFolder(run.simulator).size();
+    const qsizetype split = path.indexOf(ActivitiesFolderName, routes) + ActivitiesFolderName.size();
     const QString activitiesFolder = path.left(split);
     return { path.mid(split), QString(activitiesFolder).replace(ActivitiesFolderName, ServicesFolderName),
-        activitiesFolder.mid(routes.size()).remove(ActivitiesFolderName) };
+        activitiesFolder.mid(routes + 1).remove(ActivitiesFolderName) };
 }
 
 // A service definition's value runs to the end of its line.

@@ -1,5 +1,6 @@
 #include "core/checkup/VerifyServices.h"
 
+#include "core/app/Layout.h"
 #include "core/checkup/CheckupFiles.h"
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/RouteFileLists.h"
@@ -84,11 +85,11 @@ void testService(CheckupRun& run, const QString& path, QSet<QString>& presentCon
     }
     // The path is the routes folder and a lower-case rest; "\services\" is
     // looked for in the rest only, whatever the simulator folder is called.
-    const QString routes = CheckupFiles::routesFolder(run.simulator) + u'\\';
-    const qsizetype split = path.indexOf(ServicesFolderName, routes.size() - 1) + ServicesFolderName.size();
+    const qsizetype routes = Simulator::routesFolder(run.simulator).size();
+    const qsizetype split = path.indexOf(ServicesFolderName, routes) + ServicesFolderName.size();
     const QString servicesFolder = path.left(split);
     const QString stem = path.mid(split).remove(QStringLiteral(".srv"));
-    const QString route = servicesFolder.mid(routes.size()).remove(ServicesFolderName);
+    const QString route = servicesFolder.mid(routes + 1).remove(ServicesFolderName);
 
     const QString name = serviceName(*text);
     const QString consist = consistName(*text);
@@ -99,7 +100,7 @@ void testService(CheckupRun& run, const QString& path, QSet<QString>& presentCon
         return;
     }
     const bool missing = !run.keptTrainNames.contains(lowerConsist)
-        && !consistFileIn(CheckupFiles::consistsFolder(run.simulator), consist);
+        && !consistFileIn(Simulator::consistsFolder(run.simulator), consist);
     if (!missing) {
         presentConsists.insert(lowerConsist);
         run.verifiedServices.insert(name.toLower());
@@ -109,7 +110,7 @@ void testService(CheckupRun& run, const QString& path, QSet<QString>& presentCon
     }
     run.results.write(ResultsFile::ProblemServices, ResultKeys::problemService(route, stem, consist));
     // One line per consist: set aside, or present nowhere.
-    const bool nowhere = !consistFileIn(CheckupFiles::setAsideFolder(run.simulator), consist);
+    const bool nowhere = !consistFileIn(Simulator::setAsideConsistsFolder(run.simulator), consist);
     run.results.remove(ResultsFile::ProblemConsists, ResultKeys::serviceConsist(consist, !nowhere));
     run.results.write(ResultsFile::ProblemConsists, ResultKeys::serviceConsist(consist, nowhere));
     setVerdict(run, path, servicesFolder, name, QStringLiteral("No"));

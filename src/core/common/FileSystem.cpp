@@ -478,6 +478,11 @@ bool setReadOnly(const QString& path, bool readOnly)
     return ::chmod(encoded(native).constData(), mode & 07777) == 0;
 }
 
+bool forceRemove(const QString& path)
+{
+    return setReadOnly(path, false) && removeFile(path);
+}
+
 QStringList removeFilesIn(const QString& folder, const QStringList& names)
 {
     const QString native = WinPath::toNative(folder);

@@ -67,6 +67,10 @@ bool isFile(const QString& path);
 [[nodiscard]] bool replaceFile(const QString& from, const QString& to);
 [[nodiscard]] bool copyFile(const QString& from, const QString& to, bool overwrite);
 [[nodiscard]] bool setReadOnly(const QString& path, bool readOnly);
+// Deletes a file whatever its read-only bit: the bit is cleared first, as
+// SetAttributes with the archive attribute does, then the file goes. False
+// when either step fails; a link, which has no bit of its own, stays.
+[[nodiscard]] bool forceRemove(const QString& path);
 
 // Deletes files of one folder by name, reading the folder once: a pass that
 // deletes thousands of files must not resolve each path case-blind. A name

@@ -1,5 +1,7 @@
 #include "core/common/FolderWalker.h"
 
+#include "core/common/WinPath.h"
+
 FolderWalker::FolderWalker(Action action, AfterEach afterEach)
     : FolderWalker(EntryAction([action = std::move(action)](
                                    const QString& path, const FileSystem::Entry&) { action(path); }),
@@ -17,13 +19,13 @@ void FolderWalker::walk(const QString& mask) const
 {
     if (mask.size() < 3)
         return;
-    const QString prefix = mask.chopped(3);
+    const QString folder = mask.chopped(3);
     for (const FileSystem::Entry& entry : FileSystem::search(mask)) {
         if (entry.name != u"." && entry.name != u"..") {
             if (entry.isFolder)
-                walk(prefix + entry.name + QStringLiteral("\\*.*"));
+                walk(WinPath::join(WinPath::join(folder, entry.name), QStringLiteral("*.*")));
             else if (!entry.name.isEmpty())
-                m_action(prefix + entry.name, entry);
+                m_action(WinPath::join(folder, entry.name), entry);
         }
         if (m_afterEach)
             m_afterEach();

@@ -1,7 +1,7 @@
 #include "core/loader/CleanPass.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/CopyAllFiles.h"
@@ -10,11 +10,9 @@
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
-#include "core/common/OrdinaryFiles.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/WinPath.h"
 #include "core/loader/InterruptedPass.h"
-#include "core/loader/LoadSlot.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/StockFileList.h"
 
@@ -47,8 +45,8 @@ void startRebuild()
 {
     // A zip that did not come back is missing from the rebuilt library, as
     // one never kept would be; the import reports what it filed.
-    static_cast<void>(CopyAllFiles(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed\\")),
-        ProgramFolder::file(QStringLiteral("\\downloaded_routes\\")), QStringLiteral("*.zip")));
+    static_cast<void>(CopyAllFiles(
+        ProgramFolder::installedZipsFolder(), ProgramFolder::downloadsFolder(), QStringLiteral("*.zip")));
     Globals::RebuildRunning = true;
 }
 
@@ -86,24 +84,21 @@ int copyStockFiles(ProgressSink& sink, Bar& bar, const QString& simulatorFolder,
 {
     bar.maximum = StockCopyMaximum;
     sink.setMaximum(bar.maximum);
-    const auto simulatorFile = [&](const QString& tail) { return simulatorFolder + tail; };
     const QString all = QStringLiteral("*.*");
-    int failed = CopyAllFiles(simulatorFile(QStringLiteral("\\TEMPLATE\\")), slot + u'\\', all).failed;
+    int failed = CopyAllFiles(Simulator::templateFolder(simulatorFolder), slot, all).failed;
     // The extras tree is made whole by the load gate's folder check, which
     // trusts an existing root: this copy must not make the root first.
-    if (FileSystem::isFolder(simulatorFile(QStringLiteral("\\Sorvane_Extras")))) {
-        failed += CopyAllFiles(ProgramFolder::miscInfo() + QStringLiteral("\\env_defaults\\EnvFiles\\"),
-            simulatorFile(QStringLiteral("\\Sorvane_Extras\\EnvFiles\\")), all)
+    const QString extras = Simulator::extrasFolder(simulatorFolder);
+    if (FileSystem::isFolder(extras)) {
+        failed += CopyAllFiles(
+            ProgramFolder::envDefaultsFolder(), WinPath::join(extras, QStringLiteral("EnvFiles")), all)
                       .failed;
     }
-    failed += CopyAllFiles(
-        simulatorFile(QStringLiteral("\\Global\\Shapes\\")), slot + QStringLiteral("\\Shapes\\"), all)
-                  .failed;
-    failed += CopyAllFiles(
-        simulatorFile(QStringLiteral("\\Global\\Textures\\")), slot + QStringLiteral("\\Textures\\"), all)
-                  .failed;
+    const QString global = Simulator::globalFolder(simulatorFolder);
+    for (const QString& folder : { QStringLiteral("Shapes"), QStringLiteral("Textures") })
+        failed += CopyAllFiles(WinPath::join(global, folder), WinPath::join(slot, folder), all).failed;
 
-    const QString list = ProgramFolder::miscInfo() + QStringLiteral("\\copyfiles.hvl");
+    const QString list = WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("copyfiles.hvl"));
     for (const QString& line : StockFileList::read(list)) {
         const std::optional<QString> tail = StockFileList::slotTail(line);
         const auto source = WinPath::safeJoin(simulatorFolder, line);

@@ -1,6 +1,6 @@
 #include "core/loader/CustomScript.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgressSink.h"
@@ -15,23 +15,22 @@ namespace {
 // content, so it may only ever be one folder below custom_scripts.
 std::optional<QString> scriptFile(const QString& routeKey)
 {
-    const QString folder = ReadINI(routeKey, QStringLiteral("Script"), QStringLiteral("No Data!"),
-        ProgramFolder::settingsFolder() + QStringLiteral("\\scripts.ini"));
+    const QString folder = ReadINI(
+        routeKey, QStringLiteral("Script"), QStringLiteral("No Data!"), ProgramFolder::scriptsIndex());
     if (folder.contains(QLatin1Char('\\')) || folder.contains(QLatin1Char('/')) || folder == u"."
         || folder == u"..")
         return std::nullopt;
-    const auto scripts
-        = WinPath::safeJoin(ProgramFolder::miscInfo() + QStringLiteral("\\custom_scripts"), folder);
+    const auto scripts = WinPath::safeJoin(ProgramFolder::customScriptsFolder(), folder);
     if (!scripts)
         return std::nullopt;
-    return *scripts + QStringLiteral("\\custom.cst");
+    return WinPath::join(*scripts, QStringLiteral("custom.cst"));
 }
 
 } // namespace
 
 namespace CustomScript {
 
-int run(const LoadSteps::Places& places, ProgressSink& sink)
+int run(const LoadPlaces& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Processing custom instructions..."));
     const auto file = scriptFile(places.routeKey);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/loader/LoadSteps.h"
+#include "core/loader/LoadPlaces.h"
 
 class ProgressSink;
 
@@ -9,6 +9,6 @@ class ProgressSink;
 namespace CustomScript {
 
 // The number of commands that could not do all of their work.
-[[nodiscard]] int run(const LoadSteps::Places& places, ProgressSink& sink);
+[[nodiscard]] int run(const LoadPlaces& places, ProgressSink& sink);
 
 } // namespace CustomScript

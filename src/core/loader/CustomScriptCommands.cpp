@@ -1,6 +1,6 @@
 #include "core/loader/CustomScriptCommands.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
@@ -81,7 +81,7 @@ bool append(const QString& list, const QString& line)
 
 } // namespace
 
-CustomScriptCommands::CustomScriptCommands(const LoadSteps::Places& places)
+CustomScriptCommands::CustomScriptCommands(const LoadPlaces& places)
     : m_places(places)
 {
 }
@@ -166,10 +166,12 @@ void CustomScriptCommands::copyInto(const QString& sourceBase, const QString& li
 
 void CustomScriptCommands::heavySnow()
 {
-    const auto list = FileSystem::readFile(ProgramFolder::miscInfo() + QStringLiteral("\\snowmaker.hvl"));
-    const QString snow = m_places.slot + QStringLiteral("\\TerrTex\\snow");
+    const auto list
+        = FileSystem::readFile(WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("snowmaker.hvl")));
+    const QString snow = WinPath::join(m_places.slot, QStringLiteral("TerrTex\\snow"));
     const QString stock
-        = m_places.simulatorFolder + QStringLiteral("\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace");
+        = WinPath::join(Simulator::routeFolder(m_places.simulatorFolder, QStringLiteral("Europe2")),
+            QStringLiteral("TerrTex\\Snow\\oegenfield3.ace"));
     // Without the heavy snow texture the slot keeps its own.
     if (!list || !FileSystem::isFile(stock)) {
         ++m_failed;
@@ -215,7 +217,7 @@ void CustomScriptCommands::deleteFile(const QString& line)
 
 void CustomScriptCommands::removeFile(const QString& file)
 {
-    if (SetAttributes(file, FileAttribute::Archive) == 0 || !FileSystem::removeFile(file))
+    if (!FileSystem::forceRemove(file))
         ++m_failed;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/loader/LoadSteps.h"
+#include "core/loader/LoadPlaces.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 // carries out the command the line starts with, if any.
 class CustomScriptCommands {
 public:
-    explicit CustomScriptCommands(const LoadSteps::Places& places);
+    explicit CustomScriptCommands(const LoadPlaces& places);
 
     void handleLine(const QString& line);
     // The commands that could not do all of their work so far.
@@ -34,7 +34,7 @@ private:
     bool placeUndoably(const QString& target, const std::function<bool()>& place);
     void removeFile(const QString& file);
 
-    LoadSteps::Places m_places;
+    LoadPlaces m_places;
     QString m_message;
     int m_failed = 0;
 };

@@ -1,6 +1,5 @@
 #include "core/loader/ExtractRouteArchive.h"
 
-#include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
@@ -53,7 +52,8 @@ public:
         auto found = m_files.find(folder);
         if (found == m_files.end()) {
             QHash<QString, QString> names;
-            const QString path = cut < 0 ? m_slot : m_slot + QLatin1Char('\\') + relative.left(cut);
+            const QString path
+                = cut < 0 ? m_slot : WinPath::safeJoin(m_slot, relative.left(cut)).value_or(QString());
             for (const FileSystem::Entry& entry :
                 FileSystem::search(WinPath::join(path, QStringLiteral("*")))) {
                 if (!entry.isFolder)
@@ -73,12 +73,6 @@ private:
 } // namespace
 
 namespace ExtractRouteArchive {
-
-QString archivePath(const QString& routeKey)
-{
-    return WinPath::safeJoin(ProgramFolder::libraryFolder(), routeKey + QStringLiteral(".svz"))
-        .value_or(QString());
-}
 
 RouteArchiveCheck checkArchive(const QString& archive)
 {
@@ -192,7 +186,7 @@ RouteArchiveExtraction extractListed(
         if (!name)
             continue;
         const QString target
-            = WinPath::join(WinPath::parentOf(slotFolder + QLatin1Char('\\') + relative), *name);
+            = WinPath::join(WinPath::parentOf(*WinPath::safeJoin(slotFolder, relative)), *name);
         const QString backup = UndoLists::backupPath(target);
         result.backups.append(backup);
         // An older backup holds the file from before any load: it stays.
@@ -220,7 +214,7 @@ RouteArchiveExtraction extractListed(
     QStringList placed;
     for (const QString& relative : listing.relativePaths) {
         if (!kept.contains(WinPath::foldCase(relative)))
-            placed.append(slotFolder + QLatin1Char('\\') + relative);
+            placed.append(*WinPath::safeJoin(slotFolder, relative));
     }
     if (!UndoLists::write(UndoLists::currentFile(), UndoLists::read(UndoLists::currentFile()) + placed)) {
         result.failed += int(placed.size());

@@ -34,9 +34,6 @@ struct RouteArchiveExtraction {
 // current.hvl, and the entries extracted below the root.
 namespace ExtractRouteArchive {
 
-// The library archive of a route key; empty for a key that is no plain name.
-QString archivePath(const QString& routeKey);
-
 // Reads the archive's directory; a missing or unreadable archive gives the
 // reason.
 RouteArchiveCheck checkArchive(const QString& archive);

@@ -1,8 +1,7 @@
 #include "core/loader/InterruptedPass.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
-#include "core/loader/LoadSlot.h"
 
 namespace InterruptedPass {
 

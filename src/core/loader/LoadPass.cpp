@@ -1,7 +1,7 @@
 #include "core/loader/LoadPass.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/RouteCustomFolder.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
@@ -9,12 +9,12 @@
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgressSink.h"
-#include "core/common/WinPath.h"
+#include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/InterruptedPass.h"
-#include "core/loader/LoadSlot.h"
-#include "core/loader/LoadSteps.h"
+#include "core/loader/LoadPlaces.h"
 #include "core/loader/PreviousRoute.h"
+#include "core/loader/RouteCompanions.h"
 #include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
 
@@ -35,8 +35,8 @@ LoadPass::Result stop(ProgressSink& sink, LoadPass::Outcome outcome, const QStri
 
 bool libraryHolds(const QString& routeKey)
 {
-    const QString archive = ExtractRouteArchive::archivePath(routeKey);
-    return !archive.isEmpty() && FileSystem::isFile(archive);
+    const std::optional<QString> archive = Library::archive(routeKey);
+    return archive && FileSystem::isFile(*archive);
 }
 
 QString files(int count)
@@ -48,8 +48,8 @@ QString files(int count)
 // and, while the library holds the route, its terrain) before the index
 // stops naming it: a pass cut short anywhere before that hands it back again
 // from the untouched slot, and after it never hands back the emptied slot.
-StepResult returnPreviousRoute(const LoadSteps::Places& places, const QString& previousKey,
-    const LoadPass::View& view, ProgressSink& sink)
+StepResult returnPreviousRoute(
+    const LoadPlaces& places, const QString& previousKey, const LoadPass::View& view, ProgressSink& sink)
 {
     if (previousKey == LibraryIndex::NoData)
         return StepResult::done();
@@ -60,7 +60,7 @@ StepResult returnPreviousRoute(const LoadSteps::Places& places, const QString& p
             tell(view.showTerrainNotice, true);
             tell(view.repaint);
         }
-        if (const StepResult kept = LoadSteps::keepTerrainOfPrevious(places, previousKey, sink); !kept.ok())
+        if (const StepResult kept = TerrainCache::keepOfPrevious(places, previousKey, sink); !kept.ok())
             return kept;
     }
     return PreviousRoute::recordHandedBack(places.simulatorFolder);
@@ -109,7 +109,7 @@ Result run(ProgressSink& sink, const View& view)
     // The new route's archive is read before anything changes, so that a
     // missing or damaged one leaves the previous route loaded and whole.
     const QString newKey = Globals::LoadZip;
-    const QString archive = ExtractRouteArchive::archivePath(newKey);
+    const QString archive = Library::archive(newKey).value_or(QString());
     const RouteArchiveCheck check = ExtractRouteArchive::checkArchive(archive);
     if (!check.readable)
         return stop(sink, Outcome::ArchiveUnreadable, check.failure);
@@ -124,7 +124,7 @@ Result run(ProgressSink& sink, const View& view)
     const QString slot = LoadSlot::folder(simulatorFolder);
     const QString previousKey = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
-    const LoadSteps::Places places { simulatorFolder, slot, newKey };
+    const LoadPlaces places { simulatorFolder, slot, newKey };
     Result result;
     // What a killed load left half-written would otherwise be handed back or
     // stay in the slot for good.
@@ -146,28 +146,28 @@ Result run(ProgressSink& sink, const View& view)
 
     tell(view.showTerrainNotice, false);
     tell(view.showRouteName);
-    result.notRestored += LoadSteps::clearSlotTerrain(places);
+    result.notRestored += TerrainCache::clearSlot(places);
     tell(view.repaint);
-    result.notPlaced += LoadSteps::restoreTerrainOfNew(places, sink);
+    result.notPlaced += TerrainCache::restoreOfNew(places, sink);
 
     const RouteArchiveListing listing = ExtractRouteArchive::listForLoad(check, slot, sink);
     tell(view.repaint);
-    const auto custom = WinPath::safeJoin(ProgramFolder::file(QStringLiteral("\\routes\\custom")), newKey);
+    const auto custom = Library::custom(newKey);
     if (custom && !RouteCustomFolder::createWhenMissing(*custom))
         ++result.notPlaced;
     result.notPlaced += ExtractRouteArchive::extractListed(archive, slot, listing, sink).failed;
     tell(view.repaint);
 
-    if (const StepResult copied = LoadSteps::copyRouteState(places, sink); !copied.ok())
+    if (const StepResult copied = RouteCompanions::copyState(places, sink); !copied.ok())
         return stop(sink, Outcome::Stopped, copied.failure);
-    result.notPlaced += LoadSteps::copyRouteCompanions(places, sink);
-    result.notPlaced += LoadSteps::runCustomScript(places, sink);
+    result.notPlaced += RouteCompanions::copyAll(places, sink);
+    result.notPlaced += CustomScript::run(places, sink);
 
     tell(view.repaint);
     if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, newKey, ProgramFolder::indexFile())) {
         // Unrecorded, the route's games in the simulator would go back to the
         // library under the next route's key.
-        static_cast<void>(LoadSteps::withdrawRouteState(places));
+        static_cast<void>(RouteCompanions::withdrawSavedGames(places));
         return stop(sink, Outcome::Stopped, QStringLiteral("The library index could not be written."));
     }
     tell(view.showClosingMessage);

@@ -1,39 +1,32 @@
 #include "core/loader/PreviousRoute.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
-#include "core/loader/LoadSlot.h"
 
 #include <array>
 
 namespace {
 
-// A slot folder and the library folder that keeps it per route, in the order
-// they are handed back.
+// A slot folder and the kind of activity file the library keeps of it per
+// route (Library::activityFolder), in the order they are handed back.
 struct HandedFolder {
     QString slotName;
-    QString libraryTail;
-    QString pattern;
-    QString what; // for the bar
+    QString kind; // also what the bar calls it
 };
 
 const std::array<HandedFolder, 4>& activityFolders()
 {
     static const std::array<HandedFolder, 4> folders { {
-        { QStringLiteral("Activities"), QStringLiteral("\\activities\\activities"), QStringLiteral("*.*"),
-            QStringLiteral("activities") },
-        { QStringLiteral("Paths"), QStringLiteral("\\activities\\Paths"), QStringLiteral("*.*"),
-            QStringLiteral("paths") },
-        { QStringLiteral("Services"), QStringLiteral("\\activities\\Services"), QStringLiteral("*.*"),
-            QStringLiteral("services") },
-        { QStringLiteral("Traffic"), QStringLiteral("\\activities\\Traffic"), QStringLiteral("*.*"),
-            QStringLiteral("traffic") },
+        { QStringLiteral("Activities"), Library::Activities },
+        { QStringLiteral("Paths"), Library::Paths },
+        { QStringLiteral("Services"), Library::Services },
+        { QStringLiteral("Traffic"), Library::Traffic },
     } };
     return folders;
 }
@@ -101,18 +94,18 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
 
 StepResult handBack(const QString& simulatorFolder, const QString& routeKey)
 {
-    const QString library = ProgramFolder::libraryFolder();
     const auto failed = [&routeKey](const QString& what) {
         return StepResult::failed(
             QStringLiteral("The %1 of %2 could not be handed back to the library.").arg(what, routeKey));
     };
-    if (const auto saves = WinPath::safeJoin(library + QStringLiteral("\\Saves"), routeKey); saves
+    if (const auto saves = Library::saves(routeKey); saves
         && !replaceWithSlotCopy(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
         return failed(QStringLiteral("saved games"));
     for (const HandedFolder& folder : activityFolders()) {
-        const auto target = WinPath::safeJoin(library + folder.libraryTail, routeKey);
-        if (target && !replaceWithSlotCopy(slotFolderOf(simulatorFolder, folder), *target, folder.pattern))
-            return failed(folder.what);
+        const auto target = Library::activityFolder(folder.kind, routeKey);
+        if (target
+            && !replaceWithSlotCopy(slotFolderOf(simulatorFolder, folder), *target, QStringLiteral("*.*")))
+            return failed(folder.kind);
     }
     return StepResult::done();
 }

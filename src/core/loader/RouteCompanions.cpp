@@ -1,6 +1,6 @@
 #include "core/loader/RouteCompanions.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
@@ -9,27 +9,16 @@
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
-#include "core/loader/LoadSlot.h"
 
 namespace {
 
 const QString AllFiles = QStringLiteral("*.*");
 
-// The route's folder below a library folder; empty for a key that is no plain
-// name, which every file operation then refuses.
-QString routeFolderIn(const QString& libraryFolder, const QString& key)
+// A route's folder; empty for a key that is no plain name, which every file
+// operation then refuses.
+QString orNone(const std::optional<QString>& routeFolder)
 {
-    return WinPath::safeJoin(libraryFolder, key).value_or(QString());
-}
-
-QString defaultActivities(const QString& kind)
-{
-    return ProgramFolder::miscInfo() + QStringLiteral("\\default_activities\\") + kind;
-}
-
-QString libraryActivities(const QString& kind)
-{
-    return ProgramFolder::file(QStringLiteral("\\routes\\activities\\")) + kind;
+    return routeFolder.value_or(QString());
 }
 
 // The slot's texture folders that loose ".ace" files are spread over.
@@ -70,16 +59,16 @@ int distributeFolder(const QString& slot, const QString& folderName, bool withRo
     return failed;
 }
 
-QString librarySaves(const LoadSteps::Places& places)
+QString librarySaves(const LoadPlaces& places)
 {
-    return routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\Saves")), places.routeKey);
+    return orNone(Library::saves(places.routeKey));
 }
 
 } // namespace
 
 namespace RouteCompanions {
 
-StepResult copyState(const LoadSteps::Places& places, ProgressSink& sink)
+StepResult copyState(const LoadPlaces& places, ProgressSink& sink)
 {
     if (!copyActivities(places, sink))
         return StepResult::failed(
@@ -92,31 +81,32 @@ StepResult copyState(const LoadSteps::Places& places, ProgressSink& sink)
     return StepResult::done();
 }
 
-int copyAll(const LoadSteps::Places& places, ProgressSink& sink)
+int copyAll(const LoadPlaces& places, ProgressSink& sink)
 {
     // The window repaints itself after the consists; nothing to copy there.
     return installConsists(places, sink) + copyTrackTextures(places) + copyExtras(places)
         + copyCustomFiles(places) + distributeLooseFiles(places);
 }
 
-bool copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
+bool copyActivities(const LoadPlaces& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Transferring activity data..."));
     const QString& key = places.routeKey;
     int failed = 0;
 
-    const QString defaults = routeFolderIn(defaultActivities(QStringLiteral("activities")), key);
+    const QString defaults = orNone(ProgramFolder::defaultActivityFolder(Library::Activities, key));
     if (!defaults.isEmpty() && FileExists(WinPath::join(defaults, QStringLiteral("*.act")))) {
-        for (const char* kind : { "activities", "paths", "services", "traffic" }) {
-            failed += copyFolder(routeFolderIn(defaultActivities(QLatin1String(kind)), key),
-                WinPath::join(places.slot, QLatin1String(kind)), AllFiles);
+        for (const QString& kind :
+            { Library::Activities, Library::Paths, Library::Services, Library::Traffic }) {
+            failed += copyFolder(orNone(ProgramFolder::defaultActivityFolder(kind, key)),
+                WinPath::join(places.slot, kind), AllFiles);
         }
     }
 
     // The library's own files replace defaults of the same name.
-    for (const char* kind : { "activities", "services", "paths", "traffic" }) {
-        const QString library = routeFolderIn(libraryActivities(QLatin1String(kind)), key);
-        const QString slotFolder = WinPath::join(places.slot, QLatin1String(kind));
+    for (const QString& kind : { Library::Activities, Library::Services, Library::Paths, Library::Traffic }) {
+        const QString library = orNone(Library::activityFolder(kind, key));
+        const QString slotFolder = WinPath::join(places.slot, kind);
         if (library.isEmpty())
             continue;
         for (const QString& name : ordinaryFiles(WinPath::join(library, AllFiles))) {
@@ -130,7 +120,7 @@ bool copyActivities(const LoadSteps::Places& places, ProgressSink& sink)
     return failed == 0;
 }
 
-bool copySavedGames(const LoadSteps::Places& places)
+bool copySavedGames(const LoadPlaces& places)
 {
     const QString saves = LoadSlot::savesFolder(places.simulatorFolder);
     if (!FileSystem::exists(saves) && !FileSystem::makeFolder(saves))
@@ -144,7 +134,7 @@ bool copySavedGames(const LoadSteps::Places& places)
     return false;
 }
 
-bool withdrawSavedGames(const LoadSteps::Places& places)
+bool withdrawSavedGames(const LoadPlaces& places)
 {
     const QString library = librarySaves(places);
     return library.isEmpty()
@@ -153,15 +143,14 @@ bool withdrawSavedGames(const LoadSteps::Places& places)
                .isEmpty();
 }
 
-int installConsists(const LoadSteps::Places& places, ProgressSink& sink)
+int installConsists(const LoadPlaces& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Transferring path data..."));
-    const QString library
-        = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\consists")), places.routeKey);
+    const QString library = orNone(Library::consists(places.routeKey));
     if (library.isEmpty())
         return 0;
-    const QString consists = places.simulatorFolder + QStringLiteral("\\TRAINS\\CONSISTS");
-    const QString setAside = WinPath::join(consists, QStringLiteral("SV-Backed-up-consists"));
+    const QString consists = Simulator::consistsFolder(places.simulatorFolder);
+    const QString setAside = Simulator::setAsideConsistsFolder(places.simulatorFolder);
 
     int failed = 0;
     for (const QString& name : ordinaryFiles(WinPath::join(library, QStringLiteral("*.con")))) {
@@ -183,9 +172,9 @@ int installConsists(const LoadSteps::Places& places, ProgressSink& sink)
     return failed;
 }
 
-int copyTrackTextures(const LoadSteps::Places& places)
+int copyTrackTextures(const LoadPlaces& places)
 {
-    const QString stock = places.simulatorFolder + QStringLiteral("\\Routes\\USA1");
+    const QString stock = Simulator::routeFolder(places.simulatorFolder, QStringLiteral("USA1"));
     int failed = 0;
     for (const char* folder : { "Textures", "Textures\\Snow" }) {
         // The snow folder may be missing from a slot the user has changed.
@@ -206,9 +195,9 @@ int copyTrackTextures(const LoadSteps::Places& places)
     return failed;
 }
 
-int copyExtras(const LoadSteps::Places& places)
+int copyExtras(const LoadPlaces& places)
 {
-    const QString extras = places.simulatorFolder + QStringLiteral("\\Sorvane_Extras");
+    const QString extras = Simulator::extrasFolder(places.simulatorFolder);
     struct Row {
         const char* source;
         const char* target;
@@ -241,10 +230,9 @@ int copyExtras(const LoadSteps::Places& places)
     return failed;
 }
 
-int copyCustomFiles(const LoadSteps::Places& places)
+int copyCustomFiles(const LoadPlaces& places)
 {
-    const QString custom
-        = routeFolderIn(ProgramFolder::file(QStringLiteral("\\routes\\custom")), places.routeKey);
+    const QString custom = orNone(Library::custom(places.routeKey));
     if (custom.isEmpty())
         return 0;
     int failed = copyFolder(custom, places.slot, AllFiles);
@@ -259,7 +247,7 @@ int copyCustomFiles(const LoadSteps::Places& places)
     return failed;
 }
 
-int distributeLooseFiles(const LoadSteps::Places& places)
+int distributeLooseFiles(const LoadPlaces& places)
 {
     return distributeFolder(places.slot, QStringLiteral("Custom"), false)
         + distributeFolder(places.slot, QStringLiteral("Stuffed"), true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/loader/LoadSteps.h"
+#include "core/loader/LoadPlaces.h"
 #include "core/loader/StepResult.h"
 
 class ProgressSink;
@@ -13,46 +13,46 @@ namespace RouteCompanions {
 // The route's activities, then its saved games: the state that is handed
 // back to the library when the route leaves the slot, so a copy that did not
 // complete stops the load before the route is recorded as loaded.
-StepResult copyState(const LoadSteps::Places& places, ProgressSink& sink);
+StepResult copyState(const LoadPlaces& places, ProgressSink& sink);
 
 // The rest, in the load's order after the saved games: consists, track
 // textures, extras, custom files, the Custom and Stuffed folders. The number
 // of files that did not arrive.
-[[nodiscard]] int copyAll(const LoadSteps::Places& places, ProgressSink& sink);
+[[nodiscard]] int copyAll(const LoadPlaces& places, ProgressSink& sink);
 
 // "Transferring activity data...": the shipped default activities of the
 // route, then the library's activities, services, paths and traffic, which
 // replace defaults of the same name; the bar is full afterwards. False when
 // a file did not arrive.
-[[nodiscard]] bool copyActivities(const LoadSteps::Places& places, ProgressSink& sink);
+[[nodiscard]] bool copyActivities(const LoadPlaces& places, ProgressSink& sink);
 
 // The route's saved games from the library into the simulator's saves folder
 // of the slot. On failure the games that arrived are taken out again.
-[[nodiscard]] bool copySavedGames(const LoadSteps::Places& places);
+[[nodiscard]] bool copySavedGames(const LoadPlaces& places);
 
 // Takes the route's saved games out of the simulator's saves folder again,
 // for a load that stops after copying them; false when some stay.
-[[nodiscard]] bool withdrawSavedGames(const LoadSteps::Places& places);
+[[nodiscard]] bool withdrawSavedGames(const LoadPlaces& places);
 
 // "Transferring path data...": the route's consists into the simulator's
 // consists folder. A name the simulator already has, or one set aside there
 // for missing rolling stock, is left alone; Globals::ConsistInstalled tells
 // whether any was installed.
-[[nodiscard]] int installConsists(const LoadSteps::Places& places, ProgressSink& sink);
+[[nodiscard]] int installConsists(const LoadPlaces& places, ProgressSink& sink);
 
 // The plain and snow track textures of the stock route USA1 over the slot's,
 // their folders made when missing.
-[[nodiscard]] int copyTrackTextures(const LoadSteps::Places& places);
+[[nodiscard]] int copyTrackTextures(const LoadPlaces& places);
 
 // The simulator-wide extras tree over the slot.
-[[nodiscard]] int copyExtras(const LoadSteps::Places& places);
+[[nodiscard]] int copyExtras(const LoadPlaces& places);
 
 // The route's custom files from the library, except its Extras folder.
-[[nodiscard]] int copyCustomFiles(const LoadSteps::Places& places);
+[[nodiscard]] int copyCustomFiles(const LoadPlaces& places);
 
 // The loose files of the archive's Custom and Stuffed folders, sent by kind
 // into the slot's shape, sound and texture folders; Stuffed\Root goes to the
 // route root.
-[[nodiscard]] int distributeLooseFiles(const LoadSteps::Places& places);
+[[nodiscard]] int distributeLooseFiles(const LoadPlaces& places);
 
 } // namespace RouteCompanions

@@ -1,11 +1,10 @@
 #include "core/loader/TerrainCache.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/ProgressSink.h"
-#include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
 #include "core/common/ZipWriter.h"
@@ -15,12 +14,12 @@ namespace {
 // A cache with fewer entries than this was cut short and is built again.
 constexpr int UsableEntries = 7;
 
-QString tiles(const LoadSteps::Places& places)
+QString tiles(const LoadPlaces& places)
 {
     return WinPath::join(places.slot, QStringLiteral("Tiles"));
 }
 
-QString loTiles(const LoadSteps::Places& places)
+QString loTiles(const LoadPlaces& places)
 {
     return WinPath::join(places.slot, QStringLiteral("LO_Tiles"));
 }
@@ -35,7 +34,7 @@ QStringList filesIn(const QString& folder, const QString& pattern)
 }
 
 // The slot's generated terrain in the order the cache stores it.
-QStringList generatedTerrain(const LoadSteps::Places& places)
+QStringList generatedTerrain(const LoadPlaces& places)
 {
     QStringList paths;
     for (const QString& folder : { tiles(places), loTiles(places) }) {
@@ -43,11 +42,6 @@ QStringList generatedTerrain(const LoadSteps::Places& places)
         paths += filesIn(folder, QStringLiteral("*_n.raw"));
     }
     return paths;
-}
-
-bool deleteFile(const QString& path)
-{
-    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
 }
 
 // A cache with enough entries; one that is no zip at all counts none.
@@ -61,7 +55,7 @@ bool isUsable(const QString& cache)
 // Deletes a cache that holds too few entries; false when such a cache stays.
 bool discardWhenSmall(const QString& cache)
 {
-    return !FileExists(cache) || isUsable(cache) || deleteFile(cache);
+    return !FileExists(cache) || isUsable(cache) || FileSystem::forceRemove(cache);
 }
 
 StepResult notKept(const QString& routeKey)
@@ -73,22 +67,15 @@ StepResult notKept(const QString& routeKey)
 
 namespace TerrainCache {
 
-QString file(const QString& routeKey)
+bool willGather(const LoadPlaces& places, const QString& previousKey)
 {
-    return WinPath::safeJoin(
-        ProgramFolder::file(QStringLiteral("\\routes\\terrain_cache")), routeKey + QStringLiteral(".svc"))
-        .value_or(QString());
-}
-
-bool willGather(const LoadSteps::Places& places, const QString& previousKey)
-{
-    const QString cache = file(previousKey);
+    const QString cache = Library::terrainCache(previousKey).value_or(QString());
     return !cache.isEmpty() && !(FileExists(cache) && isUsable(cache)) && !generatedTerrain(places).isEmpty();
 }
 
-StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previousKey, ProgressSink& sink)
+StepResult keepOfPrevious(const LoadPlaces& places, const QString& previousKey, ProgressSink& sink)
 {
-    const QString cache = file(previousKey);
+    const QString cache = Library::terrainCache(previousKey).value_or(QString());
     if (cache.isEmpty())
         return StepResult::done();
     if (!discardWhenSmall(cache))
@@ -99,7 +86,7 @@ StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previo
     // An earlier build cut short left its archive, and the archive writer's
     // own temporary beside it ("<key>.tmp.XXXXXX").
     for (const QString& name : ordinaryFiles(building + u'*')) {
-        if (!deleteFile(WinPath::join(WinPath::parentOf(cache), name)))
+        if (!FileSystem::forceRemove(WinPath::join(WinPath::parentOf(cache), name)))
             return notKept(previousKey);
     }
 
@@ -116,20 +103,20 @@ StepResult keepOfPrevious(const LoadSteps::Places& places, const QString& previo
     return discardWhenSmall(cache) ? StepResult::done() : notKept(previousKey);
 }
 
-int clearSlot(const LoadSteps::Places& places)
+int clearSlot(const LoadPlaces& places)
 {
     const QStringList doomed = filesIn(tiles(places), QStringLiteral("*.raw"))
         + filesIn(loTiles(places), QStringLiteral("*.raw")) + filesIn(loTiles(places), QStringLiteral("*.t"))
         + filesIn(tiles(places), QStringLiteral("*.t"));
     int stayed = 0;
     for (const QString& path : doomed)
-        stayed += deleteFile(path) ? 0 : 1;
+        stayed += FileSystem::forceRemove(path) ? 0 : 1;
     return stayed;
 }
 
-int restoreOfNew(const LoadSteps::Places& places, ProgressSink& sink)
+int restoreOfNew(const LoadPlaces& places, ProgressSink& sink)
 {
-    const QString cache = file(places.routeKey);
+    const QString cache = Library::terrainCache(places.routeKey).value_or(QString());
     if (cache.isEmpty() || !FileExists(cache))
         return 0;
     ZipReader reader;

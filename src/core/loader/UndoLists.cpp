@@ -1,6 +1,6 @@
 #include "core/loader/UndoLists.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/TextEncoding.h"
@@ -32,12 +32,12 @@ namespace UndoLists {
 
 QString currentFile()
 {
-    return ProgramFolder::settingsFolder() + QStringLiteral("\\current.hvl");
+    return WinPath::join(ProgramFolder::settingsFolder(), QStringLiteral("current.hvl"));
 }
 
 QString defaultFile()
 {
-    return ProgramFolder::settingsFolder() + QStringLiteral("\\default.hvl");
+    return WinPath::join(ProgramFolder::settingsFolder(), QStringLiteral("default.hvl"));
 }
 
 QStringList read(const QString& file)

@@ -1,6 +1,6 @@
 #include "core/manager/AddRoutesPrePass.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
@@ -21,7 +21,8 @@ namespace {
 // The lines of the shipped list, each used exactly as written.
 QStringList listedZips()
 {
-    const auto bytes = FileSystem::readFile(ProgramFolder::miscInfo() + QStringLiteral("\\files.hvl"));
+    const auto bytes
+        = FileSystem::readFile(WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("files.hvl")));
     if (!bytes || bytes->isEmpty())
         return {};
     QStringList lines = TextEncoding::decode(*bytes).split(u'\n');
@@ -38,8 +39,8 @@ QStringList listedZips()
 // file of downloaded_routes itself.
 void setAsideListedZips(ProgressSink& progress, IniDocument& report)
 {
-    const QString downloads = ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
-    const QString notInstalled = ProgramFolder::file(QStringLiteral("\\original_zips\\Not_Installed"));
+    const QString downloads = ProgramFolder::downloadsFolder();
+    const QString notInstalled = ProgramFolder::notInstalledZipsFolder();
     int value = 0;
     for (const QString& line : listedZips()) {
         const auto download = WinPath::safeJoin(downloads, line);

@@ -1,6 +1,6 @@
 #include "core/manager/ChooseRoutePictures.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/JpegSize.h"
 #include "core/common/WinPath.h"
@@ -32,7 +32,7 @@ QStringList largePictures(const QString& folder, const QString& pattern)
 
 bool copyOverRoutePicture(const QString& source, const QString& key)
 {
-    const std::optional<QString> target = RoutePictures::routePicture(key);
+    const std::optional<QString> target = Library::picture(key);
     return target && FileSystem::copyFile(source, *target, true);
 }
 
@@ -41,7 +41,7 @@ bool copyOverRoutePicture(const QString& source, const QString& key)
 bool copyPreview(const QString& key, const QString& picturesFolder)
 {
     bool found = false;
-    const QString previews = ProgramFolder::miscInfo() + QStringLiteral("\\custom_previews");
+    const QString previews = ProgramFolder::customPreviewsFolder();
     for (const std::optional<QString>& preview : { WinPath::safeJoin(previews, previewName(key)),
              WinPath::safeJoin(picturesFolder, previewName(key)) }) {
         if (preview && FileSystem::isFile(*preview) && copyOverRoutePicture(*preview, key))
@@ -121,13 +121,12 @@ std::optional<QString> pictureBySize(const QString& folder)
 
 void ChooseRoutePictures(ImportRun& run, const PictureNaming& naming)
 {
-    const QString library = ProgramFolder::libraryFolder() + QStringLiteral("\\route_pics");
     const Converter converter(naming);
 
     // Routes without a ready-made preview, with their picture folders.
     QList<std::pair<QString, QString>> unpictured;
     for (const QString& key : run.finalKeys) {
-        const std::optional<QString> folder = WinPath::safeJoin(library, key);
+        const std::optional<QString> folder = Library::routePictures(key);
         if (!folder || copyPreview(key, *folder))
             continue;
         unpictured.append({ key, *folder });

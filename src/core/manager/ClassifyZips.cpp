@@ -1,6 +1,6 @@
 #include "core/manager/ClassifyZips.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/ZipReader.h"
@@ -38,8 +38,8 @@ Contents contentsOf(const ZipReader& reader)
 
 void ClassifyZips(ImportRun& run)
 {
-    const QString downloads = ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
-    const QString installed = ProgramFolder::file(QStringLiteral("\\original_zips\\Installed"));
+    const QString downloads = ProgramFolder::downloadsFolder();
+    const QString installed = ProgramFolder::installedZipsFolder();
     ZipReader reader;
     reader.onFailure = [&run] { run.zipErrorFlag = true; };
 

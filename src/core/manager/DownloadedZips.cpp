@@ -1,6 +1,6 @@
 #include "core/manager/DownloadedZips.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
@@ -21,7 +21,7 @@ struct Download {
 
 QString folder()
 {
-    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+    return ProgramFolder::downloadsFolder();
 }
 
 // Hidden downloads are left alone, as every other listing of the folder does.

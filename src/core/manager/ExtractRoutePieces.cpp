@@ -1,6 +1,6 @@
 #include "core/manager/ExtractRoutePieces.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/app/RouteCustomFolder.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
@@ -20,7 +20,7 @@ namespace {
 
 struct Piece {
     QStringList extensions; // lower case; each stands for the mask "*." + extension
-    const char* folder; // under the program folder; the route key follows
+    std::optional<QString> (*folder)(const QString& key); // the route's library folder
     const char* caption; // the route key and ".zip" follow
     // The load hands the route's activities, paths, services and traffic
     // back into these folders, and the user keeps his own there: an import
@@ -34,20 +34,20 @@ const QList<Piece>& pieces()
 {
     static const QList<Piece> list {
         { { "txt", "diz", "nfo", "trk", "rtf", "doc", "html", "htm", "pdf", "gif", "jpg", "mp3", "png" },
-            "\\routes\\route_info", "Extracting info from ", false },
-        { { "act", "asv" }, "\\routes\\activities\\activities", "Extracting activities from ", true },
-        { { "srv" }, "\\routes\\activities\\services", "Extracting activity services from ", true },
-        { { "pat" }, "\\routes\\activities\\paths", "Extracting activity paths from ", true },
-        { { "trf" }, "\\routes\\activities\\traffic", "Extracting activity traffic from ", true },
-        { { "con" }, "\\routes\\consists", "Extracting consists from ", false },
-        { { "bmp", "gif", "jpg", "pcx" }, "\\routes\\route_pics", "Extracting images from ", false },
+            &Library::routeInfo, "Extracting info from ", false },
+        { { "act", "asv" },
+            [](const QString& key) { return Library::activityFolder(Library::Activities, key); },
+            "Extracting activities from ", true },
+        { { "srv" }, [](const QString& key) { return Library::activityFolder(Library::Services, key); },
+            "Extracting activity services from ", true },
+        { { "pat" }, [](const QString& key) { return Library::activityFolder(Library::Paths, key); },
+            "Extracting activity paths from ", true },
+        { { "trf" }, [](const QString& key) { return Library::activityFolder(Library::Traffic, key); },
+            "Extracting activity traffic from ", true },
+        { { "con" }, &Library::consists, "Extracting consists from ", false },
+        { { "bmp", "gif", "jpg", "pcx" }, &Library::routePictures, "Extracting images from ", false },
     };
     return list;
-}
-
-std::optional<QString> routeFolder(const char* tail, const QString& key)
-{
-    return WinPath::safeJoin(ProgramFolder::file(QLatin1String(tail)), key);
 }
 
 // A zip may hold more than one route folder. The load installs the one whose
@@ -160,9 +160,9 @@ void ExtractRoutePieces(ImportRun& run)
 {
     const QStringList keys = run.routeZips;
     for (const QString& key : keys) {
-        const std::optional<QString> zip = WinPath::safeJoin(
-            ProgramFolder::file(QStringLiteral("\\downloaded_routes")), key + QStringLiteral(".zip"));
-        const std::optional<QString> customFolder = routeFolder("\\routes\\custom", key);
+        const std::optional<QString> zip
+            = WinPath::safeJoin(ProgramFolder::downloadsFolder(), key + QStringLiteral(".zip"));
+        const std::optional<QString> customFolder = Library::custom(key);
         if (!zip || !customFolder)
             continue;
         // A custom folder not made whole only lacks places for the user's files.
@@ -171,7 +171,7 @@ void ExtractRoutePieces(ImportRun& run)
         QStringList folders;
         // A key the custom folder took is taken by every library folder.
         for (const Piece& piece : pieces())
-            folders.append(*routeFolder(piece.folder, key));
+            folders.append(*piece.folder(key));
         extractPieces(run, *zip, key, folders);
 
         run.progress.setValue(100);

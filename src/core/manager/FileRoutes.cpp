@@ -1,7 +1,7 @@
 #include "core/manager/FileRoutes.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniDocument.h"
 #include "core/common/SetAttributes.h"
@@ -25,21 +25,6 @@ const QString Nada = QStringLiteral("NADA!");
 const QString Versions = QStringLiteral("Versions");
 const QString Script = QStringLiteral("Script");
 
-QString downloadsFolder()
-{
-    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
-}
-
-QString scriptsFile()
-{
-    return ProgramFolder::settingsFolder() + QStringLiteral("\\scripts.ini");
-}
-
-bool deleteFile(const QString& path)
-{
-    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
-}
-
 // The accepted download becomes the library's archive by a rename, which
 // replaces an older archive in one step; only where the library lies on
 // another disk is it copied beside the archive and renamed over it. The
@@ -47,12 +32,10 @@ bool deleteFile(const QString& path)
 // never restored over the new route.
 bool fileArchive(const QString& download, const QString& key)
 {
-    const QString library = ProgramFolder::libraryFolder();
-    const std::optional<QString> copy = WinPath::safeJoin(library, key + QStringLiteral(".zip"));
-    const std::optional<QString> archive = WinPath::safeJoin(library, key + QStringLiteral(".svz"));
-    const std::optional<QString> cache
-        = WinPath::safeJoin(library + QStringLiteral("\\terrain_cache"), key + QStringLiteral(".svc"));
-    if (!copy || !archive || !cache || (FileSystem::isFile(*cache) && !deleteFile(*cache)))
+    const std::optional<QString> copy = WinPath::safeJoin(Library::folder(), key + QStringLiteral(".zip"));
+    const std::optional<QString> archive = Library::archive(key);
+    const std::optional<QString> cache = Library::terrainCache(key);
+    if (!copy || !archive || !cache || (FileSystem::isFile(*cache) && !FileSystem::forceRemove(*cache)))
         return false;
     // The rename replaces a read-only archive too; the attribute is a habit.
     static_cast<void>(SetAttributes(download, FileAttribute::Archive));
@@ -61,12 +44,13 @@ bool fileArchive(const QString& download, const QString& key)
     if (!FileSystem::copyFile(download, *copy, true))
         return false;
     if (!FileSystem::replaceFile(*copy, *archive)) {
-        deleteFile(*copy);
+        // A copy that stays is written over by the next filing of the route.
+        static_cast<void>(FileSystem::forceRemove(*copy));
         return false;
     }
     // The route is in the library; a download that stays is filed again by
     // the next run.
-    deleteFile(download);
+    static_cast<void>(FileSystem::forceRemove(download));
     return true;
 }
 
@@ -145,7 +129,7 @@ struct Naming {
 
     bool save() const
     {
-        return (!scriptsChanged || scripts.saveTo(scriptsFile()))
+        return (!scriptsChanged || scripts.saveTo(ProgramFolder::scriptsIndex()))
             && (added.isEmpty() || index.saveTo(ProgramFolder::indexFile()));
     }
 };
@@ -167,8 +151,7 @@ QStringList baseNamesOf(const QStringList& keys)
 {
     QStringList names;
     for (const QString& key : keys) {
-        const std::optional<QString> infoFolder
-            = WinPath::safeJoin(ProgramFolder::libraryFolder() + QStringLiteral("\\route_info"), key);
+        const std::optional<QString> infoFolder = Library::routeInfo(key);
         names.append(RouteDisplayName::base(infoFolder.value_or(QString()), key));
     }
     return names;
@@ -212,7 +195,7 @@ void showFinish(ImportRun& run, int count)
 QStringList fileRoutes(ImportRun& run, const QStringList& keys)
 {
     const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
-    const std::optional<IniDocument> scripts = IniDocument::fromFile(scriptsFile());
+    const std::optional<IniDocument> scripts = IniDocument::fromFile(ProgramFolder::scriptsIndex());
     if (!index || !scripts) {
         run.fail(QStringLiteral("Could not read the library index."));
         return {};
@@ -227,7 +210,7 @@ QStringList fileRoutes(ImportRun& run, const QStringList& keys)
     QStringList filed;
     QStringList filedNames;
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (fileArchive(RouteKey::zipIn(downloadsFolder(), keys[i]), keys[i])) {
+        if (fileArchive(RouteKey::zipIn(ProgramFolder::downloadsFolder(), keys[i]), keys[i])) {
             RouteReport::filed(run.report(), keys[i]);
             filed.append(keys[i]);
             filedNames.append(baseNames[i]);
@@ -238,7 +221,7 @@ QStringList fileRoutes(ImportRun& run, const QStringList& keys)
     // The routes left out take back what was written for them.
     if (filed.size() < keys.size()) {
         const Naming taken = nameRoutes(*index, *scripts, filed, filedNames);
-        if ((naming.scriptsChanged && !taken.scripts.saveTo(scriptsFile()))
+        if ((naming.scriptsChanged && !taken.scripts.saveTo(ProgramFolder::scriptsIndex()))
             || (!naming.added.isEmpty() && !taken.index.saveTo(ProgramFolder::indexFile())))
             run.fail(QStringLiteral("Could not save the library index."));
     }

@@ -1,8 +1,9 @@
 #include "core/manager/ImportPass.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/Globals.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/WinPath.h"
 #include "core/manager/ChooseRoutePictures.h"
 #include "core/manager/ClassifyZips.h"
 #include "core/manager/DownloadedZips.h"
@@ -65,7 +66,7 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     Globals::RouteReportIni = RouteReport::file();
     prepare(run);
 
-    if (ordinaryFiles(ProgramFolder::file(QStringLiteral("\\downloaded_routes\\*.zip"))).isEmpty()) {
+    if (ordinaryFiles(WinPath::join(ProgramFolder::downloadsFolder(), QStringLiteral("*.zip"))).isEmpty()) {
         outcome.noZip = true;
         run.progress.setCaption(Globals::ZipsSetAside ? QStringLiteral("No new routes added.")
                                                       : QStringLiteral("No new routes found."));

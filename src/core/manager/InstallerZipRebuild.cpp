@@ -1,6 +1,6 @@
 #include "core/manager/InstallerZipRebuild.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
@@ -24,17 +24,17 @@ const QString MarkerName = QStringLiteral("Sorvane_Zipped.txt");
 
 QString scratch()
 {
-    return ProgramFolder::file(QStringLiteral("\\Resources\\ziptemp"));
+    return ProgramFolder::zipTempFolder();
 }
 
 QString trialScratch()
 {
-    return ProgramFolder::file(QStringLiteral("\\Resources\\ziptemp2"));
+    return ProgramFolder::zipTemp2Folder();
 }
 
 QString downloads()
 {
-    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+    return ProgramFolder::downloadsFolder();
 }
 
 // The first entry whose path holds ".exe" anywhere, lower-cased; a Mac's
@@ -64,11 +64,6 @@ ZipReader::ExtractResult extractAll(const QString& archive, const QString& folde
     return reader.extract();
 }
 
-bool deleteFile(const QString& path)
-{
-    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
-}
-
 } // namespace
 
 QString rebuild(const QString& key)
@@ -94,7 +89,7 @@ QString rebuild(const QString& key)
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
     if (extractAll(*renamed, trialScratch()).failed > 0
-        || ordinaryFiles(trialScratch() + QStringLiteral("\\*.*")).isEmpty())
+        || ordinaryFiles(WinPath::join(trialScratch(), QStringLiteral("*.*"))).isEmpty())
         return {};
 
     if (extractAll(*renamed, scratch()).failed > 0)
@@ -103,8 +98,8 @@ QString rebuild(const QString& key)
     // leaves out exactly that file, where an exclusion by name would also drop
     // files of the same name in the folders below.
     if (!FileSystem::copyFile(
-            ProgramFolder::miscInfo() + u'\\' + MarkerName, scratch() + u'\\' + MarkerName, true)
-        || !deleteFile(*renamed))
+            WinPath::join(ProgramFolder::miscInfo(), MarkerName), WinPath::join(scratch(), MarkerName), true)
+        || !FileSystem::forceRemove(*renamed))
         return {};
 
     // A zip of the new name that is there now is a download of the user's
@@ -117,17 +112,18 @@ QString rebuild(const QString& key)
     ZipWriter writer;
     writer.setOutputFile(building);
     writer.newZip();
-    writer.addFiles(scratch() + QStringLiteral("\\*.*"));
+    writer.addFiles(WinPath::join(scratch(), QStringLiteral("*.*")));
     // The download goes only once the new zip is complete and its original is
     // kept; else the new zip goes again and the download stays as it came.
     const bool complete = writer.createZip() && FileSystem::rename(building, built)
-        && FileSystem::copyFile(download,
-            RouteKey::zipIn(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed")), key), true)
-        && deleteFile(download);
+        && FileSystem::copyFile(download, RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key), true)
+        && FileSystem::forceRemove(download);
     if (!complete) {
         for (const QString& file : { building, built }) {
+            // A ".tmp" that stays is passed over by every listing of zips, a
+            // made zip is imported as a route of its own.
             if (FileSystem::exists(file))
-                deleteFile(file);
+                static_cast<void>(FileSystem::forceRemove(file));
         }
         MadeZips::forget(made);
         return {};

@@ -1,9 +1,8 @@
 #include "core/manager/MadeZips.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/SetAttributes.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 
@@ -16,12 +15,12 @@ const QString LineEnd = QStringLiteral("\r\n");
 
 QString listFile()
 {
-    return ProgramFolder::miscInfo() + QStringLiteral("\\madezips.hvl");
+    return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("madezips.hvl"));
 }
 
 QString downloads()
 {
-    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+    return ProgramFolder::downloadsFolder();
 }
 
 // A file of a key's name in a folder, when it is there; keys come from the
@@ -37,7 +36,7 @@ bool deleteWhenPresent(const QString& folder, const QString& name)
     const std::optional<QString> path = existingFile(folder, name);
     if (!path)
         return true;
-    return SetAttributes(*path, FileAttribute::Archive) != 0 && FileSystem::removeFile(*path);
+    return FileSystem::forceRemove(*path);
 }
 
 bool save(const QStringList& keys)
@@ -56,7 +55,7 @@ QString keyFor(const QString& sourceKey)
 
 QString workFolder(const QString& madeKey)
 {
-    return WinPath::join(ProgramFolder::file(QStringLiteral("\\resources\\temp")), madeKey);
+    return WinPath::join(ProgramFolder::tempFolder(), madeKey);
 }
 
 QStringList listed()
@@ -103,10 +102,9 @@ bool deleteKeptCopies()
 {
     bool deleted = true;
     for (const QString& made : listed()) {
-        for (const char* folder : { "\\original_zips\\Installed", "\\original_zips\\Not_Installed" })
-            deleted
-                = deleteWhenPresent(ProgramFolder::file(QLatin1String(folder)), made + QStringLiteral(".zip"))
-                && deleted;
+        for (const QString& folder :
+            { ProgramFolder::installedZipsFolder(), ProgramFolder::notInstalledZipsFolder() })
+            deleted = deleteWhenPresent(folder, made + QStringLiteral(".zip")) && deleted;
     }
     return deleted && save({});
 }

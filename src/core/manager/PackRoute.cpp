@@ -1,6 +1,6 @@
 #include "core/manager/PackRoute.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FolderWalker.h"
@@ -18,8 +18,6 @@ namespace PackRoute {
 
 namespace {
 
-const QString Mask = QStringLiteral("\\*.*");
-
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
@@ -27,7 +25,7 @@ QString systemError()
 
 QString traceFile()
 {
-    return ProgramFolder::miscInfo() + QStringLiteral("\\trains\\packedup.log");
+    return WinPath::join(ProgramFolder::trainsFolder(), QStringLiteral("packedup.log"));
 }
 
 Result failed(ProgressSink& sink, const QString& reason)
@@ -46,11 +44,10 @@ struct Places {
 
 std::optional<Places> placesOf(const Route& route)
 {
-    const QString downloads = ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+    const QString downloads = ProgramFolder::downloadsFolder();
     const auto building = WinPath::safeJoin(downloads, route.key() + QStringLiteral(".tmp"));
     const auto packed = WinPath::safeJoin(downloads, route.key() + QStringLiteral(".zip"));
-    const auto saves
-        = WinPath::safeJoin(ProgramFolder::libraryFolder() + QStringLiteral("\\Saves"), route.key());
+    const auto saves = Library::saves(route.key());
     if (route.folder().isEmpty() || !building || !packed || !saves)
         return std::nullopt;
     return Places { *building, *packed, *saves };
@@ -76,11 +73,12 @@ Result build(const Route& route, const Places& places, ProgressSink& sink, QStri
     PackSkipList skipList;
     if (!LoadPackFileList(skipList, routeFolder, sink))
         return failed(sink, QStringLiteral("Cannot read ") + packFileListPath());
-    BuildPackSkipList(skipList, routeFolder + Mask);
+    const QString mask = WinPath::join(routeFolder, QStringLiteral("*.*"));
+    BuildPackSkipList(skipList, mask);
     ZipWriter writer;
     writer.setOutputFile(places.building);
     writer.newZip();
-    const Added added = AddRouteFilesToZip(skipList, routeFolder + Mask, writer, sink);
+    const Added added = AddRouteFilesToZip(skipList, mask, writer, sink);
     if (added.files == 0)
         return failed(sink,
             QStringLiteral("Nothing to pack: ") + route.lowerName()
@@ -174,7 +172,7 @@ bool removeRoute(const Route& route, const QString& simulatorFolder, ProgressSin
     // A folder that is not there is as good as deleted.
     const auto deleted
         = [](const QString& folder) { return DelTree(folder) == 0 || !FileSystem::exists(folder); };
-    const auto saves = WinPath::safeJoin(simulatorFolder + QStringLiteral("\\Saves"), route.name);
+    const auto saves = WinPath::safeJoin(Simulator::savesFolder(simulatorFolder), route.name);
     const bool savesGone = !saves || deleted(*saves);
     return !route.folder().isEmpty() && deleted(route.folder()) && savesGone;
 }

@@ -1,6 +1,6 @@
 #include "core/manager/PackSkipList.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FolderWalker.h"
 #include "core/common/WinPath.h"
@@ -20,7 +20,7 @@ bool isMarkedToSkip(const QString& name)
 
 QString packFileListPath()
 {
-    return ProgramFolder::miscInfo() + QStringLiteral("\\filelist.hvl");
+    return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("filelist.hvl"));
 }
 
 bool LoadPackFileList(PackSkipList& skipList, const QString& routeFolder, ProgressSink& sink)
@@ -29,6 +29,8 @@ bool LoadPackFileList(PackSkipList& skipList, const QString& routeFolder, Progre
     if (!FileSystem::isFile(list))
         return false;
     for (const QString& line : StockFileList::read(list)) {
+        // A key to compare, never opened: the line stays exactly as read, so
+        // one that starts with "\" names no file.
         skipList.add(routeFolder + u'\\' + line);
         sink.setCaption(QStringLiteral("Skipping ") + line);
     }

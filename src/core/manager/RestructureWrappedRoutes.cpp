@@ -1,9 +1,8 @@
 #include "core/manager/RestructureWrappedRoutes.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
 #include "core/common/ZipRepacker.h"
@@ -54,11 +53,6 @@ QString rootPrefix(const QList<ZipRepacker::Entry>& entries)
             return entry.path.left(tiles + 1);
     }
     return QString();
-}
-
-bool deleteFile(const QString& path)
-{
-    return SetAttributes(path, FileAttribute::Archive) != 0 && FileSystem::removeFile(path);
 }
 
 // The new zip's tree as it would stand on the product's case-blind disk,
@@ -128,7 +122,7 @@ public:
     Rebuild(ImportRun& run, const QString& key)
         : m_run(run)
         , m_key(key)
-        , m_downloads(ProgramFolder::file(QStringLiteral("\\downloaded_routes")))
+        , m_downloads(ProgramFolder::downloadsFolder())
         , m_download(RouteKey::zipIn(m_downloads, key))
         , m_made(MadeZips::keyFor(key))
     {
@@ -174,10 +168,11 @@ public:
         // Scratch left behind is cleared before its next use.
         if (FileSystem::exists(work))
             static_cast<void>(DelTree(work));
-        if (rebuilt && !deleteFile(m_download)) {
-            // Both would be filed: the made zip goes again, and the download
-            // waits for the next run.
-            deleteFile(RouteKey::zipIn(m_downloads, m_made));
+        if (rebuilt && !FileSystem::forceRemove(m_download)) {
+            // Both would be filed: the made zip goes again (one that stays is
+            // imported as a route of its own), and the download waits for
+            // the next run.
+            static_cast<void>(FileSystem::forceRemove(RouteKey::zipIn(m_downloads, m_made)));
             MadeZips::forget(m_made);
             m_run.holdBack(m_key, QStringLiteral("Could not replace ") + m_key + QStringLiteral(".zip."));
             return;
@@ -209,7 +204,7 @@ public:
         tree.planInto(m_repacker);
         if (!m_repacker.write(temporaryZip()) || !FileSystem::replaceFile(temporaryZip(), m_download)) {
             if (FileSystem::exists(temporaryZip()))
-                deleteFile(temporaryZip());
+                static_cast<void>(FileSystem::forceRemove(temporaryZip())); // no listing of zips takes it
             m_run.holdBack(m_key, QStringLiteral("Could not repack ") + m_key + QStringLiteral(".zip."));
         }
     }
@@ -273,7 +268,7 @@ private:
         for (int i = 0; i < entries.size(); ++i) {
             if (staysOut(entries[i].path, true))
                 continue;
-            if (!place(tree, source, i, folder + u'\\' + WinPath::fileName(entries[i].path)))
+            if (!place(tree, source, i, WinPath::join(folder, WinPath::fileName(entries[i].path))))
                 return false;
         }
         return true;
@@ -326,7 +321,7 @@ private:
         if (m_repacker.write(temporaryZip()) && FileSystem::rename(temporaryZip(), rebuilt))
             return true;
         if (FileSystem::exists(temporaryZip()))
-            deleteFile(temporaryZip());
+            static_cast<void>(FileSystem::forceRemove(temporaryZip())); // no listing of zips takes it
         return false;
     }
 

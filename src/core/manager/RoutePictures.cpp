@@ -1,6 +1,6 @@
 #include "core/manager/RoutePictures.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 
@@ -27,18 +27,12 @@ std::optional<QByteArray> toJpeg(const QByteArray& picture)
     return installed()(picture);
 }
 
-std::optional<QString> routePicture(const QString& routeKey)
-{
-    return WinPath::safeJoin(
-        ProgramFolder::libraryFolder(), QStringLiteral("hv") + routeKey + QStringLiteral(".jpg"));
-}
-
 void copyPlaceholder(const QString& routeKey)
 {
     // A route without its picture shows the default one.
-    if (const std::optional<QString> target = routePicture(routeKey))
+    if (const std::optional<QString> target = Library::picture(routeKey))
         static_cast<void>(FileSystem::copyFile(
-            ProgramFolder::settingsFolder() + QStringLiteral("\\svnoimage.jpg"), *target, true));
+            WinPath::join(ProgramFolder::settingsFolder(), QStringLiteral("svnoimage.jpg")), *target, true));
 }
 
 } // namespace RoutePictures

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-// The route picture: "hv" + route key + ".jpg" in the library folder, and the
-// conversion of a route's GIF and BMP pictures to JPEG. Decoding pictures
+// The route picture (Library::picture) and the conversion of a route's GIF
+// and BMP pictures to JPEG. Decoding pictures
 // needs the GUI library, which this layer does not link, so the program
 // installs a converter at start-up.
 namespace RoutePictures {
@@ -18,9 +18,6 @@ using Converter = std::function<std::optional<QByteArray>(const QByteArray& pict
 void setConverter(Converter converter);
 // Nothing when no converter is installed or it cannot read the picture.
 std::optional<QByteArray> toJpeg(const QByteArray& picture);
-
-// The route picture's path; nothing for a key that cannot be a file name.
-std::optional<QString> routePicture(const QString& routeKey);
 
 // Puts the shipped placeholder over the route picture, so that a route the
 // picture phase finds nothing for still shows one, and a route added again

@@ -1,12 +1,13 @@
 #include "core/manager/RouteReport.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
+#include "core/common/WinPath.h"
 
 namespace RouteReport {
 
 QString file()
 {
-    return ProgramFolder::miscInfo() + QStringLiteral("\\routereport.ini");
+    return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("routereport.ini"));
 }
 
 IniDocument fresh()

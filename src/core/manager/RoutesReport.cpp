@@ -1,13 +1,14 @@
 #include "core/manager/RoutesReport.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
 #include "core/common/Shell.h"
 #include "core/common/TextEncoding.h"
+#include "core/common/WinPath.h"
 #include "core/manager/ReportPage.h"
 #include "core/manager/RouteReport.h"
 
@@ -165,9 +166,9 @@ bool show(const QString& version, const Clock& clock)
         QStringLiteral(" SIZE=1>"),
         QStringLiteral("0;URL=routereport.html"),
     };
-    const QString redirect = ProgramFolder::miscInfo() + QStringLiteral("\\routereporttemp.html");
+    const QString redirect = WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("routereporttemp.html"));
     // A page that cannot be written is not opened, and the report stays wanted.
-    if (!FileSystem::writeFile(ProgramFolder::miscInfo() + QStringLiteral("\\routereport.html"),
+    if (!FileSystem::writeFile(WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("routereport.html")),
             ReportPage::reportPage(frame, writes, version))
         || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
         return true;

@@ -1,6 +1,6 @@
 #include "core/manager/SetAsideZip.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/Globals.h"
 #include "core/common/SetAttributes.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 CompareBufferSize = 1 << 20;
 
 struct Destination {
-    const char* folder; // under the program folder
+    QString folder;
     const QString& section;
     const QString& prefix;
 };
@@ -26,10 +26,10 @@ struct Destination {
 Destination destinationOf(SetAsideReason reason)
 {
     if (reason == SetAsideReason::Damaged)
-        return { "\\original_zips\\bad_zip_files", RouteReport::BadZips, RouteReport::Bad };
+        return { ProgramFolder::badZipsFolder(), RouteReport::BadZips, RouteReport::Bad };
     if (reason == SetAsideReason::PatchOrOther)
-        return { "\\original_zips\\Not_Installed", RouteReport::PatchOrOther, RouteReport::Misc };
-    return { "\\original_zips\\Not_Installed", RouteReport::ManualInstall, RouteReport::Exe };
+        return { ProgramFolder::notInstalledZipsFolder(), RouteReport::PatchOrOther, RouteReport::Misc };
+    return { ProgramFolder::notInstalledZipsFolder(), RouteReport::ManualInstall, RouteReport::Exe };
 }
 
 void recordSetAside(ImportRun& run, const QString& key, const Destination& destination)
@@ -37,11 +37,6 @@ void recordSetAside(ImportRun& run, const QString& key, const Destination& desti
     run.badFiles.append(key);
     Globals::ZipsSetAside = true;
     RouteReport::setAside(run.report(), destination.section, destination.prefix, key);
-}
-
-QString downloadsFolder()
-{
-    return ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
 }
 
 bool sameBytes(const QString& nativeA, const QString& nativeB)
@@ -107,15 +102,14 @@ std::optional<QString> moveInto(
 void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason)
 {
     const Destination destination = destinationOf(reason);
-    if (!SetAside::moveInto(RouteKey::zipIn(downloadsFolder(), key),
-            ProgramFolder::file(QLatin1String(destination.folder)), key, QStringLiteral(".zip"))) {
+    if (!SetAside::moveInto(RouteKey::zipIn(ProgramFolder::downloadsFolder(), key), destination.folder, key,
+            QStringLiteral(".zip"))) {
         run.holdBack(key, QStringLiteral("Could not set aside ") + key + QStringLiteral(".zip."));
         return;
     }
-    const QString kept
-        = RouteKey::zipIn(ProgramFolder::file(QStringLiteral("\\original_zips\\Installed")), key);
+    const QString kept = RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key);
     if (FileSystem::isFile(kept)) {
-        if (SetAttributes(kept, FileAttribute::Archive) == 0 || !FileSystem::removeFile(kept))
+        if (!FileSystem::forceRemove(kept))
             run.fail(QStringLiteral("Could not delete the kept copy of ") + key + QStringLiteral(".zip."));
     }
     recordSetAside(run, key, destination);
@@ -124,10 +118,11 @@ void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason)
 void RefuseDownload(ImportRun& run, const QString& fileName)
 {
     const Destination destination = destinationOf(SetAsideReason::Damaged);
-    const QString folder = ProgramFolder::file(QLatin1String(destination.folder));
+    const QString& folder = destination.folder;
     // The name may hold a "\", which every Windows path string splits into
     // two names, so the download is moved by its native path.
-    const QByteArray source = QFile::encodeName(WinPath::toNative(downloadsFolder()) + u'/' + fileName);
+    const QByteArray source
+        = QFile::encodeName(WinPath::toNative(ProgramFolder::downloadsFolder()) + u'/' + fileName);
     const std::optional<Place> place = placeFor(QFile::decodeName(source), folder,
         RouteKey::plainStandIn(RouteKey::ofFileName(fileName)), QStringLiteral(".zip"));
     const QByteArray target

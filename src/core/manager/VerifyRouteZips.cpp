@@ -1,6 +1,6 @@
 #include "core/manager/VerifyRouteZips.h"
 
-#include "core/app/ProgramFolder.h"
+#include "core/app/Layout.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
 #include "core/manager/RouteEntries.h"
@@ -47,7 +47,7 @@ std::optional<QString> firstTrackFile(const ZipReader& reader)
 void VerifyRouteZips(ImportRun& run)
 {
     run.routeZips.clear();
-    const QString downloads = ProgramFolder::file(QStringLiteral("\\downloaded_routes"));
+    const QString downloads = ProgramFolder::downloadsFolder();
     ZipReader reader;
     reader.onFailure = [&run] { run.zipErrorFlag = true; };
 

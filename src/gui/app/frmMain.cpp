@@ -1,13 +1,12 @@
 #include "gui/app/frmMain.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadGate.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/RouteList.h"
 #include "core/app/Settings.h"
 #include "core/app/StartupSequence.h"
-#include "core/common/FileExists.h"
 #include "core/common/Globals.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
@@ -505,8 +504,7 @@ void frmMain::ResetButtonImages()
 
 void frmMain::btnManage_Click()
 {
-    const QString loadSlotMarker = Globals::TrainSimPath + QStringLiteral("\\ROUTES\\Sorvn-route\\Shapes");
-    if (m_trainExeFound && !FileExists(loadSlotMarker)) {
+    if (m_trainExeFound && !LoadSlot::isSetUp(Globals::TrainSimPath)) {
         offerWelcome();
         return;
     }

@@ -1,7 +1,7 @@
 #include "gui/app/frmNoAct.h"
 
+#include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/app/ProgramFolder.h"
 #include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "gui/app/WindowControls.h"

@@ -228,7 +228,7 @@ void frmOptions::CreateDesktopShortcut()
 {
     const QString programs = Shell::GetSpecialFolder(Shell::CSIDL_PROGRAMS);
     const QString desktop = Shell::GetSpecialFolder(Shell::CSIDL_DESKTOPDIRECTORY);
-    Shell::CopyFileToFolder(programs + QLatin1String(ShortcutMaster), desktop);
+    Shell::CopyFileToFolder(WinPath::join(programs, QLatin1String(ShortcutMaster)), desktop);
 }
 
 void frmOptions::DeleteDesktopShortcut()

@@ -21,7 +21,7 @@ public:
     // The desktop link the shortcut option puts on and takes off the desktop;
     // the program's set-up leaves its master copy in the Programs folder.
     static constexpr char ShortcutName[] = "Downloaded MSTS routes.desktop";
-    static constexpr char ShortcutMaster[] = "\\Olvantis\\Sorvane\\Downloaded MSTS routes.desktop";
+    static constexpr char ShortcutMaster[] = "Olvantis\\Sorvane\\Downloaded MSTS routes.desktop";
 
     frmOptions();
 

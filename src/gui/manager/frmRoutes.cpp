@@ -1,8 +1,8 @@
 #include "gui/manager/frmRoutes.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
-#include "core/app/ProgramFolder.h"
 #include "core/app/Settings.h"
 #include "core/checkup/CheckupReport.h"
 #include "core/common/Globals.h"
@@ -218,7 +218,7 @@ void frmRoutes::btnClean_Click()
 void frmRoutes::btnPack_Click()
 {
     taskPrologue();
-    const QString routesFolder = WinPath::join(txtTSPath->text(), QStringLiteral("Routes"));
+    const QString routesFolder = Simulator::routesFolder(txtTSPath->text());
     const QString choice = FolderPicker::choose(
         WinPath::toNative(routesFolder), QStringLiteral("Please select the route you'd like to pack."));
     const PackRouteChoice::Judgement judgement = PackRouteChoice::judge(routesFolder, choice);
@@ -260,7 +260,7 @@ void frmRoutes::ShowCheckupReport()
 
 void frmRoutes::btnZips_Click()
 {
-    Shell::OpenDocument(ProgramFolder::file(QStringLiteral("\\original_zips\\")));
+    Shell::OpenDocument(ProgramFolder::originalZipsFolder());
 }
 
 void frmRoutes::btnHelp_Click()

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Where everything the program works with lies: the program folder's own
+// tree, the library items of a route key, the simulator's folders the program
+// uses and the load slot. Passes and windows ask here and never compose these
+// paths themselves. Paths are composed with WinPath::join; a route key, which
+// comes from outside, only ever through WinPath::safeJoin, so that an item of
+// a key that cannot name a file there is nothing.
+
+// The folder the program runs from. Every path of the program's own is this
+// folder followed by a fixed tail beginning with "\".
+namespace ProgramFolder {
+
+// Set once at start-up (the executable's folder); tests set their fixture's.
+void set(const QString& folder);
+QString path();
+
+// path() + tail; the tail starts with "\".
+QString file(const QString& tail);
+
+// The folders the activation creates, as tails, parents first.
+const QStringList& tree();
+
+// resources\Do_Not_Delete!: the settings, the library index, the undo lists.
+QString settingsFolder();
+QString settingsFile(); // hvsv.ini
+QString indexFile(); // routes.ini, the library index
+QString scriptsIndex(); // scripts.ini, the custom script of each route key
+// resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
+QString miscInfo();
+// misc_info\trains: the Checkup's working files and the pack trace.
+QString trainsFolder();
+QString customScriptsFolder(); // misc_info\custom_scripts
+QString customPreviewsFolder(); // misc_info\custom_previews
+QString envDefaultsFolder(); // misc_info\env_defaults\EnvFiles
+// The shipped activities of a route of the given kind (see Library), in
+// misc_info\default_activities.
+std::optional<QString> defaultActivityFolder(const QString& kind, const QString& key);
+QString helpFile(); // resources\files\help.hlp
+
+// Where the user puts route zips for Add Routes, and where Pack Route leaves
+// its zips for it.
+QString downloadsFolder();
+// original_zips and its three folders: Installed keeps a copy of every
+// download the import took in (a rebuild of the library re-imports them),
+// Not_Installed and bad_zip_files take the downloads it set aside.
+QString originalZipsFolder();
+QString installedZipsFolder();
+QString notInstalledZipsFolder();
+QString badZipsFolder();
+// resources\temp, ziptemp and ziptemp2: scratch folders of Add Routes.
+QString tempFolder();
+QString zipTempFolder();
+QString zipTemp2Folder();
+
+} // namespace ProgramFolder
+
+// The route library, "\routes" in the program folder, and the items that
+// belong to one route key.
+namespace Library {
+
+QString folder();
+
+// The four kinds of activity file a route keeps, each in a folder of its own
+// below routes\activities and in the load slot's folder of the same name.
+inline const QString Activities = QStringLiteral("activities");
+inline const QString Paths = QStringLiteral("paths");
+inline const QString Services = QStringLiteral("services");
+inline const QString Traffic = QStringLiteral("traffic");
+
+std::optional<QString> archive(const QString& key); // K.svz
+std::optional<QString> picture(const QString& key); // hvK.jpg
+std::optional<QString> saves(const QString& key); // Saves\K
+std::optional<QString> terrainCache(const QString& key); // terrain_cache\K.svc
+std::optional<QString> activityFolder(const QString& kind, const QString& key); // activities\<kind>\K
+std::optional<QString> consists(const QString& key); // consists\K
+std::optional<QString> custom(const QString& key); // custom\K
+std::optional<QString> routeInfo(const QString& key); // route_info\K
+std::optional<QString> routePictures(const QString& key); // route_pics\K
+
+struct Item {
+    QString path;
+    bool isFolder = false;
+};
+
+// The twelve items that belong to a route, in the order a removal deletes
+// them; none for a key that cannot name a file in the library.
+QList<Item> items(const QString& key);
+
+} // namespace Library
+
+// The simulator's folders the program reads, fills and changes, below the
+// simulator folder it is given.
+namespace Simulator {
+
+QString routesFolder(const QString& simulatorFolder); // Routes
+QString routeFolder(const QString& simulatorFolder, const QString& route); // Routes\<route>
+QString templateFolder(const QString& simulatorFolder); // TEMPLATE
+QString globalFolder(const QString& simulatorFolder); // Global
+QString savesFolder(const QString& simulatorFolder); // Saves
+QString extrasFolder(const QString& simulatorFolder); // Sorvane_Extras
+QString trainSetFolder(const QString& simulatorFolder); // Trains\TrainSet
+QString consistsFolder(const QString& simulatorFolder); // Trains\Consists
+// Consists naming rolling stock that is missing wait here until it is there.
+QString setAsideConsistsFolder(const QString& simulatorFolder);
+
+} // namespace Simulator
+
+// The one simulator route folder the program installs routes into, and the
+// simulator's saved-games folder that belongs to it.
+namespace LoadSlot {
+
+inline const QString Name = QStringLiteral("Sorvn-route");
+
+QString folder(const QString& simulatorFolder); // Routes\Sorvn-route
+QString savesFolder(const QString& simulatorFolder); // Saves\Sorvn-route
+// Where the slot's saves folder is set aside while a route is handed back,
+// its games being in the library already.
+QString returnedSavesFolder(const QString& simulatorFolder);
+
+// The set-up has built the slot: its Shapes folder is there.
+bool isSetUp(const QString& simulatorFolder);
+
+} // namespace LoadSlot

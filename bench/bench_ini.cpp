@@ -12,8 +12,8 @@
 #include "core/app/Layout.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/SimulatorFixture.h"
@@ -66,7 +66,7 @@ struct Installation {
 
     explicit Installation(qint64 lineBytes)
     {
-        Globals::reset();
+        ProgramState::reset();
         ProgramFolder::set(program.path());
         Registry::setStoreFile(program.path() + QStringLiteral("/registry.ini"));
         temp.createFile(QStringLiteral("program/routes/Alpine.svz"), "zip");

@@ -18,14 +18,15 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 #include "core/common/WinPath.h"
 #include "core/manager/FileRoutes.h"
 #include "core/manager/RouteReport.h"
 #include "gui/app/frmMain.h"
 #include "gui/toolkit/Forms.h"
+#include "support/FlashTarget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,7 +159,7 @@ public:
     {
         Times times;
         enter();
-        Globals::reset();
+        ProgramState::reset();
         auto* main = Forms::load<frmMain>();
         for (QTimer* timer : main->findChildren<QTimer*>())
             timer->stop();
@@ -186,7 +187,7 @@ public:
         main->TimerChecker_Timer();
         timer.start();
         for (int tick = 0; tick < QuietTicks; ++tick) {
-            Globals::FlashTarget.clear();
+            flashTarget().clear();
             main->TimerChecker_Timer();
         }
         times.quietTick = millisecondsSince(timer) / QuietTicks;
@@ -195,7 +196,7 @@ public:
         for (int tick = 0; tick < ChangedTicks; ++tick) {
             main->ListRoutes_MouseMove(rowCentre(tick % 2));
             QThread::msleep(20);
-            Globals::FlashTarget.clear();
+            flashTarget().clear();
             timer.start();
             main->TimerChecker_Timer();
             changed += millisecondsSince(timer);
@@ -210,7 +211,7 @@ public:
         ImportRun run(sink);
         for (int j = 0; j < FiledRoutes; ++j)
             run.finalKeys.append(keyOf("New", j));
-        Globals::RouteReportIni = RouteReport::file();
+        ProgramState::current().RouteReportIni = RouteReport::file();
         ::sync();
         timer.start();
         const int filed = FileRoutes(run);

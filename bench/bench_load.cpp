@@ -16,8 +16,8 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
@@ -40,14 +40,14 @@ const QString OtherKey = QStringLiteral("OtherRoute");
 // The slot as the first-run set-up leaves it, with nothing loaded; not timed.
 bool freshSlot(SilentSink& sink)
 {
-    Globals::CleanDone = false;
+    ProgramState::current().CleanDone = false;
     return CleanPass::run(sink, {}) == CleanPass::Outcome::Finished;
 }
 
 double loadSeconds(SilentSink& sink, const QString& key)
 {
     WinPath::clearCache();
-    Globals::LoadZip = key;
+    ProgramState::current().LoadZip = key;
     QElapsedTimer timer;
     timer.start();
     const LoadPass::Result result = LoadPass::run(sink, {});

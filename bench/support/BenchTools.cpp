@@ -2,8 +2,8 @@
 
 #include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 
 #include <QDir>
@@ -126,7 +126,7 @@ InstalledProgram::InstalledProgram(const QString& programFolder, const QString& 
 {
     ProgramFolder::set(programFolder);
     Registry::setStoreFile(programFolder + QStringLiteral("/registry.ini"));
-    Globals::reset();
+    ProgramState::reset();
     ProgramFolderTree::createFolders();
     WriteINI(
         QStringLiteral("TrainSim"), QStringLiteral("Path"), simulatorPath, ProgramFolder::settingsFile());

@@ -3,9 +3,10 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/app/StartupSequence.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 #include "core/common/WinPath.h"
+#include "support/FlashTarget.h"
 
 #include <QFile>
 
@@ -54,17 +55,17 @@ TEST_F(SimulatorFolderTest, SettingsWinThenRegistryThenDefault)
         if (c.settings)
             putProgramFile("resources/Do_Not_Delete!/hvsv.ini", *c.settings);
         addArchive("Alpine_v2"); // so that only a missing simulator makes "options" blink
-        Globals::reset();
+        ProgramState::reset();
 
         const StartupOutcome outcome = StartupSequence::run({ LibraryIndex::NoRouteLoaded });
 
-        EXPECT_EQ(Globals::TrainSimPath, c.folder);
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.folder);
         EXPECT_EQ(outcome.trainExeFound, c.found);
         const QByteArray trainSim = "[TrainSim]\r\nPath=" + c.folder.toUtf8()
             + (c.found ? "\r\nTrain.exe=Yes\r\n" : "\r\nTrain.exe=No\r\n");
         const QByteArray before = c.settings.value_or("");
         EXPECT_EQ(settingsBytes(), before.startsWith("[TrainSim]") ? trainSim : before + trainSim);
-        EXPECT_EQ(Globals::FlashTarget, c.found ? "down" : "options");
+        EXPECT_EQ(flashTarget(), c.found ? "down" : "options");
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include "core/app/LibraryIndex.h"
 #include "core/app/StartupSequence.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
+#include "support/FlashTarget.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,7 @@ TEST_F(StartupSequenceTest, ShowsTheLoadedRouteForEveryStateOfTheIndex)
         if (c.indexBefore)
             putIndex(*c.indexBefore);
         WinPath::clearCache();
-        Globals::reset();
+        ProgramState::reset();
 
         const StartupOutcome outcome = StartupSequence::run({ c.caption });
 
@@ -100,7 +101,7 @@ TEST_F(StartupSequenceTest, ShowsTheLoadedRouteForEveryStateOfTheIndex)
             = c.pendingPicture ? programOnDisk(*c.pendingPicture) : QString();
         EXPECT_EQ(outcome.pendingPicture ? onDisk(*outcome.pendingPicture) : QString(), pending.value_or(""));
         EXPECT_EQ(outcome.pendingPicture.has_value(), c.pendingPicture.has_value());
-        EXPECT_EQ(Globals::FlashTarget, c.flash);
+        EXPECT_EQ(flashTarget(), c.flash);
         EXPECT_TRUE(outcome.trainExeFound);
 
         // Every step tests before it creates or overwrites: a second run
@@ -127,7 +128,7 @@ TEST_F(StartupSequenceTest, ALibraryThatCannotBeListedKeepsItsIndex)
 
 TEST_F(StartupSequenceTest, FirstStartOnTheShippedTree)
 {
-    Globals::ZipsSetAside = true;
+    ProgramState::current().ZipsSetAside = true;
     const StartupOutcome outcome = StartupSequence::run({ LibraryIndex::NoRouteLoaded });
 
     const char* folders[] = {
@@ -160,9 +161,9 @@ TEST_F(StartupSequenceTest, FirstStartOnTheShippedTree)
         QByteArray("[TrainSim]\r\n"
                    "Path=C:\\Program Files\\Microsoft Games\\Train Simulator\r\n"
                    "Train.exe=Yes\r\n"));
-    EXPECT_EQ(Globals::TrainSimPath, m_simulator.path());
-    EXPECT_FALSE(Globals::ZipsSetAside);
-    EXPECT_EQ(Globals::FlashTarget, "manage");
+    EXPECT_EQ(ProgramState::current().TrainSimPath, m_simulator.path());
+    EXPECT_FALSE(ProgramState::current().ZipsSetAside);
+    EXPECT_EQ(flashTarget(), "manage");
     EXPECT_EQ(outcome.routeName, std::nullopt);
     EXPECT_EQ(outcome.loadedText, QString());
     EXPECT_TRUE(outcome.welcomeWanted);
@@ -190,8 +191,8 @@ TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundSimulatorWithoutItsLoadSlot)
         QFile trainExe(m_simulator.nativePath("train.exe"));
         c.trainExe ? (void)trainExe.open(QIODevice::WriteOnly) : (void)trainExe.remove();
         WinPath::clearCache();
-        Globals::reset();
-        Globals::WelcomeDone = c.welcomeDone;
+        ProgramState::reset();
+        ProgramState::current().WelcomeDone = c.welcomeDone;
 
         const StartupOutcome outcome = StartupSequence::run({ LibraryIndex::NoRouteLoaded });
 

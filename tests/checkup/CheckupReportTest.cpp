@@ -1,7 +1,7 @@
 #include "CheckupTest.h"
 
 #include "core/checkup/CheckupReport.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 
 #include <QFile>
@@ -41,16 +41,17 @@ protected:
 TEST_F(CheckupReportTest, ResultsWithoutProblemsGiveEveryNoneLineAndTheRedirectPage)
 {
     putProgramFile(Results, resultsWith({}, {}, "SRVACT:Usa1][X.srv MISSING: \"Never shown\"=\r\n"));
-    Globals::ViewReportWanted = Globals::AnalysisRequested = Globals::CheckupReportPending = true;
+    ProgramState::current().ViewReportWanted = ProgramState::current().AnalysisRequested
+        = ProgramState::current().CheckupReportPending = true;
 
     EXPECT_EQ(show(), Outcome::Written);
 
     EXPECT_EQ(page(), golden("report-empty.html"));
     EXPECT_EQ(programBytes(RedirectPage), golden("temp.html"));
     EXPECT_EQ(m_opened, QStringList { programFile(RedirectPage) });
-    EXPECT_FALSE(Globals::ViewReportWanted);
-    EXPECT_FALSE(Globals::AnalysisRequested);
-    EXPECT_TRUE(Globals::CheckupReportPending) << "only the Checkup button clears it";
+    EXPECT_FALSE(ProgramState::current().ViewReportWanted);
+    EXPECT_FALSE(ProgramState::current().AnalysisRequested);
+    EXPECT_TRUE(ProgramState::current().CheckupReportPending) << "only the Checkup button clears it";
 }
 
 TEST_F(CheckupReportTest, RewriteWithoutViewingReplacesAReadOnlyPageAndOpensNothing)
@@ -58,25 +59,25 @@ TEST_F(CheckupReportTest, RewriteWithoutViewingReplacesAReadOnlyPageAndOpensNoth
     putProgramFile(Results, resultsWith());
     putProgramFile(ReportPage, "old");
     ASSERT_TRUE(QFile::setPermissions(programFile(ReportPage), QFile::ReadOwner));
-    Globals::AnalysisRequested = true;
+    ProgramState::current().AnalysisRequested = true;
 
     EXPECT_EQ(show(), Outcome::Written);
 
     EXPECT_EQ(page(), golden("report-empty.html"));
     EXPECT_TRUE(m_opened.isEmpty());
-    EXPECT_TRUE(Globals::AnalysisRequested);
+    EXPECT_TRUE(ProgramState::current().AnalysisRequested);
 }
 
 TEST_F(CheckupReportTest, NoResultsFileWritesNothing)
 {
     putProgramFile(ReportPage, "earlier");
-    Globals::ViewReportWanted = true;
+    ProgramState::current().ViewReportWanted = true;
 
     EXPECT_EQ(show(), Outcome::NoResults);
 
     EXPECT_EQ(page(), "earlier");
     EXPECT_TRUE(m_opened.isEmpty());
-    EXPECT_TRUE(Globals::ViewReportWanted);
+    EXPECT_TRUE(ProgramState::current().ViewReportWanted);
 }
 
 // The route shows once above a run of its entries, separately for activities

@@ -1,7 +1,7 @@
 #include "CheckupTest.h"
 
 #include "core/checkup/CheckupReport.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 
 #include <QFile>
@@ -102,7 +102,7 @@ TEST_F(CheckupScenarioTest, ResultsConsistsAndReportAsExpected)
         opened.append(target);
         return true;
     });
-    Globals::ViewReportWanted = Globals::AnalysisRequested = true;
+    ProgramState::current().ViewReportWanted = ProgramState::current().AnalysisRequested = true;
     EXPECT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2"),
                   [] {
                       return QDateTime({ 2024, 3, 5 }, { 14, 7, 9 });

@@ -3,8 +3,8 @@
 #include "core/app/ProgramFolderTree.h"
 #include "core/app/RouteList.h"
 #include "core/common/FileSystemFaults.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
 #include "core/manager/AddRoutesPrePass.h"
@@ -508,16 +508,18 @@ protected:
             SCOPED_TRACE(item.left(40).toStdString());
             const RouteList::Highlight highlighted = RouteList::highlight(item, QString());
             RouteList::choose(highlighted.highlightedName, highlighted.currentZip);
-            Globals::LoadZip = ReadINI(
+            ProgramState::current().LoadZip = ReadINI(
                 LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, ProgramFolder::indexFile());
-            EXPECT_EQ(Globals::LoadZip, highlighted.currentZip);
+            EXPECT_EQ(ProgramState::current().LoadZip, highlighted.currentZip);
             const LoadPass::Result loaded = LoadPass::run(bar, {});
             EXPECT_TRUE(loaded.outcome == LoadPass::Outcome::Finished
                 || loaded.outcome == LoadPass::Outcome::FinishedIncomplete)
                 << loaded.reason.toStdString();
             QString name = highlighted.highlightedName;
             name.remove(QRegularExpression(QStringLiteral(" \\(\\d+\\)$")));
-            EXPECT_EQ(RouteDisplayName::base(LoadSlot::folder(m_simulator.path()), Globals::LoadZip), name);
+            EXPECT_EQ(
+                RouteDisplayName::base(LoadSlot::folder(m_simulator.path()), ProgramState::current().LoadZip),
+                name);
         }
     }
 
@@ -553,7 +555,7 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     ImportPass::Outcome outcome;
     if (o.run == Run::CleanRebuild) {
         ASSERT_TRUE(RouteReport::fresh().saveTo(RouteReport::file()));
-        Globals::RebuildRunning = true;
+        ProgramState::current().RebuildRunning = true;
         ImportRun run(bar);
         outcome = ImportPass::run(run);
     } else {
@@ -571,8 +573,8 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
         o.filed == 0
             ? QStringLiteral("No new routes added.")
             : QStringLiteral("Finished adding %1 new route%2.").arg(o.filed).arg(o.filed == 1 ? "" : "s"));
-    EXPECT_EQ(
-        Globals::ZipsSetAside, QString::fromUtf8(o.report).contains(QRegularExpression("EXE:|MSC:|BAD:")));
+    EXPECT_EQ(ProgramState::current().ZipsSetAside,
+        QString::fromUtf8(o.report).contains(QRegularExpression("EXE:|MSC:|BAD:")));
     EXPECT_EQ(filesAfter(), QString::fromUtf8(o.files));
     const auto text
         = [](const std::optional<QByteArray>& bytes) { return QString::fromUtf8(bytes.value_or("")); };

@@ -1,7 +1,7 @@
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/MadeZips.h"
 #include "support/BarRecorder.h"
@@ -83,8 +83,8 @@ TEST_F(AddRoutesPrePassTest, DownloadWrappingAnInstallerIsRebuiltAsAPlainRouteZi
     EXPECT_EQ(MadeZips::listed(), QStringList { "Sorvn-Valley" });
     EXPECT_EQ(m_sink.captions, QStringList { "Checking Valley.zip for non-standard files..." });
     EXPECT_EQ(report(), EmptyRecord);
-    EXPECT_EQ(Globals::RouteReportIni, ProgramFolder::miscInfo() + "\\routereport.ini");
-    EXPECT_FALSE(Globals::ZipsSetAside);
+    EXPECT_EQ(ProgramState::current().RouteReportIni, ProgramFolder::miscInfo() + "\\routereport.ini");
+    EXPECT_FALSE(ProgramState::current().ZipsSetAside);
 }
 
 TEST_F(AddRoutesPrePassTest, RebuiltZipCarriesTheShippedMarker)
@@ -121,7 +121,7 @@ TEST_F(AddRoutesPrePassTest, DownloadsWithoutAUsableInstallerStayUntouched)
     putProgramFile("Resources/setup.exe", "bait beside the scratch folder");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        Globals::reset();
+        ProgramState::reset();
         download("Route.zip", c.zip);
 
         AddRoutesPrePass::run(m_sink);
@@ -157,7 +157,7 @@ TEST_F(AddRoutesPrePassTest, ListedDownloadsAreSetAsideBeforeTheScan)
     EXPECT_EQ(report(),
         "[Added routes]\r\n=\r\n[Manual install]\r\n=\r\n[Patch or other]\r\n=\r\nMSC:Patch1.zip=\r\n"
         "MSC:TOOLS.ZIP=\r\n[Bad zips]\r\n=\r\n[All installed]\r\n=\r\n");
-    EXPECT_TRUE(Globals::ZipsSetAside);
+    EXPECT_TRUE(ProgramState::current().ZipsSetAside);
     EXPECT_EQ(MadeZips::listed(), QStringList {});
     EXPECT_EQ(m_sink.values, (QList<int> { 10, 20 }));
     EXPECT_EQ(m_sink.captions, QStringList { "Checking Route.zip for non-standard files..." });

@@ -1,7 +1,7 @@
 #include "ImportPhaseTest.h"
 
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/ClassifyZips.h"
 #include "core/manager/DownloadedZips.h"
 #include "support/ZipBuilder.h"
@@ -104,7 +104,7 @@ TEST_P(ClassifyZipsTest, FilesEachDownloadByWhatItHolds)
         EXPECT_EQ(programBytes("original_zips/Installed/" + c.keptName), c.zip);
         EXPECT_EQ(m_run.routeZips, QStringList { c.key });
         EXPECT_TRUE(m_run.badFiles.isEmpty());
-        EXPECT_FALSE(Globals::ZipsSetAside);
+        EXPECT_FALSE(ProgramState::current().ZipsSetAside);
         EXPECT_EQ(m_sink.captions, QStringList { "Verifying file integrity of " + c.key + ".zip" });
     } else {
         EXPECT_EQ(namesIn("downloaded_routes"), QStringList());
@@ -112,7 +112,7 @@ TEST_P(ClassifyZipsTest, FilesEachDownloadByWhatItHolds)
         EXPECT_EQ(namesIn(c.folder), QStringList { c.keptName });
         EXPECT_TRUE(m_run.routeZips.isEmpty());
         EXPECT_EQ(m_run.badFiles, QStringList { c.key });
-        EXPECT_TRUE(Globals::ZipsSetAside);
+        EXPECT_TRUE(ProgramState::current().ZipsSetAside);
     }
 }
 
@@ -156,8 +156,8 @@ TEST_F(ClassifyRunTest, KeysAreSettledBeforeTheDownloadsAreTakenUp)
 // theirs.
 TEST_F(ClassifyRunTest, SetAsideZipLeavesTheAddedRoutesOfTheLastRun)
 {
-    WriteINI("Added routes", "ADD:a.zip", "", Globals::RouteReportIni);
-    WriteINI("Added routes", "ADD:b.zip", "", Globals::RouteReportIni);
+    WriteINI("Added routes", "ADD:a.zip", "", ProgramState::current().RouteReportIni);
+    WriteINI("Added routes", "ADD:b.zip", "", ProgramState::current().RouteReportIni);
     putDownload("a.zip", damaged());
     putDownload("b.zip", plainRoute());
     putDownload("c.zip", ZipBuilder().file("x.zip", "1").file("y.zip", "2").build());

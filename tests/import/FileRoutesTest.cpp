@@ -1,8 +1,8 @@
 #include "ImportPhaseTest.h"
 #include "support/BarRecorder.h"
 
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/FileRoutes.h"
 #include "core/manager/RouteDisplayName.h"
 #include "core/manager/RouteReport.h"

@@ -1,7 +1,7 @@
 #include "core/manager/ImportPass.h"
 #include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteReport.h"
 #include "support/BarRecorder.h"
@@ -61,9 +61,9 @@ TEST_F(ImportPassTest, NoZipToImportEndsAtOnceInRed)
     QDir().mkpath(programFile("downloaded_routes/folder.zip"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        Globals::reset();
-        Globals::ZipsSetAside = c.setAside;
-        Globals::RebuildRunning = c.rebuild;
+        ProgramState::reset();
+        ProgramState::current().ZipsSetAside = c.setAside;
+        ProgramState::current().RebuildRunning = c.rebuild;
         MadeZips::note("Sorvn-Left");
         m_sink = BarRecorder();
         m_animation.clear();
@@ -78,12 +78,12 @@ TEST_F(ImportPassTest, NoZipToImportEndsAtOnceInRed)
         EXPECT_EQ(m_animation, QList<bool> { false }) << "no phase ran";
         EXPECT_EQ(entriesIn("downloaded_routes"), (QStringList { "folder.zip", "notes.txt" }));
         EXPECT_EQ(entriesIn("original_zips/Installed"), QStringList {});
-        EXPECT_EQ(Globals::RouteReportIni, RouteReport::file());
+        EXPECT_EQ(ProgramState::current().RouteReportIni, RouteReport::file());
         EXPECT_EQ(MadeZips::listed(), QStringList {});
         EXPECT_EQ(outcome.rebuildHandBack, c.rebuild);
-        EXPECT_FALSE(Globals::RebuildRunning);
-        EXPECT_EQ(Globals::RebuildFinished, c.rebuild);
-        EXPECT_EQ(Globals::ZipsSetAside, c.setAside);
+        EXPECT_FALSE(ProgramState::current().RebuildRunning);
+        EXPECT_EQ(ProgramState::current().RebuildFinished, c.rebuild);
+        EXPECT_EQ(ProgramState::current().ZipsSetAside, c.setAside);
     }
 }
 

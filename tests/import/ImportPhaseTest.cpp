@@ -1,7 +1,7 @@
 #include "ImportPhaseTest.h"
 
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/RouteReport.h"
 #include "support/ZipBuilder.h"
 #include "support/ZipContents.h"
@@ -11,8 +11,8 @@
 ImportPhaseTest::ImportPhaseTest()
 {
     ProgramFolderTree::createFolders();
-    Globals::RouteReportIni = RouteReport::file();
-    EXPECT_TRUE(RouteReport::fresh().saveTo(Globals::RouteReportIni));
+    ProgramState::current().RouteReportIni = RouteReport::file();
+    EXPECT_TRUE(RouteReport::fresh().saveTo(ProgramState::current().RouteReportIni));
 }
 
 void ImportPhaseTest::putDownload(const QString& name, const QByteArray& bytes) const

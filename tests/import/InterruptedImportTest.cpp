@@ -1,6 +1,6 @@
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystemFaults.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
@@ -83,7 +83,7 @@ protected:
     // What a new process knows of the disk: nothing.
     static void newProcess()
     {
-        Globals::reset();
+        ProgramState::reset();
         WinPath::clearCache();
     }
 

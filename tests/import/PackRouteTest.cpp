@@ -2,8 +2,8 @@
 
 #include "core/app/Layout.h"
 #include "core/common/FileSystemFaults.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
 #include "core/manager/AddRoutesPrePass.h"
@@ -71,7 +71,7 @@ protected:
     PackRouteTest()
     {
         putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
-        Globals::TrainSimPath = m_simulator.path();
+        ProgramState::current().TrainSimPath = m_simulator.path();
     }
 
     QString routes() const { return m_simulator.path() + QStringLiteral("\\Routes"); }
@@ -270,7 +270,7 @@ TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
                   ProgramFolder::indexFile()),
         "Alpine Pass");
     ASSERT_EQ(CleanPass::run(m_sink, {}), CleanPass::Outcome::Finished);
-    Globals::LoadZip = QStringLiteral("SVPacked-alpine pass");
+    ProgramState::current().LoadZip = QStringLiteral("SVPacked-alpine pass");
     ASSERT_EQ(LoadPass::run(m_sink, {}).outcome, LoadPass::Outcome::Finished);
 
     EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),

@@ -1,6 +1,6 @@
 #include "ImportPhaseTest.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/MadeZips.h"
 #include "core/manager/RestructureWrappedRoutes.h"
 #include "support/ZipBuilder.h"
@@ -189,7 +189,7 @@ TEST_P(FailedRebuildTest, DownloadIsFiledAsDamaged)
     EXPECT_EQ(reportBytes(), reportWith({ { "Bad zips", "BAD:wrapped.zip" } }));
     EXPECT_EQ(m_run.badFiles, QStringList { "wrapped" });
     EXPECT_EQ(m_run.routeZips, QStringList { "wrapped" });
-    EXPECT_TRUE(Globals::ZipsSetAside);
+    EXPECT_TRUE(ProgramState::current().ZipsSetAside);
     EXPECT_EQ(MadeZips::listed(), QStringList {});
     expectNoScratch();
     QDirIterator everything(m_temp.path(), QDir::Files, QDirIterator::Subdirectories);

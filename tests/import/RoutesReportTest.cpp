@@ -1,6 +1,6 @@
 #include "core/manager/RoutesReport.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 #include "support/InstalledProgramTest.h"
 
@@ -38,7 +38,7 @@ protected:
             m_opened.append(target);
             return true;
         });
-        Globals::RoutesReportWanted = true;
+        ProgramState::current().RoutesReportWanted = true;
     }
     ~RoutesReportTest() override { Shell::setOpener({}); }
 
@@ -63,7 +63,7 @@ TEST_F(RoutesReportTest, RunWithEverySectionGivesTheReportPageAndOpensItsRedirec
     EXPECT_EQ(page(), golden("routereport-full.html"));
     EXPECT_EQ(programBytes(RedirectPage), golden("routereporttemp.html"));
     EXPECT_EQ(m_opened, QStringList { programFile(RedirectPage) });
-    EXPECT_FALSE(Globals::RoutesReportWanted);
+    EXPECT_FALSE(ProgramState::current().RoutesReportWanted);
 }
 
 TEST_F(RoutesReportTest, NextReportReplacesThePagesAndCountsOnlyItsOwnRun)
@@ -86,7 +86,7 @@ TEST_F(RoutesReportTest, MissingRecordWritesNothingAndKeepsTheReportWanted)
     EXPECT_FALSE(programBytes(ReportPage));
     EXPECT_FALSE(programBytes(RedirectPage));
     EXPECT_EQ(m_opened, QStringList {});
-    EXPECT_TRUE(Globals::RoutesReportWanted);
+    EXPECT_TRUE(ProgramState::current().RoutesReportWanted);
 }
 
 TEST_F(RoutesReportTest, EntriesFollowTheRecordsLinesAsWritten)

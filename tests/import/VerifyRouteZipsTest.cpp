@@ -1,6 +1,6 @@
 #include "ImportPhaseTest.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/VerifyRouteZips.h"
 #include "support/ZipBuilder.h"
 
@@ -67,7 +67,7 @@ TEST_P(VerifyRouteZipsTest, RouteNeedsItsOwnTrackFile)
         EXPECT_EQ(namesIn("downloaded_routes"), QStringList { c.fileName });
         EXPECT_EQ(namesIn("original_zips/Installed"), QStringList { c.fileName });
         EXPECT_EQ(reportBytes(), reportWith({}));
-        EXPECT_FALSE(Globals::ZipsSetAside);
+        EXPECT_FALSE(ProgramState::current().ZipsSetAside);
     } else {
         EXPECT_TRUE(m_run.routeZips.isEmpty());
         EXPECT_EQ(namesIn("downloaded_routes"), QStringList());
@@ -75,7 +75,7 @@ TEST_P(VerifyRouteZipsTest, RouteNeedsItsOwnTrackFile)
         EXPECT_EQ(programBytes("original_zips/Not_Installed/" + c.fileName), c.zip);
         EXPECT_EQ(reportBytes(), reportWith({ { "Patch or other", "MSC:" + c.fileName } }));
         EXPECT_EQ(m_run.badFiles, QStringList { key });
-        EXPECT_TRUE(Globals::ZipsSetAside);
+        EXPECT_TRUE(ProgramState::current().ZipsSetAside);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(VerifyRunTest, NothingToVerifyLeavesAnEmptyList)
 
     EXPECT_TRUE(m_run.routeZips.isEmpty());
     EXPECT_EQ(reportBytes(), reportWith({}));
-    EXPECT_FALSE(Globals::ZipsSetAside);
+    EXPECT_FALSE(ProgramState::current().ZipsSetAside);
 }
 
 } // namespace

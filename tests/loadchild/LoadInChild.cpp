@@ -9,7 +9,7 @@
 #include "support/BarRecorder.h"
 
 #include "core/app/Layout.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 #include "core/loader/LoadPass.h"
 
@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         return 2;
     ProgramFolder::set(QString::fromLocal8Bit(argv[1]));
     WinPath::mapDrive(u'C', QString::fromLocal8Bit(argv[2]));
-    Globals::LoadZip = QString::fromLocal8Bit(argv[3]);
+    ProgramState::current().LoadZip = QString::fromLocal8Bit(argv[3]);
     std::puts("loading");
     std::fflush(stdout);
     SilentSink sink;

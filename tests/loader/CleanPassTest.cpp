@@ -2,8 +2,8 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 #include "core/loader/StockFileList.h"
 #include "support/BarRecorder.h"
@@ -144,7 +144,7 @@ TEST_F(CleanPassTest, RebuildsTheSlotFromStockFilesAndHandsTheLoadedRouteBack)
         << "one step per listed file found";
     EXPECT_EQ(m_bar.colour, BarColor::Green);
     EXPECT_EQ(m_bar.caption(), CleanPass::FinishedCaption);
-    EXPECT_TRUE(Globals::CleanDone);
+    EXPECT_TRUE(ProgramState::current().CleanDone);
 
     EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), (QStringList { "a.sav", "b.sav" }));
     EXPECT_FALSE(simulatorHas("SAVES/Sorvn-route"));
@@ -174,7 +174,7 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneAndStayWhenNothing
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
         putIndex(c.index);
-        Globals::CleanDone = false;
+        ProgramState::current().CleanDone = false;
 
         EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
 
@@ -195,7 +195,7 @@ TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStopItBeforeTheSlotGoes)
     EXPECT_EQ(m_bar.caption(),
         QStringLiteral("The saved games of Alpine could not be handed back to the library."));
     EXPECT_EQ(m_bar.colour, BarColor::Red);
-    EXPECT_FALSE(Globals::CleanDone);
+    EXPECT_FALSE(ProgramState::current().CleanDone);
     EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), QStringList { "old.sav" });
     EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
     EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/b.sav"));
@@ -218,7 +218,7 @@ TEST_F(CleanPassTest, UnusableSimulatorFolderStopsBeforeAnythingIsTouched)
 
         EXPECT_EQ(m_bar.colour, BarColor::Red);
         EXPECT_EQ(m_bar.caption(), CleanPass::NoSimulatorCaption);
-        EXPECT_FALSE(Globals::CleanDone);
+        EXPECT_FALSE(ProgramState::current().CleanDone);
         EXPECT_EQ(slot(), before);
         EXPECT_EQ(loaded(), "Alpine");
         EXPECT_EQ(programBytes(Settings + "current.hvl"), "C:\\placed\r\n");
@@ -228,7 +228,7 @@ TEST_F(CleanPassTest, UnusableSimulatorFolderStopsBeforeAnythingIsTouched)
 
 TEST_F(CleanPassTest, AFinishedCleanOnlyShowsItsEndAgain)
 {
-    Globals::CleanDone = true;
+    ProgramState::current().CleanDone = true;
     const QStringList before = slot();
 
     EXPECT_EQ(CleanPass::run(m_bar, { 12, 250 }), Outcome::Finished);
@@ -242,24 +242,24 @@ TEST_F(CleanPassTest, AFinishedCleanOnlyShowsItsEndAgain)
 
 TEST_F(CleanPassTest, ABrokenLibraryIsReimportedFirstAndCleanedAfter)
 {
-    Globals::LibraryBroken = true;
+    ProgramState::current().LibraryBroken = true;
     putProgramFile("original_zips/Installed/Alpine.zip", "zip");
     const QStringList before = slot();
 
     EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::RebuildStarted);
 
-    EXPECT_TRUE(Globals::RebuildRunning);
+    EXPECT_TRUE(ProgramState::current().RebuildRunning);
     EXPECT_EQ(programBytes("downloaded_routes/Alpine.zip"), "zip");
     EXPECT_EQ(slot(), before);
-    EXPECT_FALSE(Globals::CleanDone);
+    EXPECT_FALSE(ProgramState::current().CleanDone);
 
     // The import pass hands back; LibraryBroken stays until the route list runs.
-    Globals::RebuildRunning = false;
-    Globals::RebuildFinished = true;
+    ProgramState::current().RebuildRunning = false;
+    ProgramState::current().RebuildFinished = true;
     EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
 
-    EXPECT_FALSE(Globals::RebuildFinished);
-    EXPECT_TRUE(Globals::LibraryBroken);
+    EXPECT_FALSE(ProgramState::current().RebuildFinished);
+    EXPECT_TRUE(ProgramState::current().LibraryBroken);
     EXPECT_EQ(slot(), BuiltSlot);
 }
 

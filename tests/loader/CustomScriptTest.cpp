@@ -3,8 +3,8 @@
 #include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/loader/CustomScript.h"
@@ -68,8 +68,8 @@ protected:
         ASSERT_TRUE(FileSystem::makePath(slot()));
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
         ASSERT_TRUE(UndoLists::write(UndoLists::defaultFile(), {}));
-        Globals::CustomMessage.clear();
-        Globals::CustomMessagePending = false;
+        ProgramState::current().CustomMessage.clear();
+        ProgramState::current().CustomMessagePending = false;
         for (auto it = c.before.begin(); it != c.before.end(); ++it)
             put(at(it.key()), it.value());
         for (const QString& path : c.readOnly)
@@ -88,8 +88,8 @@ protected:
             EXPECT_FALSE(FileSystem::stat(at(path))->readOnly) << path.toStdString();
         EXPECT_EQ(UndoLists::read(UndoLists::currentFile()), lines(c.currentLines));
         EXPECT_EQ(UndoLists::read(UndoLists::defaultFile()), lines(c.defaultLines));
-        EXPECT_EQ(Globals::CustomMessage, c.message);
-        EXPECT_EQ(Globals::CustomMessagePending, c.messagePending);
+        EXPECT_EQ(ProgramState::current().CustomMessage, c.message);
+        EXPECT_EQ(ProgramState::current().CustomMessagePending, c.messagePending);
         EXPECT_TRUE(FileSystem::isFolder(slot()));
 
         const UndoLists::Undone undone = UndoLists::undoLastLoad(slot());

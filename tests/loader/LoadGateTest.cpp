@@ -1,7 +1,8 @@
 #include "core/app/LoadGate.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
+#include "support/FlashTarget.h"
 #include "support/InstalledProgramTest.h"
 
 #include <QDir>
@@ -135,16 +136,16 @@ TEST_P(GateFixture, DecidesInItsOrder)
 {
     const GateCase& c = GetParam();
     c.arrange(*this);
-    Globals::FlashTarget = QStringLiteral("unchanged");
+    setFlashTarget(QStringLiteral("load")); // a button the gate never names
 
     const LoadGate::Decision decision = LoadGate::decide({ c.caption, c.trainExeFound });
 
     EXPECT_EQ(decision.outcome, c.outcome);
-    EXPECT_EQ(Globals::FlashTarget, c.flash ? QString::fromLatin1(c.flash) : QStringLiteral("unchanged"));
+    EXPECT_EQ(flashTarget(), c.flash ? QString::fromLatin1(c.flash) : QStringLiteral("load"));
     EXPECT_EQ(decision.routeName, c.showsNoRoute ? std::optional(NoRoute) : std::nullopt);
     EXPECT_EQ(decision.loadedText, c.showsNoRoute ? std::optional(QString()) : std::nullopt);
     EXPECT_EQ(decision.loadRouteName, c.loadRouteName);
-    EXPECT_EQ(Globals::LoadZip, c.loadZip);
+    EXPECT_EQ(ProgramState::current().LoadZip, c.loadZip);
     // Folders are created only once the simulator proved a full installation.
     const bool checked = c.outcome != Outcome::NoSimulator && c.outcome != Outcome::StockRouteMissing;
     EXPECT_EQ(simulatorHas("SAVES/Sorvn-route"), checked);

@@ -5,8 +5,8 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/LoadPass.h"
 #include "core/loader/UndoLists.h"
 
@@ -21,7 +21,7 @@ protected:
         ProgramFolderTree::createFolders();
         putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
         putIndex("[Current]\r\nLoaded=Old\r\nZip=New\r\nTemp=New Line\r\n");
-        Globals::LoadZip = QStringLiteral("New");
+        ProgramState::current().LoadZip = QStringLiteral("New");
         putArchive(QStringLiteral("Old"), ZipBuilder().file("Old/Tiles/old.t", "old").build());
         putArchive(QStringLiteral("New"), newArchive());
         arrangePreviousLoad();
@@ -71,7 +71,7 @@ protected:
 
 TEST_F(LoadPassTest, SwapsThePreviousRouteForTheNewOneAndRecordsIt)
 {
-    Globals::ConsistInstalled = Globals::CustomMessagePending = true;
+    ProgramState::current().ConsistInstalled = ProgramState::current().CustomMessagePending = true;
 
     const LoadPass::Result result = run();
 
@@ -85,8 +85,8 @@ TEST_F(LoadPassTest, SwapsThePreviousRouteForTheNewOneAndRecordsIt)
     EXPECT_EQ(m_events,
         (QStringList {
             "size warning", "buttons disabled", "terrain hidden", "route name", "closing message" }));
-    EXPECT_FALSE(Globals::ConsistInstalled);
-    EXPECT_FALSE(Globals::CustomMessagePending);
+    EXPECT_FALSE(ProgramState::current().ConsistInstalled);
+    EXPECT_FALSE(ProgramState::current().CustomMessagePending);
     EXPECT_EQ(loadedKey(), QStringLiteral("New"));
 
     // The previous route's state went back to the library, its placed file is gone.

@@ -5,8 +5,8 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ZipReader.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
@@ -119,7 +119,7 @@ protected:
 
     LoadPass::Result load(const QString& key)
     {
-        Globals::LoadZip = key;
+        ProgramState::current().LoadZip = key;
         return LoadPass::run(m_bar, {});
     }
 

@@ -95,10 +95,10 @@ TEST_F(LoadScenarioWithExtrasTest, ConsistsScriptAndTerrainFollowAlpineOutOfTheS
     ASSERT_EQ(
         ReadINI("Alpine", "Script", "none", ProgramFolder::settingsFolder() + "\\scripts.ini"), "Alpine");
     put(horn(), "stock horn");
-    Globals::ConsistInstalled = false;
+    ProgramState::current().ConsistInstalled = false;
 
     loadAndDriveAlpine();
-    EXPECT_TRUE(Globals::ConsistInstalled);
+    EXPECT_TRUE(ProgramState::current().ConsistInstalled);
     EXPECT_EQ(bytes(consist("Alpine Express.con")), std::optional<QByteArray>("alpine express"));
     EXPECT_EQ(bytes(consist("Shared.con")), std::optional<QByteArray>("simulator's shared"));
     EXPECT_EQ(bytes(horn()), std::optional<QByteArray>("alpine horn"));

@@ -48,10 +48,10 @@ protected:
     bool runPass(BarRecorder& bar)
     {
         if (GetParam().clean) {
-            Globals::CleanDone = false;
+            ProgramState::current().CleanDone = false;
             return CleanPass::run(bar, {}) == CleanPass::Outcome::Finished && bar.colour == BarColor::Green;
         }
-        Globals::LoadZip = "Bravo";
+        ProgramState::current().LoadZip = "Bravo";
         return LoadPass::run(bar, {}).outcome == LoadPass::Outcome::Finished;
     }
 };

@@ -1,7 +1,7 @@
 #include "support/LoaderTest.h"
 
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/RouteCompanions.h"
 
 namespace {
@@ -55,7 +55,7 @@ TEST_P(ConsistTest, InstallsOnlyFreeNames)
 
     EXPECT_EQ(RouteCompanions::installConsists(places(), sink), 0);
 
-    EXPECT_EQ(Globals::ConsistInstalled, c.installed);
+    EXPECT_EQ(ProgramState::current().ConsistInstalled, c.installed);
     for (int i = 0; i < c.consists.size(); ++i) {
         const QString installed = consists() + QStringLiteral("\\c%1.con").arg(i);
         SCOPED_TRACE(installed.toStdString());
@@ -94,7 +94,7 @@ TEST_F(RouteCompanionsTest, ConsistOfAKeyThatIsNoPlainNameInstallsNothing)
 
     EXPECT_EQ(RouteCompanions::installConsists({ simulator(), slot(), QStringLiteral("..") }, sink), 0);
 
-    EXPECT_FALSE(Globals::ConsistInstalled);
+    EXPECT_FALSE(ProgramState::current().ConsistInstalled);
     EXPECT_TRUE(names(consists()).isEmpty());
 }
 

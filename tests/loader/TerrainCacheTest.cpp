@@ -3,7 +3,7 @@
 #include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ZipReader.h"
 #include "core/loader/LoadPass.h"
 #include "core/loader/TerrainCache.h"
@@ -29,7 +29,7 @@ protected:
 
     LoadPass::Outcome load(const QString& key)
     {
-        Globals::LoadZip = key;
+        ProgramState::current().LoadZip = key;
         m_bar = BarRecorder();
         m_events.clear();
         LoadPass::View view;

@@ -1,6 +1,6 @@
 #include "LoaderWindowsFixture.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/CleanPass.h"
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
@@ -77,9 +77,9 @@ TEST_F(CleanWindowsTest, WaitsThenCleansAndOkCloses)
         SCOPED_TRACE(c.permanent ? "making permanent" : "setting up");
         MessageBox::reset();
         MessageBox::setScripted(true);
-        Globals::PermanentMode = c.permanent;
-        Globals::RemovedName = "Alpine Pass";
-        Globals::CleanDone = false;
+        ProgramState::current().PermanentMode = c.permanent;
+        ProgramState::current().RemovedName = "Alpine Pass";
+        ProgramState::current().CleanDone = false;
         m_temp.createFile(simulator("ROUTES/Sorvn-route/WORLD/old.w"));
 
         frmCleanUp* window = showCleanUp();
@@ -101,12 +101,12 @@ TEST_F(CleanWindowsTest, WaitsThenCleansAndOkCloses)
         EXPECT_TRUE(window->btnOK->isEnabled());
         EXPECT_TRUE(slotRebuilt());
         EXPECT_EQ(readCurrent(LibraryIndex::Loaded), LibraryIndex::NoData);
-        EXPECT_TRUE(Globals::CleanDone);
+        EXPECT_TRUE(ProgramState::current().CleanDone);
 
         window->btnOK_Click();
 
         EXPECT_EQ(MessageBox::shownTexts(), c.okMessages);
-        EXPECT_FALSE(Globals::PermanentMode);
+        EXPECT_FALSE(ProgramState::current().PermanentMode);
         EXPECT_EQ(Forms::find<frmCleanUp>(), nullptr);
         processPendingEvents();
     }
@@ -140,14 +140,14 @@ TEST_F(CleanWindowsTest, WithoutARealSimulatorFolderItStopsRedAndLetsTheUserLeav
     EXPECT_EQ(window->ProgressBar->barColor(), BarColor::Red);
     EXPECT_EQ(window->ProgressBar->caption(), CleanPass::NoSimulatorCaption);
     EXPECT_TRUE(window->btnOK->isEnabled());
-    EXPECT_FALSE(Globals::CleanDone);
+    EXPECT_FALSE(ProgramState::current().CleanDone);
     EXPECT_TRUE(simulatorHas("ROUTES/Sorvn-route/WORLD/old.w"));
     EXPECT_EQ(readCurrent(LibraryIndex::Loaded), "Alpine");
 }
 
 TEST_F(CleanWindowsTest, ABrokenLibraryIsReimportedAndANewCleanWindowCleans)
 {
-    Globals::LibraryBroken = true;
+    ProgramState::current().LibraryBroken = true;
     frmCleanUp* first = showCleanUp();
     bool importGone = false;
     ClickWhenEnabled<frmCleanUp> leave(&frmCleanUp::btnOK, [&](frmCleanUp& window) {
@@ -161,9 +161,9 @@ TEST_F(CleanWindowsTest, ABrokenLibraryIsReimportedAndANewCleanWindowCleans)
     EXPECT_EQ(leave.clicks(), 1);
     EXPECT_TRUE(importGone);
     EXPECT_TRUE(slotRebuilt());
-    EXPECT_FALSE(Globals::RebuildRunning);
-    EXPECT_FALSE(Globals::RebuildFinished);
-    EXPECT_TRUE(Globals::LibraryBroken) << "only the route list clears it";
+    EXPECT_FALSE(ProgramState::current().RebuildRunning);
+    EXPECT_FALSE(ProgramState::current().RebuildFinished);
+    EXPECT_TRUE(ProgramState::current().LibraryBroken) << "only the route list clears it";
     EXPECT_EQ(Forms::find<frmCleanUp>(), nullptr);
 }
 
@@ -193,7 +193,7 @@ TEST_F(CleanWindowsTest, TheNoticeHandsOverOnOkAndChangesNothingOnCancel)
         EXPECT_EQ(leave.clicks(), c.cleaned ? 1 : 0);
         EXPECT_EQ(noticeGone, c.cleaned);
         EXPECT_EQ(slotRebuilt(), c.cleaned);
-        EXPECT_EQ(Globals::CleanDone, c.cleaned);
+        EXPECT_EQ(ProgramState::current().CleanDone, c.cleaned);
         EXPECT_EQ(readCurrent(LibraryIndex::Loaded), c.cleaned ? LibraryIndex::NoData : "Alpine");
         EXPECT_EQ(Forms::count(), 0);
     }
@@ -210,7 +210,7 @@ TEST_F(CleanWindowsTest, BothWelcomeAnswersCountButOnlyOkSetsUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setUp ? "OK" : "Cancel");
-        Globals::WelcomeDone = false;
+        ProgramState::current().WelcomeDone = false;
         bool welcomeGone = false;
         ClickWhenEnabled<frmCleanUp> leave(
             &frmCleanUp::btnOK, [&](frmCleanUp&) { welcomeGone = Forms::find<frmWelcome>() == nullptr; });
@@ -221,7 +221,7 @@ TEST_F(CleanWindowsTest, BothWelcomeAnswersCountButOnlyOkSetsUp)
         welcome->showModal();
         processPendingEvents();
 
-        EXPECT_TRUE(Globals::WelcomeDone);
+        EXPECT_TRUE(ProgramState::current().WelcomeDone);
         EXPECT_EQ(leave.clicks(), c.setUp ? 1 : 0);
         EXPECT_EQ(welcomeGone, c.setUp);
         EXPECT_EQ(slotRebuilt(), c.setUp);

@@ -2,7 +2,7 @@
 
 #include "core/app/CreateSimFolders.h"
 #include "core/app/LoadGate.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
@@ -10,6 +10,7 @@
 #include "gui/toolkit/ImageButton.h"
 #include "guisupport/AnswerWhenShown.h"
 #include "guisupport/ClickWhenEnabled.h"
+#include "support/FlashTarget.h"
 
 #include <QLabel>
 
@@ -82,21 +83,21 @@ const LoadCase Cases[] = {
 TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
 {
     const LoadCase& c = GetParam();
-    Globals::WelcomeDone = true; // the start-up's own offer was answered
+    ProgramState::current().WelcomeDone = true; // the start-up's own offer was answered
     frmMain* main = Forms::load<frmMain>();
     main->showModeless();
     processPendingEvents();
     c.arrange(*this);
     if (c.caption)
         main->lblRouteName->setText(*c.caption);
-    Globals::FlashTarget = "load";
+    setFlashTarget("load");
     main->btnLoad->setFace("loadover");
     ASSERT_TRUE(main->TimerChecker->isActive());
 
     QString flashWhileAsked;
     bool checkerWhileAsked = false;
     const auto whileAsked = [&] {
-        flashWhileAsked = Globals::FlashTarget;
+        flashWhileAsked = flashTarget();
         checkerWhileAsked = main->TimerChecker->isActive();
     };
     AnswerWhenShown<frmWelcome> welcome(&frmWelcome::btnCancel, [&](frmWelcome&) { whileAsked(); });
@@ -117,13 +118,13 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
         return;
     }
     if (c.dialog == Dialog::None) {
-        EXPECT_EQ(Globals::FlashTarget, c.flash);
+        EXPECT_EQ(flashTarget(), c.flash);
         EXPECT_EQ(main->TimerChecker->isActive(), !c.checkerStopped);
     } else {
         EXPECT_EQ(flashWhileAsked, c.flash);
         EXPECT_EQ(checkerWhileAsked, !c.checkerStopped);
     }
-    EXPECT_EQ(Globals::LoadZip, c.loadZip);
+    EXPECT_EQ(ProgramState::current().LoadZip, c.loadZip);
     EXPECT_EQ(main->btnLoad->faceName(), "loadoff");
     if (c.caption) {
         EXPECT_EQ(main->lblRouteName->text(), LibraryIndex::NoRouteLoaded);
@@ -151,7 +152,7 @@ TEST_F(LoaderWindowsFixture, TheWelcomeAtStartUpSetsUpTheSlotOnOk)
 
     EXPECT_EQ(accept.answers(), 1) << "offered once; the rebuilt slot needs no second offer";
     EXPECT_EQ(leave.clicks(), 1);
-    EXPECT_TRUE(Globals::WelcomeDone);
+    EXPECT_TRUE(ProgramState::current().WelcomeDone);
     EXPECT_TRUE(slotRebuilt());
     EXPECT_TRUE(simulatorHas("ROUTES/Sorvn-route/SHAPES"));
     EXPECT_EQ(readCurrent(LibraryIndex::Loaded), LibraryIndex::NoData);

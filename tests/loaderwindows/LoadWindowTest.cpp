@@ -1,6 +1,6 @@
 #include "LoaderWindowsFixture.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 #include "core/loader/LoadPass.h"
 #include "gui/app/frmMain.h"
@@ -21,7 +21,7 @@ class LoadWindowTest : public LoaderWindowsFixture {
 protected:
     LoadWindowTest()
     {
-        Globals::WelcomeDone = true;
+        ProgramState::current().WelcomeDone = true;
         m_temp.createFolder(simulator("ROUTES/Sorvn-route/SHAPES"));
         putAlpineArchive(ZipBuilder().file("Alpine/Tiles/a.t", "a").build());
     }
@@ -126,17 +126,17 @@ TEST_F(LoadWindowTest, OkShowsTheDialogsTheLoadLeftPending)
             &frmCustomConsist::btnOK, [&](frmCustomConsist&) { shown.append("frmCustomConsist"); });
         AnswerWhenShown<frmCustomMessage> message(&frmCustomMessage::btnOK, [&](frmCustomMessage&) {
             shown.append("frmCustomMessage");
-            EXPECT_FALSE(Globals::CustomMessagePending) << "used up as the message shows";
+            EXPECT_FALSE(ProgramState::current().CustomMessagePending) << "used up as the message shows";
         });
 
         // The flags as the load's later steps leave them.
         frmMain* main = loadFromMainWindow([&](frmLoad&) {
-            Globals::ConsistInstalled = c.consist;
-            Globals::CustomMessagePending = c.message;
+            ProgramState::current().ConsistInstalled = c.consist;
+            ProgramState::current().CustomMessagePending = c.message;
         });
 
         EXPECT_EQ(shown, c.shown);
-        EXPECT_FALSE(Globals::CustomMessagePending);
+        EXPECT_FALSE(ProgramState::current().CustomMessagePending);
         EXPECT_EQ(Forms::loaded(), QList<Form*> { main });
     }
 }

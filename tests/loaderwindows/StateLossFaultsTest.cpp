@@ -7,8 +7,8 @@
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
@@ -104,7 +104,7 @@ public:
 
     BarRecorder load(const QString& key = QStringLiteral("New"))
     {
-        Globals::LoadZip = key;
+        ProgramState::current().LoadZip = key;
         BarRecorder bar;
         static_cast<void>(LoadPass::run(bar, {}));
         return bar;

@@ -1,8 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/toolkit/ImageButton.h"
+#include "support/FlashTarget.h"
 
 using namespace LibraryIndex;
 
@@ -49,7 +50,7 @@ TEST_F(BlinkingTest, LitPhaseLightsTheTargetAndDarkensTheOthersAndTheDarkPhaseDa
     frmMain* main = loadMain();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
-        Globals::FlashTarget = c.target;
+        setFlashTarget(c.target);
         setFaces(main, allLit);
         main->TimerFlashOn->start();
         main->TimerFlashOff->stop();
@@ -82,10 +83,10 @@ TEST_F(BlinkingTest, ResetGivesEveryHintButtonItsRestingFaceAndStopsTheBlink)
 {
     frmMain* main = loadMain();
     setFaces(main, { "manageover", "loadover", "downover", "optionsover" });
-    Globals::FlashTarget = "options";
+    setFlashTarget("options");
     main->ResetButtonImages();
     EXPECT_EQ(facesOf(main), (QStringList { "manageoff", "loadoff", "downoff", "optionsoff" }));
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_EQ(flashTarget(), "");
 }
 
 TEST_F(BlinkingTest, CheckerPointsAtLoadOnlyWhenNothingIsLoadedTheLibraryHoldsARouteAndNothingBlinks)
@@ -117,9 +118,9 @@ TEST_F(BlinkingTest, CheckerPointsAtLoadOnlyWhenNothingIsLoadedTheLibraryHoldsAR
         } else {
             static_cast<void>(FileSystem::removeFile(index())); // may not be there
         }
-        Globals::FlashTarget = c.flashBefore;
+        setFlashTarget(c.flashBefore);
         main->TimerChecker_Timer();
-        EXPECT_EQ(Globals::FlashTarget, c.flashAfter);
+        EXPECT_EQ(flashTarget(), c.flashAfter);
     }
 }
 

@@ -1,13 +1,14 @@
 #include "MainWindowFixture.h"
 
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/frmOptions.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/SingleInstance.h"
 #include "guisupport/AnswerWhenShown.h"
+#include "support/FlashTarget.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -47,13 +48,13 @@ TEST_F(NavigationTest, ManageIsRefusedUnlessTheSettingsSayTrainExeWasFound)
         { "another spelling", QString("no"), false },
         { "found", QString("Yes"), false },
     };
-    Globals::TrainSimPath = "D:\\Games\\Train Simulator";
+    ProgramState::current().TrainSimPath = "D:\\Games\\Train Simulator";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         MessageBox::reset();
         MessageBox::setScripted(true);
         writeTrainExe(c.trainExe);
-        Globals::FlashTarget = "load";
+        setFlashTarget("load");
         const QPointer<frmMain> main = loadMain();
         main->TimerChecker->start();
         main->TimerFlashOn->start();
@@ -68,20 +69,20 @@ TEST_F(NavigationTest, ManageIsRefusedUnlessTheSettingsSayTrainExeWasFound)
             EXPECT_EQ(box.title, "Train Simulator not found!");
             EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
             EXPECT_EQ(box.icon, MessageBox::Icon::None);
-            EXPECT_EQ(Globals::FlashTarget, "options");
+            EXPECT_EQ(flashTarget(), "options");
             EXPECT_FALSE(main->TimerChecker->isActive()) << "Load stops asking to blink";
             EXPECT_TRUE(main->isLoaded());
             EXPECT_EQ(Forms::find<frmRoutes>(), nullptr);
             main->unload();
         } else {
             EXPECT_TRUE(MessageBox::shown().isEmpty());
-            EXPECT_EQ(Globals::FlashTarget, "");
+            EXPECT_EQ(flashTarget(), "");
             EXPECT_EQ(main->btnLoad->faceName(), "loadoff");
             EXPECT_FALSE(main->TimerFlashOn->isActive() || main->TimerFlashOff->isActive());
             EXPECT_FALSE(main->isLoaded());
             auto* routes = Forms::find<frmRoutes>();
             ASSERT_NE(routes, nullptr);
-            EXPECT_EQ(routes->txtTSPath->text(), Globals::TrainSimPath);
+            EXPECT_EQ(routes->txtTSPath->text(), ProgramState::current().TrainSimPath);
             EXPECT_TRUE(routes->isVisible());
             EXPECT_EQ(Forms::loaded(), QList<Form*> { routes });
             routes->unload();
@@ -99,7 +100,7 @@ TEST_F(NavigationTest, ManageWaitsForTheWelcomeWhileTheLoadSlotIsNotSetUp)
     QString optionsFaceWhileAsked;
     bool checkerWhileAsked = true;
     AnswerWhenShown<frmWelcome> decline(&frmWelcome::btnCancel, [&](frmWelcome&) {
-        flashWhileAsked = Globals::FlashTarget;
+        flashWhileAsked = flashTarget();
         optionsFaceWhileAsked = main->btnOptions->faceName();
         checkerWhileAsked = main->TimerChecker->isActive();
     });
@@ -108,7 +109,7 @@ TEST_F(NavigationTest, ManageWaitsForTheWelcomeWhileTheLoadSlotIsNotSetUp)
     ASSERT_TRUE(main->trainExeFound());
     ASSERT_EQ(decline.answers(), 1) << "the start-up offered the welcome";
     main->TimerFlashOn->stop();
-    Globals::FlashTarget = "options";
+    setFlashTarget("options");
     main->btnOptions->setFace("optionsover");
 
     main->btnManage_Click();
@@ -132,13 +133,13 @@ TEST_F(NavigationTest, ManageWaitsForTheWelcomeWhileTheLoadSlotIsNotSetUp)
 
 TEST_F(NavigationTest, OptionsTakeThePlaceOfTheMainWindowWithTheSimulatorFolder)
 {
-    Globals::TrainSimPath = "D:\\Games\\Train Simulator";
+    ProgramState::current().TrainSimPath = "D:\\Games\\Train Simulator";
     frmMain* main = loadMain();
     main->btnOptions_Click();
     EXPECT_FALSE(main->isLoaded());
     auto* options = Forms::find<frmOptions>();
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->txtTSPath->text(), Globals::TrainSimPath);
+    EXPECT_EQ(options->txtTSPath->text(), ProgramState::current().TrainSimPath);
     EXPECT_TRUE(options->isVisible());
     EXPECT_EQ(Forms::loaded(), QList<Form*> { options });
 }
@@ -220,7 +221,7 @@ TEST_F(NavigationTest, TheCopyHoldingTheLockRunsItsActivation)
     ASSERT_TRUE(ProgramInstance::claim());
     addRoute("alpine", "Zermatt Line");
     writeCurrent(Loaded, "alpine");
-    Globals::WelcomeDone = true; // answered earlier in this run
+    ProgramState::current().WelcomeDone = true; // answered earlier in this run
 
     frmMain* main = Forms::load<frmMain>();
     main->showModeless();

@@ -3,9 +3,10 @@
 #include "core/app/RouteList.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
+#include "support/FlashTarget.h"
 
 #include <QFile>
 
@@ -37,11 +38,11 @@ TEST_F(RouteListTest, ListsEveryArchiveByNameInCaseBlindOrderAndMarksTheLoadedKe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loaded);
         writeCurrent(Loaded, c.loaded);
-        Globals::FlashTarget = "load";
+        setFlashTarget("load");
         const RouteList::Filling filling = RouteList::fill();
         EXPECT_EQ(filling.items, c.items);
         EXPECT_EQ(filling.keys, (QStringList { "alpine", "Coast", "my.route" }));
-        EXPECT_EQ(Globals::FlashTarget, "") << "opening the list stops any blinking";
+        EXPECT_EQ(flashTarget(), "") << "opening the list stops any blinking";
     }
 }
 
@@ -89,9 +90,9 @@ TEST_F(RouteListTest, AnyArchiveWithoutANameBreaksTheLibraryWhereverItIsListed)
                 ++nameless;
             }
         }
-        Globals::LibraryBroken = c.brokenBefore;
+        ProgramState::current().LibraryBroken = c.brokenBefore;
         const RouteList::Filling filling = RouteList::fill();
-        EXPECT_EQ(Globals::LibraryBroken, c.broken);
+        EXPECT_EQ(ProgramState::current().LibraryBroken, c.broken);
         EXPECT_EQ(filling.items.count(RunCleanup), nameless);
     }
 }
@@ -100,16 +101,17 @@ TEST_F(RouteListTest, EmptyLibraryDeletesTheIndexEvenReadOnlyAndOffersToAddRoute
 {
     writeCurrent(Loaded, "gone");
     ASSERT_NE(SetAttributes(index(), FileAttribute::ReadOnly), 0);
-    Globals::LibraryBroken = true;
-    Globals::FlashTarget = "down";
+    ProgramState::current().LibraryBroken = true;
+    setFlashTarget("down");
 
     const RouteList::Filling filling = RouteList::fill();
 
     EXPECT_EQ(filling.items, QStringList { AddSomeRoutes });
     EXPECT_TRUE(filling.keys.isEmpty());
     EXPECT_FALSE(FileSystem::exists(index()));
-    EXPECT_TRUE(Globals::LibraryBroken) << "an empty library says nothing about broken entries";
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_TRUE(ProgramState::current().LibraryBroken)
+        << "an empty library says nothing about broken entries";
+    EXPECT_EQ(flashTarget(), "");
 }
 
 TEST_F(RouteListTest, ALibraryThatCannotBeListedShowsNothingAndKeepsTheIndex)
@@ -121,16 +123,16 @@ TEST_F(RouteListTest, ALibraryThatCannotBeListedShowsNothingAndKeepsTheIndex)
     ASSERT_TRUE(QFile::rename(library, m_temp.nativePath("unmounted-disk")));
     ASSERT_TRUE(QFile::link(m_temp.nativePath("nowhere/routes"), library));
     WinPath::clearCache();
-    Globals::LibraryBroken = true;
-    Globals::FlashTarget = "load";
+    ProgramState::current().LibraryBroken = true;
+    setFlashTarget("load");
 
     const RouteList::Filling filling = RouteList::fill();
 
     EXPECT_TRUE(filling.items.isEmpty());
     EXPECT_TRUE(filling.keys.isEmpty());
     EXPECT_EQ(indexBytes(), before);
-    EXPECT_TRUE(Globals::LibraryBroken) << "nothing listed, nothing learnt";
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_TRUE(ProgramState::current().LibraryBroken) << "nothing listed, nothing learnt";
+    EXPECT_EQ(flashTarget(), "");
 }
 
 TEST_F(RouteListTest, HighlightWritesTheSelectionAndPicksThePicture)
@@ -165,7 +167,7 @@ TEST_F(RouteListTest, HighlightWritesTheSelectionAndPicksThePicture)
         const RouteList::Highlight highlight = RouteList::highlight(c.item, c.caption);
         EXPECT_EQ(highlight.highlightedName, c.name);
         EXPECT_EQ(highlight.currentZip, c.zip);
-        EXPECT_EQ(Globals::CurrentZip, c.zip);
+        EXPECT_EQ(ProgramState::current().CurrentZip, c.zip);
         EXPECT_EQ(highlight.pendingPicture, c.picture);
         EXPECT_EQ(highlight.loadedText, c.loadedText);
         EXPECT_EQ(readCurrent(Temp), c.name);
@@ -277,12 +279,12 @@ TEST_F(RouteListTest, RefreshShowsTheStoredSelection)
             addRoute("alpine", "Zermatt Line");
             addRoute("coast", "Coastal Run");
         }
-        Globals::FlashTarget = c.flashBefore;
+        setFlashTarget(c.flashBefore);
         const RouteList::Refresh refresh = RouteList::refresh();
         EXPECT_EQ(refresh.routeName, c.routeName);
         EXPECT_EQ(refresh.loadedText, c.loadedText);
         EXPECT_EQ(refresh.pendingPicture, c.picture);
-        EXPECT_EQ(Globals::FlashTarget, c.flashAfter);
+        EXPECT_EQ(flashTarget(), c.flashAfter);
     }
 }
 

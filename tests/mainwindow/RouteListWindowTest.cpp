@@ -1,8 +1,9 @@
 #include "MainWindowFixture.h"
 
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/toolkit/ImageButton.h"
+#include "support/FlashTarget.h"
 
 #include <QApplication>
 #include <QImage>
@@ -61,7 +62,7 @@ protected:
 TEST_F(RouteListWindowTest, OpeningFillsTheListAndCoversLoadAndExit)
 {
     frmMain* main = loadMain();
-    Globals::FlashTarget = "load";
+    setFlashTarget("load");
     main->btnRouteList_Click();
 
     EXPECT_EQ(itemsOf(main->ListRoutes), (QStringList { "Coastal Run", "Zermatt Line (Loaded)" }));
@@ -72,7 +73,7 @@ TEST_F(RouteListWindowTest, OpeningFillsTheListAndCoversLoadAndExit)
     for (ImageButton* covered : { main->btnLoad, main->btnExit }) {
         EXPECT_FALSE(covered->isVisible() || covered->isEnabled());
     }
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_EQ(flashTarget(), "");
 
     main->btnRouteList_Click();
     EXPECT_EQ(main->ListRoutes->count(), 2) << "a second opening refills rather than adds";
@@ -88,7 +89,7 @@ TEST_F(RouteListWindowTest, HoverSelectsWithoutChoosingAndThePictureFollowsLater
 
     EXPECT_EQ(readCurrent(Temp), "Zermatt Line");
     EXPECT_EQ(readCurrent(Zip), "alpine");
-    EXPECT_EQ(Globals::CurrentZip, "alpine");
+    EXPECT_EQ(ProgramState::current().CurrentZip, "alpine");
     EXPECT_EQ(main->lblRouteName->text(), "No route loaded.")
         << "the name keeps showing the route chosen before";
     EXPECT_EQ(main->lblLoaded->text(), "") << "the name label says nothing is chosen";
@@ -127,7 +128,7 @@ TEST_F(RouteListWindowTest, EnterChoosesTheHighlightedRouteAndLoadAndExitComeBac
         EXPECT_TRUE(back->isVisible() && back->isEnabled());
     }
     EXPECT_FALSE(main->TimerWait->isActive());
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_EQ(flashTarget(), "");
 }
 
 TEST_F(RouteListWindowTest, APressActsOnTheItemUnderItAndOnlyTheLeftButtonChooses)
@@ -138,9 +139,9 @@ TEST_F(RouteListWindowTest, APressActsOnTheItemUnderItAndOnlyTheLeftButtonChoose
     QWidget* viewport = main->ListRoutes->viewport();
     const QPoint overSecond = main->ListRoutes->visualItemRect(main->ListRoutes->item(1)).center();
 
-    Globals::FlashTarget = "load";
+    setFlashTarget("load");
     sendMouse(viewport, QEvent::MouseButtonPress, overSecond, Qt::RightButton);
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_EQ(flashTarget(), "");
     EXPECT_EQ(main->ListRoutes->currentRow(), 1) << "the route the press landed on";
     EXPECT_TRUE(main->ListRoutes->isVisible());
     EXPECT_EQ(main->lblRouteName->text(), "No route loaded.");
@@ -276,7 +277,7 @@ TEST_F(RouteListWindowTest, ClickOnTheWindowShowsWhatWasLastHighlighted)
     main->btnRouteList_Click();
     hoverItem(main, 0);
     main->btnManage->setFace("manageover");
-    Globals::FlashTarget = "manage";
+    setFlashTarget("manage");
 
     sendMouse(main, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
 
@@ -285,7 +286,7 @@ TEST_F(RouteListWindowTest, ClickOnTheWindowShowsWhatWasLastHighlighted)
     EXPECT_EQ(main->pendingPicture(), program("\\routes\\hvcoast.jpg"));
     EXPECT_TRUE(main->Timer1->isActive());
     EXPECT_EQ(main->btnManage->faceName(), "manageoff");
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_EQ(flashTarget(), "");
     EXPECT_FALSE(main->ListRoutes->isVisible() || main->lblRightClick->isVisible());
     for (ImageButton* back : { main->btnLoad, main->btnExit }) {
         EXPECT_TRUE(back->isVisible() && back->isEnabled()) << "they come back at once";
@@ -397,10 +398,10 @@ TEST_F(RouteListWindowTest, EmptyLibraryOffersToAddRoutesAndChoosingItPointsAtMa
         EXPECT_EQ(readCurrent(Zip), "No Data!");
         EXPECT_EQ(main->shownPicture(), program("\\resources\\Do_Not_Delete!\\misc_info\\svdefault.jpg"));
 
-        Globals::FlashTarget = c.flashBefore;
+        setFlashTarget(c.flashBefore);
         main->lblLoaded->setText("Currently loaded route");
         main->TimerWait_Timer();
-        EXPECT_EQ(Globals::FlashTarget, c.flashAfter);
+        EXPECT_EQ(flashTarget(), c.flashAfter);
         EXPECT_EQ(main->lblLoaded->text(), "");
         main->unload();
     }

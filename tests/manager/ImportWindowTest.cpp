@@ -1,5 +1,5 @@
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 #include "core/manager/RouteReport.h"
 #include "core/manager/RoutesReport.h"
@@ -173,7 +173,7 @@ TEST_F(ImportWindowTest, NothingToImportIsRed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption);
-        Globals::ZipsSetAside = c.setAside;
+        ProgramState::current().ZipsSetAside = c.setAside;
 
         auto* window = showImportWindow();
 
@@ -216,7 +216,7 @@ TEST_F(ImportWindowTest, AddRoutesRunsBothWindowsAndOkGoesBackWithTheReportChoic
         m_opened.clear();
         QFile::remove(programFile("resources/Do_Not_Delete!/misc_info/routereport.html"));
         download("Alpine.zip", routeZip("Alpine"));
-        Globals::ZipsSetAside = true;
+        ProgramState::current().ZipsSetAside = true;
         bool preCheckGone = false;
         ClickWhenEnabled<frmInitProg> leave(&frmInitProg::btnOK, [&](frmInitProg& window) {
             preCheckGone = Forms::find<frmZipCheck>() == nullptr;
@@ -231,8 +231,8 @@ TEST_F(ImportWindowTest, AddRoutesRunsBothWindowsAndOkGoesBackWithTheReportChoic
         EXPECT_TRUE(preCheckGone) << "the pre-pass window made way for the import window";
         EXPECT_EQ(Forms::find<frmInitProg>(), nullptr);
         EXPECT_EQ(Forms::find<frmRoutes>(), routes);
-        EXPECT_FALSE(Globals::ZipsSetAside);
-        EXPECT_FALSE(Globals::RoutesReportWanted);
+        EXPECT_FALSE(ProgramState::current().ZipsSetAside);
+        EXPECT_FALSE(ProgramState::current().RoutesReportWanted);
         EXPECT_TRUE(QFileInfo::exists(programFile("routes/Alpine.svz")));
         EXPECT_EQ(QFileInfo::exists(programFile("resources/Do_Not_Delete!/misc_info/routereport.html")),
             c.reportOpened);
@@ -248,7 +248,7 @@ TEST_F(ImportWindowTest, AddRoutesRunsBothWindowsAndOkGoesBackWithTheReportChoic
 
 TEST_F(ImportWindowTest, ReportWantedWithoutARecordSaysSoAndStaysWanted)
 {
-    Globals::RoutesReportWanted = true;
+    ProgramState::current().RoutesReportWanted = true;
 
     openRouteManager();
 
@@ -256,7 +256,7 @@ TEST_F(ImportWindowTest, ReportWantedWithoutARecordSaysSoAndStaysWanted)
     EXPECT_EQ(MessageBox::shown().first().text, RoutesReport::NoListText);
     EXPECT_EQ(MessageBox::shown().first().title, RoutesReport::NoListTitle);
     EXPECT_EQ(MessageBox::shown().first().icon, MessageBox::Icon::None);
-    EXPECT_TRUE(Globals::RoutesReportWanted);
+    EXPECT_TRUE(ProgramState::current().RoutesReportWanted);
     EXPECT_EQ(m_opened, QStringList {});
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/app/ProgramFolderTree.h"
 #include "core/checkup/CheckupReport.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/RoutesReport.h"
 
 #include <QProcess>
@@ -118,7 +118,7 @@ TEST_F(ReportPagesInBrowserTest, RoutesReportShowsEverySectionAndNameAsText)
             + ".zip=\r\n[Patch or other]\r\n=\r\n[Bad zips]\r\n=\r\nBAD:Broken.zip=\r\n[All "
               "installed]\r\n=\r\n");
     putIndex("[Alpine]\r\nName=" + ScriptName + "\r\n");
-    Globals::RoutesReportWanted = true;
+    ProgramState::current().RoutesReportWanted = true;
     ASSERT_TRUE(RoutesReport::show(QStringLiteral("1.1.2")));
 
     const QString dom = domOf(MiscInfo + QStringLiteral("routereport.html"));

@@ -1,6 +1,6 @@
 #include "ScreensFixture.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/checkup/frmActivityCheck.h"
 #include "gui/checkup/frmReportOptions.h"
 #include "gui/manager/frmCleanUpNotice.h"
@@ -91,7 +91,7 @@ TEST_F(CheckupWindowsTest, OptionBoxesFollowTheirRules)
 {
     auto* required = openOptions();
     EXPECT_EQ(boxes(required), std::pair(2, 2));
-    EXPECT_TRUE(Globals::AnalysisRequested);
+    EXPECT_TRUE(ProgramState::current().AnalysisRequested);
     required->chkTrains->click();
     required->chkView->click();
     clickLabel(required->Label1);
@@ -100,7 +100,7 @@ TEST_F(CheckupWindowsTest, OptionBoxesFollowTheirRules)
     required->unload();
 
     putProgramFile(Results, "[Problem Activities]\r\n=\r\n");
-    Globals::AnalysisRequested = false;
+    ProgramState::current().AnalysisRequested = false;
     auto* options = openOptions();
     const struct {
         const char* click;
@@ -121,7 +121,7 @@ TEST_F(CheckupWindowsTest, OptionBoxesFollowTheirRules)
         step.run();
         EXPECT_EQ(boxes(options), step.after) << step.click;
     }
-    EXPECT_FALSE(Globals::AnalysisRequested);
+    EXPECT_FALSE(ProgramState::current().AnalysisRequested);
 }
 
 TEST_F(CheckupWindowsTest, OkWithoutAnalysisOpensThePreviousReportOrNothing)
@@ -130,8 +130,8 @@ TEST_F(CheckupWindowsTest, OkWithoutAnalysisOpensThePreviousReportOrNothing)
     putProgramFile(RedirectPage, "<html>");
     for (const bool view : { true, false }) {
         m_opened.clear();
-        Globals::ViewReportWanted = Globals::CheckupReportPending = true;
-        Globals::AnalysisRequested = false;
+        ProgramState::current().ViewReportWanted = ProgramState::current().CheckupReportPending = true;
+        ProgramState::current().AnalysisRequested = false;
         auto* options = openOptions();
         options->Label1_Click();
         if (!view)
@@ -142,9 +142,9 @@ TEST_F(CheckupWindowsTest, OkWithoutAnalysisOpensThePreviousReportOrNothing)
         settle();
 
         EXPECT_EQ(m_opened, view ? QStringList { programFile(RedirectPage) } : QStringList());
-        EXPECT_FALSE(Globals::ViewReportWanted);
-        EXPECT_FALSE(Globals::CheckupReportPending);
-        EXPECT_FALSE(Globals::AnalysisRequested);
+        EXPECT_FALSE(ProgramState::current().ViewReportWanted);
+        EXPECT_FALSE(ProgramState::current().CheckupReportPending);
+        EXPECT_FALSE(ProgramState::current().AnalysisRequested);
         EXPECT_EQ(Forms::count(), 0);
     }
 }
@@ -152,11 +152,11 @@ TEST_F(CheckupWindowsTest, OkWithoutAnalysisOpensThePreviousReportOrNothing)
 TEST_F(CheckupWindowsTest, CancelChangesNoRequest)
 {
     putProgramFile(Results, "[Problem Activities]\r\n=\r\n");
-    Globals::ViewReportWanted = Globals::CheckupReportPending = true;
+    ProgramState::current().ViewReportWanted = ProgramState::current().CheckupReportPending = true;
     openOptions()->btnCancel_Click();
     settle();
-    EXPECT_TRUE(Globals::ViewReportWanted);
-    EXPECT_TRUE(Globals::CheckupReportPending);
+    EXPECT_TRUE(ProgramState::current().ViewReportWanted);
+    EXPECT_TRUE(ProgramState::current().CheckupReportPending);
     EXPECT_EQ(Forms::count(), 0);
 }
 
@@ -195,9 +195,9 @@ TEST_F(CheckupWindowsTest, CheckupFromTheRouteManagerEndsInTheOpenedReport)
     EXPECT_FALSE(m_look.waitCursor);
     EXPECT_TRUE(QFileInfo::exists(programFile(ReportPage)));
     EXPECT_EQ(m_opened, QStringList { programFile(RedirectPage) });
-    EXPECT_TRUE(Globals::CheckupReportPending);
-    EXPECT_FALSE(Globals::ViewReportWanted);
-    EXPECT_FALSE(Globals::AnalysisRequested);
+    EXPECT_TRUE(ProgramState::current().CheckupReportPending);
+    EXPECT_FALSE(ProgramState::current().ViewReportWanted);
+    EXPECT_FALSE(ProgramState::current().AnalysisRequested);
     EXPECT_TRUE(MessageBox::shown().isEmpty());
 
     ASSERT_TRUE(QFile::remove(programFile(ReportPage)));

@@ -2,7 +2,7 @@
 
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 #include "gui/app/frmMain.h"
 #include "gui/app/frmOptions.h"
@@ -10,6 +10,7 @@
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "support/FlashTarget.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -61,14 +62,14 @@ protected:
 
 TEST_F(OptionsScreenTest, OpeningChecksTheFolderShowsTheVersionAndTakesOverTheOptionsBlink)
 {
-    Globals::FlashTarget = QStringLiteral("options");
+    setFlashTarget(QStringLiteral("options"));
     auto* options = Forms::load<frmOptions>();
     options->txtTSPath->setText(m_simulator.path());
     EXPECT_EQ(options->Text1->text(), "True") << "known before the screen shows";
 
     options->showModeless();
     settle();
-    EXPECT_EQ(Globals::FlashTarget, "locate");
+    EXPECT_EQ(flashTarget(), "locate");
     EXPECT_EQ(options->lblVersion->text(), "Sorvane BETA Version 1.1.2");
     EXPECT_EQ(options->chkShortcut->checkState(), Qt::Checked) << "no saved choice reads as on";
 
@@ -128,7 +129,7 @@ TEST_F(OptionsScreenTest, OkSavesTheFolderAndReturnsToTheMainWindow)
         setRegistryPath(QStringLiteral("D:\\Earlier"));
         auto* options = open(c.typed);
         options->btnOK_Click();
-        EXPECT_EQ(Globals::TrainSimPath, c.saved) << qPrintable(c.typed);
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.saved) << qPrintable(c.typed);
         EXPECT_EQ(settingsBytes(), c.settings) << qPrintable(c.typed);
         EXPECT_EQ(registryTrainSimPath(), c.registry) << qPrintable(c.typed);
         EXPECT_TRUE(backOnMainWindow()) << qPrintable(c.typed);
@@ -150,7 +151,7 @@ TEST_F(OptionsScreenTest, OkOnAPathThatIsNoFolderKeepsTheScreenAndSavesOnlyTheSh
     EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
     EXPECT_EQ(settingsBytes(), QByteArray("[Shortcut]\r\nState=off\r\n"));
     EXPECT_EQ(registryTrainSimPath(), "D:\\Earlier");
-    EXPECT_EQ(Globals::TrainSimPath, "C:\\Program Files\\Nowhere");
+    EXPECT_EQ(ProgramState::current().TrainSimPath, "C:\\Program Files\\Nowhere");
     EXPECT_EQ(Forms::find<frmOptions>(), options);
     EXPECT_EQ(Forms::find<frmMain>(), nullptr);
 }
@@ -176,7 +177,7 @@ TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateCho
         ASSERT_EQ(options->txtTSPath->text(), m_simulator.path());
 
         options->btnCancel_Click();
-        EXPECT_EQ(Globals::TrainSimPath, c.saved) << qPrintable(c.shown);
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.saved) << qPrintable(c.shown);
         EXPECT_EQ(registryTrainSimPath(), c.saved) << qPrintable(c.shown);
         EXPECT_EQ(settingsBytes(), "[TrainSim]\r\nPath=" + c.saved.toUtf8() + "\r\n")
             << "neither Train.exe nor the shortcut choice";
@@ -188,15 +189,15 @@ TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateCho
 
 TEST_F(OptionsScreenTest, LocateOpensAtTheBoxFolderAndStopsTheBlink)
 {
-    Globals::FlashTarget = QStringLiteral("options");
+    setFlashTarget(QStringLiteral("options"));
     auto* options = open(m_simulator.path() + '\\');
-    ASSERT_EQ(Globals::FlashTarget, "locate");
+    ASSERT_EQ(flashTarget(), "locate");
 
     FolderPicker::setNextAnswer(QString());
     options->btnLocate_Click();
     EXPECT_EQ(FolderPicker::startFolders(), QStringList { m_simulator.nativePath() });
     EXPECT_EQ(options->txtTSPath->text(), m_simulator.path() + '\\') << "a cancelled browser changes nothing";
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_EQ(flashTarget(), "");
 
     FolderPicker::setNextAnswer(m_simulator.nativePath(QStringLiteral("ROUTES")));
     options->btnLocate_Click();
@@ -224,7 +225,7 @@ TEST_F(OptionsScreenTest, LocateKeepsTheSimulatorFolderInTheFormEveryOtherWriter
         options->btnOK_Click();
         EXPECT_EQ(Settings::trainSimPath(QString()), c.saved) << qPrintable(c.picked);
         EXPECT_EQ(registryTrainSimPath(), c.registry);
-        EXPECT_EQ(Globals::TrainSimPath, c.saved);
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.saved);
         Forms::find<frmMain>()->unload();
     }
 }
@@ -297,7 +298,7 @@ TEST_F(OptionsScreenTest, LocateBlinksOnlyWhileItIsTheTarget)
         { "options", "locateoff" },
     };
     for (const auto& c : cases) {
-        Globals::FlashTarget = QString::fromLatin1(c.target);
+        setFlashTarget(QString::fromLatin1(c.target));
         options->TimerFlashOn_Timer();
         EXPECT_EQ(options->btnLocate->faceName(), c.litFace) << c.target;
         EXPECT_TRUE(options->TimerFlashOff->isActive());

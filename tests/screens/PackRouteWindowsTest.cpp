@@ -1,7 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "core/app/ProgramFolderTree.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/manager/frmPack.h"
 #include "gui/manager/frmPackConfirm.h"
 #include "gui/manager/frmRoutes.h"
@@ -26,7 +26,7 @@ protected:
     PackRouteWindowsTest()
     {
         putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
-        Globals::TrainSimPath = m_simulator.path();
+        ProgramState::current().TrainSimPath = m_simulator.path();
         ProgramFolderTree::createFolders();
     }
 

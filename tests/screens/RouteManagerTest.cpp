@@ -1,7 +1,7 @@
 #include "ScreensFixture.h"
 
 #include "core/app/CreateSimFolders.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/frmMain.h"
 #include "gui/checkup/frmReportOptions.h"
 #include "gui/manager/frmCleanUpNotice.h"
@@ -12,6 +12,7 @@
 #include "gui/toolkit/MessageBox.h"
 #include "guisupport/AnswerWhenShown.h"
 #include "guisupport/ClickWhenEnabled.h"
+#include "support/FlashTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,17 +62,17 @@ protected:
 
 TEST_F(RouteManagerTest, ActivationChecksTheSimulatorWithItsOwnCopyOfTheFolder)
 {
-    Globals::CleanDone = true;
-    Globals::FlashTarget = QStringLiteral("manage");
-    Globals::TrainSimPath = QStringLiteral("D:\\Elsewhere");
+    ProgramState::current().CleanDone = true;
+    setFlashTarget(QStringLiteral("manage"));
+    ProgramState::current().TrainSimPath = QStringLiteral("D:\\Elsewhere");
     auto* routes = open();
 
     EXPECT_TRUE(MessageBox::shown().isEmpty());
-    EXPECT_FALSE(Globals::CleanDone);
-    EXPECT_EQ(Globals::FlashTarget, "");
+    EXPECT_FALSE(ProgramState::current().CleanDone);
+    EXPECT_EQ(flashTarget(), "");
     EXPECT_TRUE(routes->addBlinkAllowed());
     EXPECT_EQ(routes->simPath(), m_simulator.path());
-    EXPECT_EQ(Globals::TrainSimPath, "D:\\Elsewhere");
+    EXPECT_EQ(ProgramState::current().TrainSimPath, "D:\\Elsewhere");
     EXPECT_TRUE(simulatorHas(QStringLiteral("SAVES/Sorvn-route")));
     EXPECT_TRUE(simulatorHas(QStringLiteral("Sorvane_Extras/swe_objects_1/Textures")));
     EXPECT_EQ(routes->lblInstructHead->text(), "")
@@ -122,7 +123,7 @@ TEST_F(RouteManagerTest, AddRoutesBlinksWhileTheLibraryIsEmpty)
 {
     auto* routes = open();
     routes->TimerFlashOn_Timer();
-    EXPECT_EQ(Globals::FlashTarget, "add");
+    EXPECT_EQ(flashTarget(), "add");
     EXPECT_EQ(routes->cmdAddRoutes->faceName(), "addover");
     EXPECT_TRUE(routes->TimerFlashOff->isActive());
     EXPECT_FALSE(routes->TimerFlashOn->isActive());
@@ -134,7 +135,7 @@ TEST_F(RouteManagerTest, AddRoutesBlinksWhileTheLibraryIsEmpty)
 
     addArchive();
     routes->TimerFlashOn_Timer();
-    EXPECT_EQ(Globals::FlashTarget, "") << "a route in the library stops the blink";
+    EXPECT_EQ(flashTarget(), "") << "a route in the library stops the blink";
     EXPECT_EQ(routes->cmdAddRoutes->faceName(), "addoff");
     EXPECT_TRUE(routes->TimerFlashOff->isActive()) << "the cycle goes on";
 }
@@ -160,7 +161,7 @@ TEST_F(RouteManagerTest, TaskButtonsStopTheBlinkButHelpAndRouteFilesDoNot)
 
         (routes->*c.click)();
         EXPECT_EQ(routes->addBlinkAllowed(), !c.stops) << c.button;
-        EXPECT_EQ(Globals::FlashTarget, c.stops ? "" : "add") << c.button;
+        EXPECT_EQ(flashTarget(), c.stops ? "" : "add") << c.button;
         EXPECT_EQ(routes->cmdAddRoutes->faceName(), c.stops ? "addoff" : "addover") << c.button;
         routes->unload();
         settle();
@@ -190,23 +191,23 @@ TEST_F(RouteManagerTest, TaskClickWhileTheDarkPhaseIsDueLetsTheBlinkComeBack)
 
     routes->TimerFlashOff_Timer();
     routes->TimerFlashOn_Timer();
-    EXPECT_EQ(Globals::FlashTarget, "") << "still inside the task: no blink";
+    EXPECT_EQ(flashTarget(), "") << "still inside the task: no blink";
 
     returnFromTaskWindow();
     routes->TimerFlashOff_Timer();
     routes->TimerFlashOn_Timer();
-    EXPECT_EQ(Globals::FlashTarget, "add");
+    EXPECT_EQ(flashTarget(), "add");
     EXPECT_EQ(routes->cmdAddRoutes->faceName(), "addover");
 }
 
 TEST_F(RouteManagerTest, CheckupClearsThePendingCheckupReport)
 {
     auto* routes = open();
-    Globals::CheckupReportPending = true;
+    ProgramState::current().CheckupReportPending = true;
     routes->btnClean_Click();
-    EXPECT_TRUE(Globals::CheckupReportPending);
+    EXPECT_TRUE(ProgramState::current().CheckupReportPending);
     routes->btnCheckup_Click();
-    EXPECT_FALSE(Globals::CheckupReportPending);
+    EXPECT_FALSE(ProgramState::current().CheckupReportPending);
 }
 
 TEST_F(RouteManagerTest, HelpPanelExplainsTheLastTaskButtonThePointerVisited)

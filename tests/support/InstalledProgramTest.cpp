@@ -1,7 +1,7 @@
 #include "InstalledProgramTest.h"
 
 #include "core/app/Layout.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ const QString IndexFile = QStringLiteral("resources/Do_Not_Delete!/routes.ini");
 InstalledProgramTest::InstalledProgramTest(const QString& simulatorFolder)
     : m_simulator(m_temp, simulatorFolder)
 {
-    Globals::reset();
+    ProgramState::reset();
     ProgramFolder::set(m_program.path());
     Registry::setStoreFile(m_program.path() + QStringLiteral("/registry.ini"));
 }
@@ -28,7 +28,7 @@ InstalledProgramTest::~InstalledProgramTest()
 {
     Registry::setStoreFile({});
     ProgramFolder::set({});
-    Globals::reset();
+    ProgramState::reset();
 }
 
 QString InstalledProgramTest::programFile(const QString& relative) const

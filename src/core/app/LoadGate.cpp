@@ -7,9 +7,9 @@
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 
 namespace LoadGate {
@@ -35,9 +35,9 @@ bool libraryHoldsRoute(const QString& key)
 }
 
 // No route to load: the main window shows so and points at the way to one.
-Decision blink(Outcome outcome, const char* target)
+Decision blink(Outcome outcome, BlinkingButton target)
 {
-    Globals::FlashTarget = QLatin1String(target);
+    ProgramState::current().FlashTarget = target;
     return { outcome, LibraryIndex::NoRouteLoaded, QString(), std::nullopt };
 }
 
@@ -45,51 +45,53 @@ Decision blink(Outcome outcome, const char* target)
 
 Decision decide(const Inputs& inputs)
 {
+    ProgramState& state = ProgramState::current();
     const Decision refused { Outcome::NoSimulator, std::nullopt, std::nullopt, std::nullopt };
     if (Settings::trainExeMissing()) {
-        Globals::FlashTarget = QStringLiteral("options");
+        state.FlashTarget = BlinkingButton::Options;
         return refused;
     }
-    Globals::TrainSimPath = Settings::trainSimPath(QString());
+    state.TrainSimPath = Settings::trainSimPath(QString());
     // Without a real folder the checks below would look, and create folders,
     // wherever the text happens to lead.
-    if (!SimulatorFolder::isUsable(Globals::TrainSimPath) || !FileSystem::isFolder(Globals::TrainSimPath)) {
-        Globals::FlashTarget = QStringLiteral("options");
+    if (!SimulatorFolder::isUsable(state.TrainSimPath) || !FileSystem::isFolder(state.TrainSimPath)) {
+        state.FlashTarget = BlinkingButton::Options;
         return refused;
     }
-    if (CreateSimFolders(Globals::TrainSimPath) != SimFoldersResult::Ok)
+    if (CreateSimFolders(state.TrainSimPath) != SimFoldersResult::Ok)
         return { Outcome::StockRouteMissing, std::nullopt, std::nullopt, std::nullopt };
 
     const bool libraryFilled = libraryHoldsArchive();
     const QString& caption = inputs.routeNameCaption;
     if (libraryFilled && caption == LibraryIndex::NoRouteLoaded)
-        return blink(Outcome::NothingChosen, "down");
+        return blink(Outcome::NothingChosen, BlinkingButton::Down);
     if (caption == LibraryIndex::AddSomeRoutes || caption == LibraryIndex::NoRouteLoaded)
-        return blink(Outcome::EmptyLibrary, "manage");
+        return blink(Outcome::EmptyLibrary, BlinkingButton::Manage);
 
     const QString indexFile = ProgramFolder::indexFile();
-    Globals::LoadZip = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, indexFile);
+    state.LoadZip = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, indexFile);
     const QString displayName
         = ReadINI(LibraryIndex::Current, LibraryIndex::Temp, LibraryIndex::NoData, indexFile);
     // A selection whose archive has gone from the library (or a stale index)
     // would load nothing: it counts as no selection.
-    if (!libraryHoldsRoute(Globals::LoadZip))
-        return libraryFilled ? blink(Outcome::NothingChosen, "down") : blink(Outcome::EmptyLibrary, "manage");
+    if (!libraryHoldsRoute(state.LoadZip))
+        return libraryFilled ? blink(Outcome::NothingChosen, BlinkingButton::Down)
+                             : blink(Outcome::EmptyLibrary, BlinkingButton::Manage);
 
     Decision decision;
     decision.loadRouteName = displayName;
     // The set-up comes first: a route loaded into a slot never built would
     // leave its own Shapes folder there, taken for the set-up's marker.
-    if (inputs.trainExeFound && !LoadSlot::isSetUp(Globals::TrainSimPath)) {
-        Globals::FlashTarget.clear();
+    if (inputs.trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath)) {
+        state.FlashTarget = BlinkingButton::None;
         decision.outcome = Outcome::NotSetUp;
         return decision;
     }
-    if (!hasActivities(Globals::LoadZip)) {
+    if (!hasActivities(state.LoadZip)) {
         decision.outcome = Outcome::NoActivities;
         return decision;
     }
-    Globals::FlashTarget.clear();
+    state.FlashTarget = BlinkingButton::None;
     decision.outcome = Outcome::Ready;
     return decision;
 }

@@ -19,7 +19,7 @@ enum class Outcome {
     EmptyLibrary, // the Manage button blinks
     NoActivities, // the window asks through frmNoAct
     NotSetUp, // the load slot was never built: the window offers frmWelcome
-    Ready, // the window shows the load window for Globals::LoadZip
+    Ready, // the window shows the load window for ProgramState's LoadZip
 };
 
 inline const QString TrainSimNotFound
@@ -41,9 +41,9 @@ struct Decision {
     std::optional<QString> loadRouteName;
 };
 
-// Writes Globals::FlashTarget ("options", "down", "manage", or "" for
-// NotSetUp and Ready), Globals::TrainSimPath once train.exe is recorded, and
-// Globals::LoadZip once the selection is read; creates the simulator's missing
+// Writes ProgramState's FlashTarget (Options, Down, Manage, or None for
+// NotSetUp and Ready), its TrainSimPath once train.exe is recorded, and its
+// LoadZip once the selection is read; creates the simulator's missing
 // saves and extras folders.
 Decision decide(const Inputs& inputs);
 

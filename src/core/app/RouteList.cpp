@@ -6,9 +6,9 @@
 #include "core/app/StartupSequence.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
@@ -79,7 +79,7 @@ QString keyOfArchive(const QString& fileName)
 Filling fill()
 {
     Filling result;
-    Globals::FlashTarget.clear();
+    ProgramState::current().FlashTarget = BlinkingButton::None;
     // A library that cannot be listed shows nothing and keeps its index.
     const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
     if (!matches) {
@@ -102,7 +102,7 @@ Filling fill()
             result.items.append(name);
         }
         if (!result.keys.isEmpty()) {
-            Globals::LibraryBroken = broken;
+            ProgramState::current().LibraryBroken = broken;
         }
         std::stable_sort(result.items.begin(), result.items.end(), [](const QString& a, const QString& b) {
             return QString::compare(a, b, Qt::CaseInsensitive) < 0;
@@ -120,7 +120,7 @@ Highlight highlight(const QString& itemText, const QString& routeNameCaption)
     result.highlightedName = trimBlanks(QString(itemText).remove(LoadedMark));
     Index index;
     result.currentZip = index.read(result.highlightedName, Zip, NoData);
-    Globals::CurrentZip = result.currentZip;
+    ProgramState::current().CurrentZip = result.currentZip;
     result.pendingPicture = result.currentZip == NoData ? defaultPicture() : pictureOf(result.currentZip);
     index.write(Current, Temp, result.highlightedName);
     index.write(Current, Zip, result.currentZip);
@@ -154,7 +154,7 @@ Refresh refresh()
     result.loadedText
         = loadedText(!nothingChosen && index.read(shown, Zip, NoData) == index.read(Current, Loaded, NoData));
     const QString currentZip = index.read(Current, Zip, NoRouteLoaded);
-    Globals::CurrentZip = currentZip;
+    ProgramState::current().CurrentZip = currentZip;
     result.pendingPicture = currentZip == NoRouteLoaded || shown == AddSomeRoutes || shown == NoData
         ? defaultPicture()
         : pictureOf(currentZip);
@@ -170,8 +170,8 @@ Refresh refresh()
 
 void pointAtManage()
 {
-    if (Globals::FlashTarget != QStringLiteral("options")) {
-        Globals::FlashTarget = QStringLiteral("manage");
+    if (ProgramState::current().FlashTarget != BlinkingButton::Options) {
+        ProgramState::current().FlashTarget = BlinkingButton::Manage;
     }
 }
 

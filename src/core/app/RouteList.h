@@ -23,7 +23,8 @@ struct Filling {
 };
 
 // Lists every archive of the library by display name, marking the loaded one.
-// Sets Globals::LibraryBroken when any archive's key has no name in the index.
+// Sets ProgramState's LibraryBroken when any archive's key has no name in the
+// index.
 // With no archive at all the index is deleted and the list holds only
 // "You'll have to add some routes!"; a library folder that cannot be listed
 // gives an empty list and keeps its index. Nothing blinks afterwards.
@@ -40,7 +41,7 @@ struct Highlight {
 };
 
 // An item of the list became the highlighted one: it is the selection from
-// now on, even if it is never chosen. Sets Globals::CurrentZip.
+// now on, even if it is never chosen. Sets ProgramState's CurrentZip.
 Highlight highlight(const QString& itemText, const QString& routeNameCaption);
 
 struct Choice {
@@ -57,7 +58,7 @@ struct Refresh {
     QString pendingPicture;
 };
 
-// Shows the selection stored in the index again. Sets Globals::CurrentZip and,
+// Shows the selection stored in the index again. Sets ProgramState's CurrentZip and,
 // when the library turns out to be empty, points at the Manage button unless
 // the Options button blinks.
 Refresh refresh();

@@ -10,8 +10,8 @@
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 
 using namespace LibraryIndex;
 
@@ -52,11 +52,12 @@ void repairStatusText()
 
 bool settleSimulatorFolder()
 {
-    Globals::TrainSimPath = SimulatorFolder::resolve();
-    const bool found = SimulatorFolder::hasTrainExe(Globals::TrainSimPath);
-    Settings::setTrainSimPath(Globals::TrainSimPath);
+    ProgramState& state = ProgramState::current();
+    state.TrainSimPath = SimulatorFolder::resolve();
+    const bool found = SimulatorFolder::hasTrainExe(state.TrainSimPath);
+    Settings::setTrainSimPath(state.TrainSimPath);
     Settings::setTrainExe(found);
-    Globals::FlashTarget = found ? QString() : QStringLiteral("options");
+    state.FlashTarget = found ? BlinkingButton::None : BlinkingButton::Options;
     return found;
 }
 
@@ -97,21 +98,21 @@ void updatePendingPicture(StartupOutcome& outcome)
 }
 
 // "options" (no simulator) outranks every hint chosen here.
-void hint(const QString& target)
+void hint(BlinkingButton target)
 {
-    if (Globals::FlashTarget != QStringLiteral("options"))
-        Globals::FlashTarget = target;
+    if (ProgramState::current().FlashTarget != BlinkingButton::Options)
+        ProgramState::current().FlashTarget = target;
 }
 
 void chooseBlink(const StartupInputs& inputs, StartupOutcome& outcome)
 {
     const QString caption = outcome.routeName.value_or(inputs.routeNameCaption);
     if (caption == AddSomeRoutes || caption == NoRouteLoaded) {
-        hint(QStringLiteral("down"));
+        hint(BlinkingButton::Down);
         outcome.loadedText = QString();
     }
     if (!libraryHoldsArchive()) {
-        hint(QStringLiteral("manage"));
+        hint(BlinkingButton::Manage);
         outcome.loadedText = QString();
     }
 }
@@ -120,10 +121,11 @@ void chooseBlink(const StartupInputs& inputs, StartupOutcome& outcome)
 
 StartupOutcome StartupSequence::run(const StartupInputs& inputs)
 {
+    ProgramState& state = ProgramState::current();
     StartupOutcome outcome;
     dropIndexOfEmptyLibrary();
     repairStatusText();
-    Globals::ZipsSetAside = false;
+    state.ZipsSetAside = false;
     AssociateFileTypesOnce();
     outcome.trainExeFound = settleSimulatorFolder();
     showLoadedRoute(outcome);
@@ -133,6 +135,6 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     updatePendingPicture(outcome);
     chooseBlink(inputs, outcome);
     outcome.welcomeWanted
-        = outcome.trainExeFound && !LoadSlot::isSetUp(Globals::TrainSimPath) && !Globals::WelcomeDone;
+        = outcome.trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath) && !state.WelcomeDone;
     return outcome;
 }

@@ -7,7 +7,7 @@
 inline const QString CurrentlyLoadedRoute = QStringLiteral("Currently loaded route");
 
 // What the main window hands to its start-up sequence. The process-wide values
-// (Globals::WelcomeDone, Globals::FlashTarget) are read from Globals.
+// (WelcomeDone, FlashTarget) are read from ProgramState.
 struct StartupInputs {
     QString routeNameCaption; // lblRouteName's caption as the window shows it now
 };
@@ -28,7 +28,7 @@ struct StartupOutcome {
 // The main window's activation, everything between refusing a second instance
 // and offering the welcome (the window centres itself and shows the welcome).
 // Every run does the whole sequence again, so every step tests before it
-// creates or simply overwrites. Sets Globals::TrainSimPath, FlashTarget and
+// creates or simply overwrites. Sets ProgramState's TrainSimPath, FlashTarget and
 // ZipsSetAside; writes routes.ini, hvsv.ini and the registry.
 class StartupSequence {
 public:

@@ -11,7 +11,7 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 
 namespace CheckupPass {
@@ -109,7 +109,7 @@ Result run(ProgressSink& sink, const View& view)
         sink.setCaption(GoToOptionsCaption);
         return { Outcome::SimulatorNotFound, GoToOptionsCaption };
     }
-    Globals::TrainSimPath = simulator;
+    ProgramState::current().TrainSimPath = simulator;
     sink.setCaption(QStringLiteral("Initializing paths..."));
 
     CheckupRun run(sink, simulator);

@@ -3,7 +3,7 @@
 #include "core/checkup/CheckupFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/Shell.h"
 #include "core/common/TextEncoding.h"
@@ -260,6 +260,7 @@ ReportPage::Frame frameAt(const QDateTime& now)
 
 Outcome ShowCheckupReport(const QString& version, const Clock& clock)
 {
+    ProgramState& state = ProgramState::current();
     const QString results = CheckupFiles::finalReport();
     if (!FileExists(results))
         return Outcome::NoResults;
@@ -278,10 +279,10 @@ Outcome ShowCheckupReport(const QString& version, const Clock& clock)
         || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
         return Outcome::NotWritten;
 
-    if (Globals::ViewReportWanted) {
+    if (state.ViewReportWanted) {
         Shell::OpenDocument(redirect);
-        Globals::ViewReportWanted = false;
-        Globals::AnalysisRequested = false;
+        state.ViewReportWanted = false;
+        state.AnalysisRequested = false;
     }
     return Outcome::Written;
 }

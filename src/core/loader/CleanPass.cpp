@@ -8,8 +8,8 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/WinPath.h"
 #include "core/loader/InterruptedPass.h"
@@ -25,7 +25,7 @@ void finish(ProgressSink& sink, const Bar& bar)
     sink.setValue(bar.maximum);
     sink.setBarColor(BarColor::Green);
     sink.setCaption(FinishedCaption);
-    Globals::CleanDone = true;
+    ProgramState::current().CleanDone = true;
 }
 
 Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason, Outcome outcome = Outcome::Stopped)
@@ -38,7 +38,7 @@ Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason, Outcome 
 
 bool rebuildWanted()
 {
-    return !Globals::RebuildFinished && Globals::LibraryBroken;
+    return !ProgramState::current().RebuildFinished && ProgramState::current().LibraryBroken;
 }
 
 void startRebuild()
@@ -47,7 +47,7 @@ void startRebuild()
     // one never kept would be; the import reports what it filed.
     static_cast<void>(CopyAllFiles(
         ProgramFolder::installedZipsFolder(), ProgramFolder::downloadsFolder(), QStringLiteral("*.zip")));
-    Globals::RebuildRunning = true;
+    ProgramState::current().RebuildRunning = true;
 }
 
 // Hands the loaded route's saved games, activities, paths, services and
@@ -144,7 +144,7 @@ const QStringList& slotSkeleton()
 
 Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 {
-    if (Globals::CleanDone) {
+    if (ProgramState::current().CleanDone) {
         finish(sink, bar);
         return Outcome::Finished;
     }
@@ -157,7 +157,7 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
         startRebuild();
         return Outcome::RebuildStarted;
     }
-    Globals::RebuildFinished = false;
+    ProgramState::current().RebuildFinished = false;
 
     if (InterruptedPass::removeTemporaries(simulatorFolder) > 0)
         return stop(sink, bar, QStringLiteral("What an interrupted load left could not be removed."));

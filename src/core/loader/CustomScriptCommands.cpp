@@ -4,7 +4,7 @@
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
@@ -251,7 +251,7 @@ void CustomScriptCommands::message(const QString& line)
     if (startsWithWord(line, QStringLiteral("msg++"))) {
         m_message += QStringLiteral("\r\n") + line.mid(5);
     } else if (startsWithWord(line, QStringLiteral("msgend"))) {
-        Globals::CustomMessage = m_message;
-        Globals::CustomMessagePending = true;
+        ProgramState::current().CustomMessage = m_message;
+        ProgramState::current().CustomMessagePending = true;
     }
 }

@@ -6,8 +6,8 @@
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 #include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
@@ -100,15 +100,16 @@ QString closingMessage(const QString& routeName)
 // its own state is in the slot.
 Result run(ProgressSink& sink, const View& view)
 {
-    Globals::ConsistInstalled = false;
-    Globals::CustomMessagePending = false;
+    ProgramState& state = ProgramState::current();
+    state.ConsistInstalled = false;
+    state.CustomMessagePending = false;
     sink.setMaximum(100);
     sink.setValue(0);
     tell(view.repaint);
 
     // The new route's archive is read before anything changes, so that a
     // missing or damaged one leaves the previous route loaded and whole.
-    const QString newKey = Globals::LoadZip;
+    const QString newKey = state.LoadZip;
     const QString archive = Library::archive(newKey).value_or(QString());
     const RouteArchiveCheck check = ExtractRouteArchive::checkArchive(archive);
     if (!check.readable)

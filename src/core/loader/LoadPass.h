@@ -6,7 +6,7 @@
 
 class ProgressSink;
 
-// The load pass: swaps one library route (Globals::LoadZip) into the load
+// The load pass: swaps one library route (ProgramState's LoadZip) into the load
 // slot. It hands the previous route's state back to the library, undoes the
 // last load, fills the slot from the new route's archive and records the new
 // route as loaded. The load window runs it once per showing, from its

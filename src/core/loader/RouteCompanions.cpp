@@ -4,8 +4,8 @@
 #include "core/common/CopyAllFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
@@ -165,7 +165,7 @@ int installConsists(const LoadPlaces& places, ProgressSink& sink)
             continue;
         if (SetAttributes(*source, FileAttribute::Archive) != 0
             && FileSystem::copyFile(*source, *target, true))
-            Globals::ConsistInstalled = true;
+            ProgramState::current().ConsistInstalled = true;
         else
             ++failed;
     }

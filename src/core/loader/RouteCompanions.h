@@ -36,7 +36,7 @@ StepResult copyState(const LoadPlaces& places, ProgressSink& sink);
 
 // "Transferring path data...": the route's consists into the simulator's
 // consists folder. A name the simulator already has, or one set aside there
-// for missing rolling stock, is left alone; Globals::ConsistInstalled tells
+// for missing rolling stock, is left alone; ProgramState's ConsistInstalled tells
 // whether any was installed.
 [[nodiscard]] int installConsists(const LoadPlaces& places, ProgressSink& sink);
 

@@ -2,8 +2,8 @@
 
 #include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/TextEncoding.h"
@@ -56,7 +56,7 @@ void setAsideListedZips(ProgressSink& progress, IniDocument& report)
         if (!SetAside::moveInto(*download, notInstalled, line.left(cut), line.mid(cut)))
             continue;
         report.setValue(RouteReport::PatchOrOther, RouteReport::Misc + line, QString());
-        Globals::ZipsSetAside = true;
+        ProgramState::current().ZipsSetAside = true;
     }
 }
 
@@ -65,18 +65,19 @@ void setAsideListedZips(ProgressSink& progress, IniDocument& report)
 // import pass adds to whatever record there is.
 void startRecord(ProgressSink& progress)
 {
+    ProgramState& state = ProgramState::current();
     IniDocument report = RouteReport::fresh();
     setAsideListedZips(progress, report);
-    if (FileSystem::exists(Globals::RouteReportIni))
-        static_cast<void>(SetAttributes(Globals::RouteReportIni, FileAttribute::Archive));
-    static_cast<void>(report.saveTo(Globals::RouteReportIni));
+    if (FileSystem::exists(state.RouteReportIni))
+        static_cast<void>(SetAttributes(state.RouteReportIni, FileAttribute::Archive));
+    static_cast<void>(report.saveTo(state.RouteReportIni));
 }
 
 } // namespace
 
 void run(ProgressSink& progress)
 {
-    Globals::RouteReportIni = RouteReport::file();
+    ProgramState::current().RouteReportIni = RouteReport::file();
     // What a run cut short made goes before anything is made again; the
     // import pass tries again and says so when it cannot.
     MadeZips::recover();

@@ -1,8 +1,8 @@
 #include "core/manager/ImportPass.h"
 
 #include "core/app/Layout.h"
-#include "core/common/Globals.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 #include "core/manager/ChooseRoutePictures.h"
 #include "core/manager/ClassifyZips.h"
@@ -52,7 +52,7 @@ void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())
         run.fail(QStringLiteral("Could not clear what an earlier run left."));
-    if (Globals::RebuildRunning)
+    if (ProgramState::current().RebuildRunning)
         InstallerZipRebuild::rebuildAll(run.progress);
     DownloadedZips::settleKeys();
 }
@@ -61,15 +61,16 @@ void prepare(ImportRun& run)
 
 Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
 {
+    ProgramState& state = ProgramState::current();
     const FakeProgressSwitch timer = animate ? animate : [](bool) {};
     Outcome outcome;
-    Globals::RouteReportIni = RouteReport::file();
+    state.RouteReportIni = RouteReport::file();
     prepare(run);
 
     if (ordinaryFiles(WinPath::join(ProgramFolder::downloadsFolder(), QStringLiteral("*.zip"))).isEmpty()) {
         outcome.noZip = true;
-        run.progress.setCaption(Globals::ZipsSetAside ? QStringLiteral("No new routes added.")
-                                                      : QStringLiteral("No new routes found."));
+        run.progress.setCaption(state.ZipsSetAside ? QStringLiteral("No new routes added.")
+                                                   : QStringLiteral("No new routes found."));
         run.progress.setBarColor(BarColor::Red);
     } else {
         phases(run, timer, outcome);
@@ -90,9 +91,9 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
         run.progress.setBarColor(BarColor::Red);
         run.progress.setCaption(run.failure);
     }
-    if (Globals::RebuildRunning) {
-        Globals::RebuildRunning = false;
-        Globals::RebuildFinished = true;
+    if (state.RebuildRunning) {
+        state.RebuildRunning = false;
+        state.RebuildFinished = true;
         outcome.rebuildHandBack = true;
     }
     return outcome;

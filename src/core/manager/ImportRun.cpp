@@ -1,15 +1,16 @@
 #include "core/manager/ImportRun.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 
 IniDocument& ImportRun::report()
 {
     if (!m_report)
-        m_report = IniDocument::fromFile(Globals::RouteReportIni).value_or(IniDocument::fromBytes({}));
+        m_report = IniDocument::fromFile(ProgramState::current().RouteReportIni)
+                       .value_or(IniDocument::fromBytes({}));
     return *m_report;
 }
 
 bool ImportRun::saveReport()
 {
-    return !m_report || m_report->saveTo(Globals::RouteReportIni);
+    return !m_report || m_report->saveTo(ProgramState::current().RouteReportIni);
 }

@@ -4,6 +4,6 @@
 
 // Phase 2: every candidate wrapping exactly one inner zip is rebuilt in
 // downloaded_routes as "Sorvn-" + key + ".zip", whose key joins run.routeZips
-// and Globals::MadeZips; the download goes once the rebuilt zip is complete.
+// and the list of MadeZips; the download goes once the rebuilt zip is complete.
 // A candidate that cannot be rebuilt is set aside as a damaged zip.
 void RestructureWrappedRoutes(ImportRun& run);

@@ -4,8 +4,8 @@
 #include "core/app/LibraryIndex.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IniDocument.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
@@ -173,7 +173,7 @@ bool show(const QString& version, const Clock& clock)
         || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
         return true;
     Shell::OpenDocument(redirect);
-    Globals::RoutesReportWanted = false;
+    ProgramState::current().RoutesReportWanted = false;
     return true;
 }
 

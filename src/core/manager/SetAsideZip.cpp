@@ -2,7 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/manager/RouteKey.h"
@@ -35,7 +35,7 @@ Destination destinationOf(SetAsideReason reason)
 void recordSetAside(ImportRun& run, const QString& key, const Destination& destination)
 {
     run.badFiles.append(key);
-    Globals::ZipsSetAside = true;
+    ProgramState::current().ZipsSetAside = true;
     RouteReport::setAside(run.report(), destination.section, destination.prefix, key);
 }
 

@@ -7,7 +7,7 @@
 #include "core/app/RouteList.h"
 #include "core/app/Settings.h"
 #include "core/app/StartupSequence.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
 #include "gui/app/ProgramInstance.h"
@@ -85,19 +85,18 @@ QListWidget* listBox(
     return list;
 }
 
-// A blinking hint names its button by the stem of the button's faces.
 struct HintButton {
-    const char* stem;
+    BlinkingButton target;
     ImageButton* frmMain::*button;
 };
 
 // The buttons a hint can name on this window, in the order their faces are
 // reset.
 constexpr HintButton HintButtons[] = {
-    { "manage", &frmMain::btnManage },
-    { "load", &frmMain::btnLoad },
-    { "down", &frmMain::btnRouteList },
-    { "options", &frmMain::btnOptions },
+    { BlinkingButton::Manage, &frmMain::btnManage },
+    { BlinkingButton::Load, &frmMain::btnLoad },
+    { BlinkingButton::Down, &frmMain::btnRouteList },
+    { BlinkingButton::Options, &frmMain::btnOptions },
 };
 
 } // namespace
@@ -277,7 +276,7 @@ void frmMain::activate()
 void frmMain::offerWelcome()
 {
     TimerChecker->stop();
-    Globals::FlashTarget.clear();
+    ProgramState::current().FlashTarget = BlinkingButton::None;
     ResetButtonImages();
     Forms::load<frmWelcome>()->showModal();
 }
@@ -390,7 +389,7 @@ void frmMain::ListRoutes_MouseDown(Qt::MouseButton button, const QPoint& positio
     // the list may have scrolled under a resting pointer.
     highlightAt(position);
     m_popupPermanent = false;
-    Globals::FlashTarget.clear();
+    ProgramState::current().FlashTarget = BlinkingButton::None;
     if (button == Qt::LeftButton) {
         chooseHighlighted();
     }
@@ -398,7 +397,7 @@ void frmMain::ListRoutes_MouseDown(Qt::MouseButton button, const QPoint& positio
 
 void frmMain::chooseHighlighted()
 {
-    const RouteList::Choice choice = RouteList::choose(m_highlightedName, Globals::CurrentZip);
+    const RouteList::Choice choice = RouteList::choose(m_highlightedName, ProgramState::current().CurrentZip);
     lblRouteName->setText(choice.routeName);
     lblLoaded->setText(choice.loadedText);
     showPicture(m_pendingPicture);
@@ -466,13 +465,13 @@ void frmMain::TimerFlashOn_Timer()
     TimerFlashOff->start();
     TimerFlashOn->stop();
     const auto* lit = std::find_if(std::begin(HintButtons), std::end(HintButtons),
-        [](const HintButton& hint) { return Globals::FlashTarget == QLatin1String(hint.stem); });
+        [](const HintButton& hint) { return ProgramState::current().FlashTarget == hint.target; });
     if (lit == std::end(HintButtons)) {
         return;
     }
     for (const HintButton& hint : HintButtons) {
         const char* phase = &hint == lit ? "over" : "off";
-        (this->*hint.button)->setFace(QLatin1String(hint.stem) + QLatin1String(phase));
+        (this->*hint.button)->setFace(faceStem(hint.target) + QLatin1String(phase));
     }
 }
 
@@ -481,37 +480,38 @@ void frmMain::TimerFlashOff_Timer()
     TimerFlashOn->start();
     TimerFlashOff->stop();
     for (const HintButton& hint : HintButtons) {
-        if (Globals::FlashTarget == QLatin1String(hint.stem)) {
-            (this->*hint.button)->setFace(QLatin1String(hint.stem) + QLatin1String("off"));
+        if (ProgramState::current().FlashTarget == hint.target) {
+            (this->*hint.button)->setFace(faceStem(hint.target) + QLatin1String("off"));
         }
     }
 }
 
 void frmMain::TimerChecker_Timer()
 {
-    if (Globals::FlashTarget.isEmpty() && m_loadBlink.wanted()) {
-        Globals::FlashTarget = QStringLiteral("load");
+    if (ProgramState::current().FlashTarget == BlinkingButton::None && m_loadBlink.wanted()) {
+        ProgramState::current().FlashTarget = BlinkingButton::Load;
     }
 }
 
 void frmMain::ResetButtonImages()
 {
     for (const HintButton& hint : HintButtons) {
-        (this->*hint.button)->setFace(QLatin1String(hint.stem) + QLatin1String("off"));
+        (this->*hint.button)->setFace(faceStem(hint.target) + QLatin1String("off"));
     }
-    Globals::FlashTarget.clear();
+    ProgramState::current().FlashTarget = BlinkingButton::None;
 }
 
 void frmMain::btnManage_Click()
 {
-    if (m_trainExeFound && !LoadSlot::isSetUp(Globals::TrainSimPath)) {
+    ProgramState& state = ProgramState::current();
+    if (m_trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath)) {
         offerWelcome();
         return;
     }
     if (Settings::trainExeMissing()) {
         MessageBox::show(LoadGate::TrainSimNotFound, MessageBox::Buttons::Ok, MessageBox::Icon::None,
             LoadGate::TrainSimNotFoundTitle);
-        Globals::FlashTarget = QStringLiteral("options");
+        state.FlashTarget = BlinkingButton::Options;
         TimerChecker->stop();
         return;
     }
@@ -520,7 +520,7 @@ void frmMain::btnManage_Click()
     TimerFlashOff->stop();
     unload();
     auto* routes = Forms::load<frmRoutes>();
-    routes->txtTSPath->setText(Globals::TrainSimPath);
+    routes->txtTSPath->setText(state.TrainSimPath);
     routes->showModeless();
 }
 
@@ -575,7 +575,7 @@ void frmMain::btnOptions_Click()
 {
     unload();
     auto* options = Forms::load<frmOptions>();
-    options->txtTSPath->setText(Globals::TrainSimPath);
+    options->txtTSPath->setText(ProgramState::current().TrainSimPath);
     options->showModeless();
 }
 

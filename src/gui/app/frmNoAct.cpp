@@ -2,8 +2,8 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
-#include "core/common/Globals.h"
 #include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmLoad.h"
@@ -26,7 +26,7 @@ frmNoAct::frmNoAct()
 void frmNoAct::btnLoad_Click()
 {
     // The key as the index holds it now, not as the gate read it.
-    Globals::LoadZip
+    ProgramState::current().LoadZip
         = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, ProgramFolder::indexFile());
     auto* load = Forms::load<frmLoad>();
     load->lblRouteName->setText(loadRouteName);

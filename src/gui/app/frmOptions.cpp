@@ -4,8 +4,8 @@
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
-#include "core/common/Globals.h"
 #include "core/common/IsPathAFolder.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
@@ -131,8 +131,8 @@ void frmOptions::activate()
     } else if (state == QLatin1String("off")) {
         chkShortcut->setCheckState(Qt::Unchecked);
     }
-    if (Globals::FlashTarget == QLatin1String("options")) {
-        Globals::FlashTarget = QStringLiteral("locate");
+    if (ProgramState::current().FlashTarget == BlinkingButton::Options) {
+        ProgramState::current().FlashTarget = BlinkingButton::Locate;
     }
 }
 
@@ -154,7 +154,7 @@ void frmOptions::txtTSPath_Change()
 
 void frmOptions::btnLocate_Click()
 {
-    Globals::FlashTarget.clear();
+    ProgramState::current().FlashTarget = BlinkingButton::None;
     m_preLocatePath = txtTSPath->text();
     txtTSPath->setText(BrowseForFolderByPIDL(UnqualifyPath(txtTSPath->text())));
 }
@@ -177,6 +177,7 @@ QString frmOptions::UnqualifyPath(const QString& path)
 
 void frmOptions::btnOK_Click()
 {
+    ProgramState& state = ProgramState::current();
     switch (chkShortcut->checkState()) {
     case Qt::Checked:
         CreateDesktopShortcut();
@@ -189,20 +190,20 @@ void frmOptions::btnOK_Click()
     case Qt::PartiallyChecked:
         break;
     }
-    Globals::TrainSimPath = UnqualifyPath(txtTSPath->text());
+    state.TrainSimPath = UnqualifyPath(txtTSPath->text());
     if (Text1->text() != QLatin1String("True")) {
         MessageBox::show(WrongFolder);
         return;
     }
-    if (SimulatorFolder::hasTrainExe(Globals::TrainSimPath)) {
+    if (SimulatorFolder::hasTrainExe(state.TrainSimPath)) {
         Registry::SetKeyValue(Registry::HKEY_LOCAL_MACHINE, SimulatorFolder::RegistryKey,
-            SimulatorFolder::RegistryValue, Globals::TrainSimPath, Registry::REG_SZ);
-        Settings::setTrainSimPath(Globals::TrainSimPath);
+            SimulatorFolder::RegistryValue, state.TrainSimPath, Registry::REG_SZ);
+        Settings::setTrainSimPath(state.TrainSimPath);
         Settings::setTrainExe(true);
     } else {
         // A folder without train.exe is kept, but the registry keeps the last
         // folder that had one.
-        Settings::setTrainSimPath(Globals::TrainSimPath);
+        Settings::setTrainSimPath(state.TrainSimPath);
         Settings::setTrainExe(false);
     }
     backToMain();
@@ -210,11 +211,12 @@ void frmOptions::btnOK_Click()
 
 void frmOptions::btnCancel_Click()
 {
+    ProgramState& state = ProgramState::current();
     txtTSPath->setText(m_keptPath);
-    Globals::TrainSimPath = UnqualifyPath(txtTSPath->text());
+    state.TrainSimPath = UnqualifyPath(txtTSPath->text());
     Registry::SetKeyValue(Registry::HKEY_LOCAL_MACHINE, SimulatorFolder::RegistryKey,
-        SimulatorFolder::RegistryValue, Globals::TrainSimPath, Registry::REG_SZ);
-    Settings::setTrainSimPath(Globals::TrainSimPath);
+        SimulatorFolder::RegistryValue, state.TrainSimPath, Registry::REG_SZ);
+    Settings::setTrainSimPath(state.TrainSimPath);
     backToMain();
 }
 
@@ -275,7 +277,7 @@ void frmOptions::TimerFlashOn_Timer()
 {
     TimerFlashOff->start();
     TimerFlashOn->stop();
-    if (Globals::FlashTarget == QLatin1String("locate")) {
+    if (ProgramState::current().FlashTarget == BlinkingButton::Locate) {
         btnLocate->setFace(QStringLiteral("locateover"));
     }
 }
@@ -285,7 +287,7 @@ void frmOptions::TimerFlashOff_Timer()
     SetLocateOffPicture();
     TimerFlashOn->start();
     TimerFlashOff->stop();
-    if (Globals::FlashTarget == QLatin1String("locate")) {
+    if (ProgramState::current().FlashTarget == BlinkingButton::Locate) {
         btnLocate->setFace(QStringLiteral("locateoff"));
     }
 }

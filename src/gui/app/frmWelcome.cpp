@@ -1,6 +1,6 @@
 #include "gui/app/frmWelcome.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmCleanUp.h"
@@ -19,10 +19,10 @@ frmWelcome::frmWelcome()
 
 void frmWelcome::btnOK_Click()
 {
-    Globals::WelcomeDone = true;
+    ProgramState::current().WelcomeDone = true;
     // The set-up asked for here always does its work, even after an earlier
     // one in this run left CleanDone set.
-    Globals::CleanDone = false;
+    ProgramState::current().CleanDone = false;
     auto* cleanUp = Forms::load<frmCleanUp>();
     // Only the set-up window stays on screen.
     unload();
@@ -31,6 +31,6 @@ void frmWelcome::btnOK_Click()
 
 void frmWelcome::btnCancel_Click()
 {
-    Globals::WelcomeDone = true;
+    ProgramState::current().WelcomeDone = true;
     unload();
 }

@@ -1,7 +1,7 @@
 #include "gui/checkup/frmActivityCheck.h"
 
 #include "core/checkup/CheckupPass.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/CaptionProgressBar.h"
@@ -73,10 +73,11 @@ void frmActivityCheck::Timer1_Timer()
 // opens it when the analysis was asked for with the report to be viewed.
 void frmActivityCheck::btnOK_Click()
 {
+    ProgramState& state = ProgramState::current();
     ProgressBar->setCaption(QStringLiteral("Generating report..."));
-    if (Globals::ViewReportWanted && Globals::AnalysisRequested)
-        Globals::CheckupReportPending = true;
-    Globals::AnalysisRequested = false;
+    if (state.ViewReportWanted && state.AnalysisRequested)
+        state.CheckupReportPending = true;
+    state.AnalysisRequested = false;
     unload();
 }
 

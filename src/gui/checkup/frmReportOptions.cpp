@@ -2,7 +2,7 @@
 
 #include "core/checkup/CheckupFiles.h"
 #include "core/common/FileExists.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
@@ -42,9 +42,10 @@ QLabel* optionLabel(QWidget* parent, const QString& name, int top, int height)
 
 void clearRequests()
 {
-    Globals::ViewReportWanted = false;
-    Globals::CheckupReportPending = false;
-    Globals::AnalysisRequested = false;
+    ProgramState& state = ProgramState::current();
+    state.ViewReportWanted = false;
+    state.CheckupReportPending = false;
+    state.AnalysisRequested = false;
 }
 
 } // namespace
@@ -76,7 +77,7 @@ void frmReportOptions::activate()
     repaint();
     if (!FileExists(CheckupFiles::finalReport())) {
         chkTrains->setValue(Grayed);
-        Globals::AnalysisRequested = true;
+        ProgramState::current().AnalysisRequested = true;
     }
 }
 
@@ -98,7 +99,7 @@ bool frmReportOptions::eventFilter(QObject* watched, QEvent* event)
 // Runs after every change of chkTrains, by click or by these rules.
 void frmReportOptions::chkTrains_Click()
 {
-    if (Globals::AnalysisRequested && chkTrains->value() != Grayed)
+    if (ProgramState::current().AnalysisRequested && chkTrains->value() != Grayed)
         chkTrains->setValue(Grayed);
     if (chkTrains->value() == Checked || chkTrains->value() == Grayed)
         chkView->setValue(Grayed);
@@ -141,9 +142,9 @@ void frmReportOptions::btnOK_Click()
 {
     const int trains = chkTrains->value();
     const int view = chkView->value();
-    Globals::AnalysisRequested = trains > Unchecked;
+    ProgramState::current().AnalysisRequested = trains > Unchecked;
     if (trains > Unchecked) {
-        Globals::ViewReportWanted = view > Unchecked;
+        ProgramState::current().ViewReportWanted = view > Unchecked;
         auto* checkup = Forms::load<frmActivityCheck>();
         unload();
         checkup->showModal();

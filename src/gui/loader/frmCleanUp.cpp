@@ -1,6 +1,6 @@
 #include "gui/loader/frmCleanUp.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/CleanPass.h"
 #include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
@@ -37,7 +37,8 @@ frmCleanUp::frmCleanUp()
 void frmCleanUp::activate()
 {
     centre();
-    lblMessage->setText(Globals::PermanentMode ? CleanPass::InstallingMessage : CleanPass::SettingUpMessage);
+    lblMessage->setText(
+        ProgramState::current().PermanentMode ? CleanPass::InstallingMessage : CleanPass::SettingUpMessage);
     btnOK->setEnabled(false);
     TimerWait->start();
 }
@@ -45,7 +46,7 @@ void frmCleanUp::activate()
 void frmCleanUp::TimerWait_Timer()
 {
     ProgressBar->setCaption(
-        Globals::PermanentMode ? CleanPass::InstallingCaption : CleanPass::OptimizingCaption);
+        ProgramState::current().PermanentMode ? CleanPass::InstallingCaption : CleanPass::OptimizingCaption);
     RunCleanUp();
 }
 
@@ -72,17 +73,18 @@ void frmCleanUp::handOverToRebuild()
 {
     unload();
     Forms::load<frmInitProg>()->showModal();
-    if (Globals::RebuildFinished)
+    if (ProgramState::current().RebuildFinished)
         Forms::load<frmCleanUp>()->showModal();
 }
 
 void frmCleanUp::btnOK_Click()
 {
-    if (Globals::PermanentMode) {
-        MessageBox::show(Globals::RemovedName
+    ProgramState& state = ProgramState::current();
+    if (state.PermanentMode) {
+        MessageBox::show(state.RemovedName
             + QStringLiteral(
                 " has been permanently installed into Train Simulator and removed from Sorvane."));
-        Globals::PermanentMode = false;
+        state.PermanentMode = false;
     }
     unload();
 }

@@ -1,6 +1,6 @@
 #include "gui/loader/frmCustomConsist.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmCustomMessage.h"
@@ -22,7 +22,7 @@ void frmCustomConsist::activate()
 
 void frmCustomConsist::btnOK_Click()
 {
-    if (Globals::CustomMessagePending) {
+    if (ProgramState::current().CustomMessagePending) {
         auto* message = Forms::load<frmCustomMessage>();
         unload();
         message->showModal();

@@ -1,6 +1,6 @@
 #include "gui/loader/frmCustomMessage.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/ImageButton.h"
@@ -14,7 +14,8 @@ const QColor Ink(236, 230, 216);
 } // namespace
 
 frmCustomMessage::frmCustomMessage()
-    : lblMessage(WindowControls::label(this, { 16, 52, 368, 140 }, Globals::CustomMessage, 9, false, Ink))
+    : lblMessage(WindowControls::label(
+        this, { 16, 52, 368, 140 }, ProgramState::current().CustomMessage, 9, false, Ink))
     , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmCustomMessage")));
@@ -23,7 +24,7 @@ frmCustomMessage::frmCustomMessage()
 
 void frmCustomMessage::activate()
 {
-    Globals::CustomMessagePending = false;
+    ProgramState::current().CustomMessagePending = false;
     centre();
 }
 

@@ -1,6 +1,6 @@
 #include "gui/loader/frmLoad.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/loader/LoadPass.h"
 #include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
@@ -92,13 +92,14 @@ void frmLoad::runPass()
 // A window that hands over unloads itself before the next one shows.
 void frmLoad::btnOK_Click()
 {
+    ProgramState& state = ProgramState::current();
     setMainButtonsEnabled(true);
-    if (Globals::ConsistInstalled) {
+    if (state.ConsistInstalled) {
         auto* notice = Forms::load<frmCustomConsist>();
         unload();
         notice->showModal();
     }
-    if (Globals::CustomMessagePending && !Globals::ConsistInstalled) {
+    if (state.CustomMessagePending && !state.ConsistInstalled) {
         auto* message = Forms::load<frmCustomMessage>();
         unload();
         message->showModal();

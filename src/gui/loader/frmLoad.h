@@ -7,7 +7,7 @@ class CaptionProgressBar;
 class ImageButton;
 class QLabel;
 
-// The load window: its activation loads Globals::LoadZip into the load slot
+// The load window: its activation loads ProgramState's LoadZip into the load slot
 // while the main window's buttons stay disabled; its OK gives them back and
 // shows what the load left to tell.
 class frmLoad : public Form {

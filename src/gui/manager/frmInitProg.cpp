@@ -1,6 +1,6 @@
 #include "gui/manager/frmInitProg.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/manager/ImportPass.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
@@ -73,8 +73,8 @@ void frmInitProg::onUnload()
 
 void frmInitProg::btnOK_Click()
 {
-    Globals::RoutesReportWanted = chkReport->checkState() != Qt::Unchecked;
-    Globals::ZipsSetAside = false;
+    ProgramState::current().RoutesReportWanted = chkReport->checkState() != Qt::Unchecked;
+    ProgramState::current().ZipsSetAside = false;
     unload();
     Forms::load<frmRoutes>()->showModeless();
 }

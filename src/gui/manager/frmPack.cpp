@@ -1,6 +1,6 @@
 #include "gui/manager/frmPack.h"
 
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/ProperCase.h"
 #include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
@@ -67,7 +67,7 @@ void frmPack::btnOK_Click()
         && MessageBox::show(PackRoute::removalQuestion(m_route), MessageBox::Buttons::YesNo,
                MessageBox::Icon::Exclamation, PackRoute::RemovalTitle, MessageBox::Answer::No)
             == MessageBox::Answer::Yes
-        && !PackRoute::removeRoute(m_route, Globals::TrainSimPath, m_sink)) {
+        && !PackRoute::removeRoute(m_route, ProgramState::current().TrainSimPath, m_sink)) {
         MessageBox::show(QStringLiteral("Sorvane could not remove every file of the ") + m_route.lowerName()
             + QStringLiteral(" folder."));
     }

@@ -5,7 +5,7 @@
 #include "core/app/LibraryArchives.h"
 #include "core/app/Settings.h"
 #include "core/checkup/CheckupReport.h"
-#include "core/common/Globals.h"
+#include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
 #include "core/manager/PackRouteChoice.h"
@@ -169,17 +169,18 @@ void frmRoutes::connectControls()
 
 void frmRoutes::activate()
 {
-    Globals::CleanDone = false;
-    Globals::FlashTarget.clear();
+    ProgramState& state = ProgramState::current();
+    state.CleanDone = false;
+    state.FlashTarget = BlinkingButton::None;
     m_addBlinkAllowed = true;
     centre();
     if (!CreateSimFolders()) {
         return;
     }
-    if (Globals::CheckupReportPending) {
+    if (state.CheckupReportPending) {
         ShowCheckupReport();
     }
-    if (Globals::RoutesReportWanted) {
+    if (state.RoutesReportWanted) {
         ShowRoutesReport();
     }
 }
@@ -205,7 +206,7 @@ void frmRoutes::taskPrologue()
 void frmRoutes::btnCheckup_Click()
 {
     taskPrologue();
-    Globals::CheckupReportPending = false;
+    ProgramState::current().CheckupReportPending = false;
     Forms::load<frmReportOptions>()->showModal();
 }
 
@@ -302,13 +303,13 @@ void frmRoutes::cmdAddRoutes_MouseMove()
 void frmRoutes::TimerFlashOn_Timer()
 {
     if (!libraryHoldsArchive() && m_addBlinkAllowed) {
-        Globals::FlashTarget = QStringLiteral("add");
+        ProgramState::current().FlashTarget = BlinkingButton::Add;
     } else {
         StopFlashing();
     }
     TimerFlashOff->start();
     TimerFlashOn->stop();
-    if (Globals::FlashTarget == QLatin1String("add")) {
+    if (ProgramState::current().FlashTarget == BlinkingButton::Add) {
         cmdAddRoutes->setFace(QStringLiteral("addover"));
     }
 }
@@ -317,7 +318,7 @@ void frmRoutes::TimerFlashOff_Timer()
 {
     TimerFlashOn->start();
     TimerFlashOff->stop();
-    if (Globals::FlashTarget == QLatin1String("add")) {
+    if (ProgramState::current().FlashTarget == BlinkingButton::Add) {
         cmdAddRoutes->setFace(QStringLiteral("addoff"));
     }
 }
@@ -326,5 +327,5 @@ void frmRoutes::StopFlashing()
 {
     TimerFlashOn->stop();
     cmdAddRoutes->setFace(QStringLiteral("addoff"));
-    Globals::FlashTarget.clear();
+    ProgramState::current().FlashTarget = BlinkingButton::None;
 }

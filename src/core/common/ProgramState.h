@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+// The button that blinks to ask for the user's attention. Its faces are
+// named by a stem followed by "over" or "off" ("loadover", "loadoff").
+enum class BlinkingButton { None, Load, Manage, Down, Options, Locate, Add };
+
+// The stem of the button's faces: "load", "manage", "down", "options",
+// "locate", "add"; "" for None.
+QString faceStem(BlinkingButton button);
+
+// The values that live for the whole process and carry requests from one
+// window to the next. Windows are created afresh on each visit; this state
+// survives them. It is one object, reset as a whole.
+struct ProgramState {
+    QString TrainSimPath; // the simulator folder, no trailing "\"
+    BlinkingButton FlashTarget = BlinkingButton::None;
+    QString LoadZip; // the route key the load pass loads
+    QString CurrentZip; // the route key highlighted or chosen last
+    QString RemovedName; // the display name of the route removed last
+    QString RouteReportIni; // the record of the Add Routes run, routereport.ini
+    QString CustomMessage; // what the route's custom script leaves for frmCustomMessage
+
+    bool WelcomeDone = false; // the first-run dialog was answered in this run
+    bool LibraryBroken = false; // the route list met an archive whose key has no name
+    bool PermanentMode = false; // the loaded route is being made permanent
+    bool CleanDone = false; // a Clean finished since the Route Manager last showed
+    bool RebuildRunning = false; // the import re-files the kept zips for a Clean
+    bool RebuildFinished = false; // that import is over; the Clean carries on
+    bool ZipsSetAside = false; // Add Routes set a download aside in this run
+    bool RoutesReportWanted = false; // the Route Manager writes and opens the routes report
+    bool ConsistInstalled = false; // the load put a consist of the route into the simulator
+    bool CustomMessagePending = false; // frmCustomMessage has CustomMessage to show
+    bool CheckupReportPending = false; // the Route Manager writes the checkup report
+    bool AnalysisRequested = false; // the Checkup runs its analysis
+    bool ViewReportWanted = false; // the checkup report opens once written
+
+    // The state of this process.
+    static ProgramState& current();
+    // Back to the values a fresh process starts with; for tests.
+    static void reset();
+};

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libzip-dev
-          libgtest-dev libgmock-dev xvfb xauth unzip zip fonts-liberation2 clang-format
+          libgtest-dev libgmock-dev xvfb xauth unzip zip fonts-liberation2 clang-format python3
           chromium) # the report pages' test loads them into a real browser
 missing=()
 for p in "${packages[@]}"; do

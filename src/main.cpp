@@ -1,5 +1,6 @@
 #include "core/app/Layout.h"
 #include "core/common/Registry.h"
+#include "gui/app/HandOverWindows.h"
 #include "gui/app/ProgramInstance.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     installDesktopOpener();
     Artwork::install();
     installQtPictureConverter();
+    HandOverWindows::provide();
 
     // A second copy says so and leaves before it touches anything.
     SingleInstance lock(ProgramFolder::path());

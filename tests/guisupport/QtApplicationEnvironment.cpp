@@ -1,3 +1,5 @@
+#include "gui/app/HandOverWindows.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@ public:
         static char name[] = "sorvane_tests";
         static char* argv[] = { name, nullptr };
         m_app = std::make_unique<QApplication>(argc, argv);
+        HandOverWindows::provide();
     }
 
     void TearDown() override { m_app.reset(); }

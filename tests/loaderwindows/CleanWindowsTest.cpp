@@ -231,7 +231,7 @@ TEST_F(CleanWindowsTest, BothWelcomeAnswersCountButOnlyOkSetsUp)
 TEST_F(CleanWindowsTest, RouteManagerCleanAsksFirst)
 {
     auto* routes = Forms::load<frmRoutes>();
-    routes->txtTSPath->setText(m_simulator.path());
+    routes->setTrainSimPath(m_simulator.path());
     routes->showModeless();
     processPendingEvents();
     bool asked = false;

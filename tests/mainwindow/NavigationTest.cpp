@@ -82,7 +82,7 @@ TEST_F(NavigationTest, ManageIsRefusedUnlessTheSettingsSayTrainExeWasFound)
             EXPECT_FALSE(main->isLoaded());
             auto* routes = Forms::find<frmRoutes>();
             ASSERT_NE(routes, nullptr);
-            EXPECT_EQ(routes->txtTSPath->text(), ProgramState::current().TrainSimPath);
+            EXPECT_EQ(routes->trainSimPath(), ProgramState::current().TrainSimPath);
             EXPECT_TRUE(routes->isVisible());
             EXPECT_EQ(Forms::loaded(), QList<Form*> { routes });
             routes->unload();
@@ -128,7 +128,7 @@ TEST_F(NavigationTest, ManageWaitsForTheWelcomeWhileTheLoadSlotIsNotSetUp)
     EXPECT_FALSE(main->isLoaded());
     auto* routes = Forms::find<frmRoutes>();
     ASSERT_NE(routes, nullptr);
-    EXPECT_EQ(routes->txtTSPath->text(), m_simulator.path());
+    EXPECT_EQ(routes->trainSimPath(), m_simulator.path());
 }
 
 TEST_F(NavigationTest, OptionsTakeThePlaceOfTheMainWindowWithTheSimulatorFolder)

@@ -66,7 +66,7 @@ TEST_F(RouteListWindowTest, OpeningFillsTheListAndCoversLoadAndExit)
     main->btnRouteList_Click();
 
     EXPECT_EQ(itemsOf(main->ListRoutes), (QStringList { "Coastal Run", "Zermatt Line (Loaded)" }));
-    EXPECT_EQ(itemsOf(main->ListZips), (QStringList { "alpine", "coast" }));
+    EXPECT_EQ(main->routeKeys(), (QStringList { "alpine", "coast" }));
     EXPECT_TRUE(main->ListRoutes->selectedItems().isEmpty()) << "nothing is highlighted after filling";
     EXPECT_TRUE(main->ListRoutes->isVisible() && main->ListRoutes->isEnabled());
     EXPECT_TRUE(main->lblRightClick->isVisible());

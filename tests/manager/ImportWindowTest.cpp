@@ -118,7 +118,7 @@ protected:
     frmRoutes* openRouteManager()
     {
         auto* routes = Forms::load<frmRoutes>();
-        routes->txtTSPath->setText(m_simulator.path());
+        routes->setTrainSimPath(m_simulator.path());
         routes->showModeless();
         settle();
         return routes;

@@ -65,7 +65,7 @@ TEST_F(OptionsScreenTest, OpeningChecksTheFolderShowsTheVersionAndTakesOverTheOp
     setFlashTarget(QStringLiteral("options"));
     auto* options = Forms::load<frmOptions>();
     options->txtTSPath->setText(m_simulator.path());
-    EXPECT_EQ(options->Text1->text(), "True") << "known before the screen shows";
+    EXPECT_TRUE(options->pathIsFolder()) << "known before the screen shows";
 
     options->showModeless();
     settle();
@@ -74,7 +74,7 @@ TEST_F(OptionsScreenTest, OpeningChecksTheFolderShowsTheVersionAndTakesOverTheOp
     EXPECT_EQ(options->chkShortcut->checkState(), Qt::Checked) << "no saved choice reads as on";
 
     options->txtTSPath->setText(QStringLiteral("C:\\No such folder"));
-    EXPECT_EQ(options->Text1->text(), "False");
+    EXPECT_FALSE(options->pathIsFolder());
 }
 
 TEST_F(OptionsScreenTest, ShortcutBoxFollowsTheSavedChoiceAtEveryActivation)
@@ -202,7 +202,7 @@ TEST_F(OptionsScreenTest, LocateOpensAtTheBoxFolderAndStopsTheBlink)
     FolderPicker::setNextAnswer(m_simulator.nativePath(QStringLiteral("ROUTES")));
     options->btnLocate_Click();
     EXPECT_EQ(options->txtTSPath->text(), m_simulator.path() + QStringLiteral("\\ROUTES"));
-    EXPECT_EQ(options->Text1->text(), "True");
+    EXPECT_TRUE(options->pathIsFolder());
 }
 
 TEST_F(OptionsScreenTest, LocateKeepsTheSimulatorFolderInTheFormEveryOtherWriterUses)
@@ -235,14 +235,14 @@ TEST_F(OptionsScreenTest, EmptiedBoxComesBackOnlyAfterLocate)
     auto* options = open(m_simulator.path());
     options->txtTSPath->clear();
     EXPECT_EQ(options->txtTSPath->text(), "") << "no Locate yet: nothing to bring back";
-    EXPECT_EQ(options->Text1->text(), "False");
+    EXPECT_FALSE(options->pathIsFolder());
 
     options->txtTSPath->setText(m_simulator.path());
     FolderPicker::setNextAnswer(m_simulator.nativePath(QStringLiteral("SAVES")));
     options->btnLocate_Click();
     options->txtTSPath->clear();
     EXPECT_EQ(options->txtTSPath->text(), m_simulator.path()) << "the text it had when Locate was pressed";
-    EXPECT_EQ(options->Text1->text(), "True");
+    EXPECT_TRUE(options->pathIsFolder());
 }
 
 TEST_F(OptionsScreenTest, OkPutsTheShortcutOnTheDesktopOrTakesItOff)

@@ -85,7 +85,7 @@ void ScreensFixture::settle()
 frmRoutes* ScreensFixture::openRouteManager() const
 {
     auto* routes = Forms::load<frmRoutes>();
-    routes->txtTSPath->setText(m_simulator.path());
+    routes->setTrainSimPath(m_simulator.path());
     routes->showModeless();
     settle();
     return routes;

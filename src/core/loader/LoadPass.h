@@ -40,7 +40,7 @@ struct View {
     // The route name, terrain notice and size warning hide and the closing
     // message shows.
     std::function<void()> showClosingMessage;
-    // The main window's six buttons; the load window's OK enables them again.
+    // The main window holds its buttons; the load window's OK gives them back.
     std::function<void()> disableMainButtons;
     std::function<void()> repaint;
 };

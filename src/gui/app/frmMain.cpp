@@ -11,7 +11,6 @@
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
 #include "gui/app/ProgramInstance.h"
-#include "gui/app/WindowControls.h"
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmOptions.h"
 #include "gui/app/frmWelcome.h"
@@ -23,6 +22,7 @@
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/ProcessEnder.h"
 #include "gui/toolkit/UnloadAllForms.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -63,21 +63,20 @@ void setColours(QWidget* widget, const QColor& text, const QColor& background)
     widget->setPalette(palette);
 }
 
-template <class Control> Control* place(Control* control, int left, int top, int width, int height)
+template <class Control>
+Control* place(Control* control, const char* name, int left, int top, int width, int height)
 {
     control->setGeometry(left, top, width, height);
-    return control;
+    return WindowControls::named(control, name);
 }
 
-QListWidget* listBox(
-    QWidget* parent, const QRect& place, const QFont& font, const QColor& text, const QColor& background)
+QListWidget* listBox(QWidget* parent, const char* name, const QRect& place, const QFont& font,
+    const QColor& text, const QColor& background)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = WindowControls::named(new QListWidget(parent), name);
     list->setGeometry(place);
     list->setFont(font);
-    if (background.isValid()) {
-        setColours(list, text, background);
-    }
+    setColours(list, text, background);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->hide();
@@ -118,70 +117,72 @@ void frmMain::createControls()
     const QColor listText(255, 255, 192);
     const QColor popupBackground(255, 255, 192);
 
-    imgRoute = place(new QLabel(this), 348, 47, 246, 184);
+    imgRoute = place(new QLabel(this), "imgRoute", 348, 47, 246, 184);
     imgRoute->setScaledContents(true);
 
-    lblLoaded = place(new QLabel(CurrentlyLoadedRoute, this), 341, 25, 188, 15);
+    lblLoaded = place(new QLabel(CurrentlyLoadedRoute, this), "lblLoaded", 341, 25, 188, 15);
     lblLoaded->setFont(sansSerif(8.25, true));
     WindowControls::setTextColour(lblLoaded, Qt::white);
 
-    lblRouteName = place(new QLabel(LibraryIndex::NoRouteLoaded, this), 349, 240, 244, 21);
+    lblRouteName = place(new QLabel(LibraryIndex::NoRouteLoaded, this), "lblRouteName", 349, 240, 244, 21);
     lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblRouteName->setFont(arial(12, true));
     WindowControls::setTextColour(lblRouteName, QColor(255, 224, 192));
 
-    btnRouteList
-        = imageButton(this, { 324, 240, 28, 21 }, QStringLiteral("downoff"), QStringLiteral("Routes list."));
-    btnInfo = imageButton(
-        this, { 591, 240, 28, 21 }, QStringLiteral("infooff"), QStringLiteral("Route information."));
-    btnOptions = imageButton(this, { 28, 245, 117, 34 }, QStringLiteral("optionsoff"),
+    btnRouteList = imageButton(this, "btnRouteList", { 324, 240, 28, 21 }, QStringLiteral("downoff"),
+        QStringLiteral("Routes list."));
+    btnInfo = imageButton(this, "btnInfo", { 591, 240, 28, 21 }, QStringLiteral("infooff"),
+        QStringLiteral("Route information."));
+    btnOptions = imageButton(this, "btnOptions", { 28, 245, 117, 34 }, QStringLiteral("optionsoff"),
         QStringLiteral("Various Sorvane settings."));
-    btnHelp
-        = imageButton(this, { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
-    btnManage = imageButton(this, { 182, 287, 117, 34 }, QStringLiteral("manageoff"),
+    btnHelp = imageButton(
+        this, "btnHelp", { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
+    btnManage = imageButton(this, "btnManage", { 182, 287, 117, 34 }, QStringLiteral("manageoff"),
         QStringLiteral("Add routes, check for problems, etc."));
-    btnLoad = imageButton(this, { 336, 287, 117, 34 }, QStringLiteral("loadoff"),
+    btnLoad = imageButton(this, "btnLoad", { 336, 287, 117, 34 }, QStringLiteral("loadoff"),
         QStringLiteral("Load the selected route into Train Simulator."));
     btnExit = imageButton(
-        this, { 504, 287, 117, 34 }, QStringLiteral("exitoff"), QStringLiteral("Exit Sorvane."));
+        this, "btnExit", { 504, 287, 117, 34 }, QStringLiteral("exitoff"), QStringLiteral("Exit Sorvane."));
 
-    lblRightClick
-        = place(new QLabel(QStringLiteral("Right click a route for options >"), this), 149, 239, 174, 15);
+    lblRightClick = place(new QLabel(QStringLiteral("Right click a route for options >"), this),
+        "lblRightClick", 149, 239, 174, 15);
     lblRightClick->setFont(arial(8.25, true));
     WindowControls::setTextColour(lblRightClick, QColor(202, 202, 255));
     lblRightClick->hide();
 
-    ListRoutes = listBox(this, { 324, 239, 298, 80 }, sansSerif(8.25, true), listText, Qt::black);
+    ListRoutes
+        = listBox(this, "ListRoutes", { 324, 239, 298, 80 }, sansSerif(8.25, true), listText, Qt::black);
     ListRoutes->setMouseTracking(true);
-    infoList = listBox(this, { 323, 239, 299, 80 }, sansSerif(8.25, true), listText, Qt::black);
+    infoList = listBox(this, "infoList", { 323, 239, 299, 80 }, sansSerif(8.25, true), listText, Qt::black);
     const QColor defaultText = palette().color(QPalette::Text);
-    toolsListHeader = listBox(this, { 340, 156, 264, 34 }, arial(9.75, false), defaultText, popupBackground);
-    toolsList = listBox(this, { 340, 189, 264, 50 }, arial(9.75, true), defaultText, popupBackground);
+    toolsListHeader = listBox(
+        this, "toolsListHeader", { 340, 156, 264, 34 }, arial(9.75, false), defaultText, popupBackground);
+    toolsList
+        = listBox(this, "toolsList", { 340, 189, 264, 50 }, arial(9.75, true), defaultText, popupBackground);
     toolsList->setEnabled(true);
-    ListZips = listBox(this, {}, font(), defaultText, {});
     // The arrow and the Info button lie inside the area the open lists cover;
     // they stay on top, so that a second press on the arrow refills the list
     // and a press on Info reaches Info, instead of choosing a route.
     btnRouteList->raise();
     btnInfo->raise();
 
-    Command1 = place(new QPushButton(QStringLiteral("Make List"), this), 16, 208, 73, 17);
+    Command1 = place(new QPushButton(QStringLiteral("Make List"), this), "Command1", 16, 208, 73, 17);
     Command1->setAutoDefault(false);
     Command1->hide();
     Command1->setEnabled(false);
 
-    const auto timer = [this](int interval) {
-        auto* created = new QTimer(this);
+    const auto timer = [this](const char* name, int interval) {
+        auto* created = WindowControls::named(new QTimer(this), name);
         created->setInterval(interval);
         return created;
     };
-    TimerChecker = timer(50);
-    TimerFlashOn = timer(500);
-    TimerFlashOff = timer(500);
-    Timer1 = timer(100);
-    TimerWait = timer(700);
-    TimerUp = timer(ScrollTick);
-    TimerDown = timer(ScrollTick);
+    TimerChecker = timer("TimerChecker", 50);
+    TimerFlashOn = timer("TimerFlashOn", 500);
+    TimerFlashOff = timer("TimerFlashOff", 500);
+    Timer1 = timer("Timer1", 100);
+    TimerWait = timer("TimerWait", 700);
+    TimerUp = timer("TimerUp", ScrollTick);
+    TimerDown = timer("TimerDown", ScrollTick);
 }
 
 void frmMain::connectControls()
@@ -311,10 +312,9 @@ void frmMain::btnRouteList_Click()
     ListRoutes->show();
     ListRoutes->setFocus();
     ListRoutes->clear();
-    ListZips->clear();
 
     const RouteList::Filling filling = RouteList::fill();
-    ListZips->addItems(filling.keys);
+    m_routeKeys = filling.keys;
     ListRoutes->addItems(filling.items);
 
     // A list that opens under a resting pointer (the arrow pressed from the
@@ -455,6 +455,12 @@ void frmMain::ClosePopups()
     }
 }
 
+void frmMain::holdButtons(bool held)
+{
+    for (ImageButton* button : { btnLoad, btnExit, btnManage, btnOptions, btnInfo, btnRouteList })
+        button->setEnabled(!held);
+}
+
 void frmMain::lblRightClick_Click()
 {
     Form_Click();
@@ -520,7 +526,7 @@ void frmMain::btnManage_Click()
     TimerFlashOff->stop();
     unload();
     auto* routes = Forms::load<frmRoutes>();
-    routes->txtTSPath->setText(state.TrainSimPath);
+    routes->setTrainSimPath(state.TrainSimPath);
     routes->showModeless();
 }
 
@@ -554,7 +560,7 @@ void frmMain::LoadSelectedRoute()
         return;
     case LoadGate::Outcome::NoActivities: {
         auto* noActivities = Forms::load<frmNoAct>();
-        noActivities->loadRouteName = decision.loadRouteName.value_or(QString());
+        noActivities->setRouteName(decision.loadRouteName.value_or(QString()));
         noActivities->showModal();
         return;
     }
@@ -564,7 +570,8 @@ void frmMain::LoadSelectedRoute()
     case LoadGate::Outcome::Ready: {
         TimerChecker->stop();
         auto* load = Forms::load<frmLoad>();
-        load->lblRouteName->setText(decision.loadRouteName.value_or(QString()));
+        load->setRouteName(decision.loadRouteName.value_or(QString()));
+        connect(load, &frmLoad::holdButtonsRequested, this, &frmMain::holdButtons);
         load->showModal();
         return;
     }
@@ -575,7 +582,7 @@ void frmMain::btnOptions_Click()
 {
     unload();
     auto* options = Forms::load<frmOptions>();
-    options->txtTSPath->setText(ProgramState::current().TrainSimPath);
+    options->setTrainSimPath(ProgramState::current().TrainSimPath);
     options->showModeless();
 }
 

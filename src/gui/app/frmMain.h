@@ -34,7 +34,6 @@ public:
     QListWidget* infoList;
     QListWidget* toolsListHeader;
     QListWidget* toolsList;
-    QListWidget* ListZips;
     QPushButton* Command1;
 
     QTimer* TimerChecker;
@@ -79,7 +78,13 @@ public:
     // covered or locked.
     void ClosePopups();
 
+    // Holds the six buttons that lead away (disabled) while the load window
+    // works, and gives them back.
+    void holdButtons(bool held);
+
     bool trainExeFound() const { return m_trainExeFound; }
+    // The route keys of the open list, in the library folder's order.
+    QStringList routeKeys() const { return m_routeKeys; }
     QString pendingPicture() const { return m_pendingPicture; }
     // The picture file imgRoute was last given, as a Windows path.
     QString shownPicture() const { return m_shownPicture; }
@@ -106,6 +111,7 @@ private:
     QString m_pendingPicture;
     QString m_highlightedName;
     QString m_shownPicture;
+    QStringList m_routeKeys;
     // The route popup asks to make the route permanent rather than remove it.
     bool m_popupPermanent = false;
 };

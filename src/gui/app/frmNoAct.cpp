@@ -4,19 +4,18 @@
 #include "core/app/LibraryIndex.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
-#include "gui/app/WindowControls.h"
+#include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmLoad.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
-
-#include <QLabel>
+#include "gui/toolkit/WindowControls.h"
 
 frmNoAct::frmNoAct()
-    : btnLoad(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("loadoff"),
+    : btnLoad(WindowControls::imageButton(this, "btnLoad", { 144, 204, 117, 34 }, QStringLiteral("loadoff"),
         QStringLiteral("Load the selected route into Train Simulator.")))
-    , btnCancel(WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"),
-          QStringLiteral("Don't load the selected route into Train Simulator.")))
+    , btnCancel(WindowControls::imageButton(this, "btnCancel", { 267, 204, 117, 34 },
+          QStringLiteral("canceloff"), QStringLiteral("Don't load the selected route into Train Simulator.")))
 {
     setBackground(Artwork::background(QStringLiteral("frmNoAct")));
     connect(btnLoad, &ImageButton::clicked, this, [this] { btnLoad_Click(); });
@@ -29,7 +28,9 @@ void frmNoAct::btnLoad_Click()
     ProgramState::current().LoadZip
         = ReadINI(LibraryIndex::Current, LibraryIndex::Zip, LibraryIndex::NoData, ProgramFolder::indexFile());
     auto* load = Forms::load<frmLoad>();
-    load->lblRouteName->setText(loadRouteName);
+    load->setRouteName(m_routeName);
+    if (frmMain* main = Forms::find<frmMain>())
+        connect(load, &frmLoad::holdButtonsRequested, main, &frmMain::holdButtons);
     load->showModal();
     unload();
 }

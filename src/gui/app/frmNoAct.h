@@ -16,8 +16,9 @@ public:
 
     ImageButton* btnLoad;
     ImageButton* btnCancel;
+
     // The display name the load window shows, as the gate read it.
-    QString loadRouteName;
+    void setRouteName(const QString& name) { m_routeName = name; }
 
     // Event handlers, public so that tests raise them as the window would.
     void btnLoad_Click();
@@ -25,4 +26,7 @@ public:
 
 protected:
     void activate() override { centre(); }
+
+private:
+    QString m_routeName;
 };

@@ -9,13 +9,13 @@
 #include "core/common/Registry.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
-#include "gui/app/WindowControls.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -51,37 +51,35 @@ void frmOptions::createControls()
 {
     using namespace WindowControls;
 
-    lblRouteName = label(this, { 36, 74, 440, 20 },
+    lblRouteName = label(this, "lblRouteName", { 36, 74, 440, 20 },
         QStringLiteral("Is this where Train Simulator is located?"), 10, true, Ink);
-    txtTSPath = new QLineEdit(QStringLiteral("Text1"), this);
+    txtTSPath = named(new QLineEdit(QStringLiteral("Text1"), this), "txtTSPath");
     txtTSPath->setGeometry(36, 97, 444, 24);
     txtTSPath->setFont(arial(9.75, false));
     txtTSPath->setStyleSheet(QStringLiteral(
         "QLineEdit { background: #0b1016; color: #ffffc0; border: 1px solid #61788f; border-radius: 3px;"
         " padding: 1px 5px; selection-background-color: #e3a33b; selection-color: #1b1f25; }"));
-    Text1 = new QLineEdit(this);
-    Text1->hide();
-    btnLocate = imageButton(this, { 492, 92, 117, 34 }, QStringLiteral("locateoff"),
+    btnLocate = imageButton(this, "btnLocate", { 492, 92, 117, 34 }, QStringLiteral("locateoff"),
         QStringLiteral("Browse for Train simulator folder."));
-    Label1 = label(this, { 36, 128, 440, 20 }, QStringLiteral("If not, please click \"Locate\" to find it."),
-        9, false, Hint);
+    Label1 = label(this, "Label1", { 36, 128, 440, 20 },
+        QStringLiteral("If not, please click \"Locate\" to find it."), 9, false, Hint);
 
-    chkShortcut = new QCheckBox(this);
+    chkShortcut = named(new QCheckBox(this), "chkShortcut");
     chkShortcut->setGeometry(36, 186, 20, 20);
-    Label2 = label(this, { 62, 175, 540, 20 },
+    Label2 = label(this, "Label2", { 62, 175, 540, 20 },
         QStringLiteral("Show shortcut to downloaded routes folder on desktop?"), 10, true, Ink);
-    Label3 = label(this, { 62, 196, 540, 20 },
+    Label3 = label(this, "Label3", { 62, 196, 540, 20 },
         QStringLiteral("This will make it much easier to add new routes to Sorvane."), 9, false, Hint);
-    Label7 = new QLabel(this);
+    Label7 = named(new QLabel(this), "Label7");
     Label7->setGeometry(62, 175, 540, 42);
 
-    Label4 = label(this, { 28, 232, 584, 20 },
+    Label4 = label(this, "Label4", { 28, 232, 584, 20 },
         QStringLiteral("Check for updates, post questions to the forum, and get news."), 9, false, Support);
     const QString supportText
         = QStringLiteral("Visit the Sorvane Support page at %1?").arg(QLatin1String(SupportHost));
-    Label5 = label(this, { 28, 252, 584, 20 }, supportText, 9.75, true, Orange);
+    Label5 = label(this, "Label5", { 28, 252, 584, 20 }, supportText, 9.75, true, Orange);
     Label5->setMouseTracking(true);
-    goToWebPage = label(this, { 28, 252, 584, 20 }, supportText, 9.75, true, Yellow);
+    goToWebPage = label(this, "goToWebPage", { 28, 252, 584, 20 }, supportText, 9.75, true, Yellow);
     QFont underlined = goToWebPage->font();
     underlined.setUnderline(true);
     goToWebPage->setFont(underlined);
@@ -94,16 +92,16 @@ void frmOptions::createControls()
         link->adjustSize();
     }
 
-    lblVersion = label(this, { 28, 303, 320, 18 }, QString(), 8.25, false, Qt::white);
+    lblVersion = label(this, "lblVersion", { 28, 303, 320, 18 }, QString(), 8.25, false, Qt::white);
 
-    btnOK = imageButton(
-        this, { 370, 287, 117, 34 }, QStringLiteral("okoff"), QStringLiteral("Back to main screen."));
-    btnCancel = imageButton(
-        this, { 504, 287, 117, 34 }, QStringLiteral("canceloff"), QStringLiteral("Cancel all changes."));
+    btnOK = imageButton(this, "btnOK", { 370, 287, 117, 34 }, QStringLiteral("okoff"),
+        QStringLiteral("Back to main screen."));
+    btnCancel = imageButton(this, "btnCancel", { 504, 287, 117, 34 }, QStringLiteral("canceloff"),
+        QStringLiteral("Cancel all changes."));
 
-    TimerFlashOn = new QTimer(this);
+    TimerFlashOn = named(new QTimer(this), "TimerFlashOn");
     TimerFlashOn->setInterval(BlinkMs);
-    TimerFlashOff = new QTimer(this);
+    TimerFlashOff = named(new QTimer(this), "TimerFlashOff");
     TimerFlashOff->setInterval(BlinkMs);
 }
 
@@ -136,6 +134,11 @@ void frmOptions::activate()
     }
 }
 
+void frmOptions::setTrainSimPath(const QString& folder)
+{
+    txtTSPath->setText(folder);
+}
+
 QString frmOptions::versionText()
 {
     return QStringLiteral("Sorvane BETA Version %1.%2.%3")
@@ -146,7 +149,7 @@ QString frmOptions::versionText()
 
 void frmOptions::txtTSPath_Change()
 {
-    Text1->setText(IsPathAFolder(txtTSPath->text()) ? QStringLiteral("True") : QStringLiteral("False"));
+    m_pathIsFolder = IsPathAFolder(txtTSPath->text());
     if (txtTSPath->text().isEmpty()) {
         txtTSPath->setText(m_preLocatePath);
     }
@@ -191,7 +194,7 @@ void frmOptions::btnOK_Click()
         break;
     }
     state.TrainSimPath = UnqualifyPath(txtTSPath->text());
-    if (Text1->text() != QLatin1String("True")) {
+    if (!m_pathIsFolder) {
         MessageBox::show(WrongFolder);
         return;
     }

@@ -26,8 +26,6 @@ public:
     frmOptions();
 
     QLineEdit* txtTSPath;
-    // "True" or "False": whether txtTSPath names an existing folder.
-    QLineEdit* Text1;
     ImageButton* btnLocate;
     ImageButton* btnOK;
     ImageButton* btnCancel;
@@ -45,6 +43,11 @@ public:
     QLabel* lblVersion;
     QTimer* TimerFlashOn;
     QTimer* TimerFlashOff;
+
+    // The simulator folder the screen opens with.
+    void setTrainSimPath(const QString& folder);
+    // Whether txtTSPath names an existing folder, as its last change found.
+    bool pathIsFolder() const { return m_pathIsFolder; }
 
     // Event handlers, public so that tests raise them as the window would.
     void txtTSPath_Change();
@@ -82,4 +85,5 @@ private:
 
     QString m_keptPath;
     QString m_preLocatePath;
+    bool m_pathIsFolder = false;
 };

@@ -1,16 +1,17 @@
 #include "gui/app/frmWelcome.h"
 
 #include "core/common/ProgramState.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 frmWelcome::frmWelcome()
-    : btnOK(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , btnCancel(
-          WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
+    : btnOK(
+        WindowControls::imageButton(this, "btnOK", { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , btnCancel(WindowControls::imageButton(
+          this, "btnCancel", { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmWelcome")));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });

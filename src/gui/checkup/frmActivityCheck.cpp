@@ -2,11 +2,11 @@
 
 #include "core/checkup/CheckupPass.h"
 #include "core/common/ProgramState.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QTimer>
 
@@ -17,21 +17,19 @@ constexpr int Timer1Ms = 20;
 } // namespace
 
 frmActivityCheck::frmActivityCheck(RandomStepProgress::RandomSource random)
-    : ProgressBar(new CaptionProgressBar(this))
-    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , Timer1(new QTimer(this))
+    : ProgressBar(WindowControls::named(new CaptionProgressBar(this), "ProgressBar"))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , Timer1(WindowControls::named(new QTimer(this), "Timer1"))
     , m_sink(ProgressBar)
     , m_fakeProgress(std::move(random), FakeStepMax)
 {
     setBackground(Artwork::background(QStringLiteral("frmActivityCheck")));
     setCursor(Qt::WaitCursor);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setGeometry(16, 150, 368, 24);
     ProgressBar->setCaption(CheckupPass::DesignCaption);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
-    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(Timer1Ms);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();

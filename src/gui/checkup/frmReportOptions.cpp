@@ -4,12 +4,12 @@
 #include "core/common/FileExists.h"
 #include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/checkup/frmActivityCheck.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/ValueCheckBox.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -22,19 +22,17 @@ constexpr int Grayed = ValueCheckBox::Grayed;
 
 // The check boxes stand left of the option headings painted in the
 // background; the labels cover each option's heading and texts.
-ValueCheckBox* optionBox(QWidget* parent, const QString& name, int top, int value)
+ValueCheckBox* optionBox(QWidget* parent, const char* name, int top, int value)
 {
-    auto* box = new ValueCheckBox(parent);
-    box->setObjectName(name);
+    auto* box = WindowControls::named(new ValueCheckBox(parent), name);
     box->setGeometry(16, top, 18, 18);
     box->setValue(value);
     return box;
 }
 
-QLabel* optionLabel(QWidget* parent, const QString& name, int top, int height)
+QLabel* optionLabel(QWidget* parent, const char* name, int top, int height)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+    auto* label = WindowControls::named(new QLabel(parent), name);
     label->setGeometry(38, top - 2, 346, height);
     label->setCursor(Qt::PointingHandCursor);
     return label;
@@ -51,17 +49,16 @@ void clearRequests()
 } // namespace
 
 frmReportOptions::frmReportOptions()
-    : chkTrains(optionBox(this, QStringLiteral("chkTrains"), 77, Checked))
-    , chkView(optionBox(this, QStringLiteral("chkView"), 133, Grayed))
-    , Label1(optionLabel(this, QStringLiteral("Label1"), 77, 52))
-    , Label2(optionLabel(this, QStringLiteral("Label2"), 133, 58))
-    , btnOK(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , btnCancel(
-          WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
+    : chkTrains(optionBox(this, "chkTrains", 77, Checked))
+    , chkView(optionBox(this, "chkView", 133, Grayed))
+    , Label1(optionLabel(this, "Label1", 77, 52))
+    , Label2(optionLabel(this, "Label2", 133, 58))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , btnCancel(WindowControls::imageButton(
+          this, "btnCancel", { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmReportOptions")));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(chkTrains, &ValueCheckBox::valueChanged, this, [this] { chkTrains_Click(); });
     connect(chkView, &ValueCheckBox::valueChanged, this, [this] { chkView_Click(); });
     Label1->installEventFilter(this);

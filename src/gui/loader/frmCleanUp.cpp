@@ -2,14 +2,13 @@
 
 #include "core/common/ProgramState.h"
 #include "core/loader/CleanPass.h"
-#include "gui/app/WindowControls.h"
-#include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
-#include "gui/manager/frmInitProg.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/Forms.h"
+#include "gui/toolkit/HandOver.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -21,10 +20,11 @@ const QColor Ink(236, 230, 216);
 } // namespace
 
 frmCleanUp::frmCleanUp()
-    : lblMessage(WindowControls::label(this, { 28, 64, 424, 40 }, QString(), 9, false, Ink))
-    , ProgressBar(new CaptionProgressBar(this))
-    , btnOK(WindowControls::imageButton(this, { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , TimerWait(new QTimer(this))
+    : lblMessage(WindowControls::label(this, "lblMessage", { 28, 64, 424, 40 }, QString(), 9, false, Ink))
+    , ProgressBar(WindowControls::named(new CaptionProgressBar(this), "ProgressBar"))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , TimerWait(WindowControls::named(new QTimer(this), "TimerWait"))
     , m_sink(ProgressBar)
 {
     setBackground(Artwork::background(QStringLiteral("frmCleanUp")));
@@ -55,7 +55,7 @@ void frmCleanUp::RunCleanUp()
     TimerWait->stop();
     const auto repaintWindows = [this] {
         repaint();
-        if (frmMain* main = Forms::find<frmMain>())
+        if (Form* main = HandOver::find(HandOver::Window::Main))
             main->repaint();
     };
     const CleanPass::Outcome outcome
@@ -72,7 +72,8 @@ void frmCleanUp::RunCleanUp()
 void frmCleanUp::handOverToRebuild()
 {
     unload();
-    Forms::load<frmInitProg>()->showModal();
+    if (Form* rebuild = HandOver::load(HandOver::Window::LibraryRebuild))
+        rebuild->showModal();
     if (ProgramState::current().RebuildFinished)
         Forms::load<frmCleanUp>()->showModal();
 }

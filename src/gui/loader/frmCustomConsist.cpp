@@ -1,14 +1,15 @@
 #include "gui/loader/frmCustomConsist.h"
 
 #include "core/common/ProgramState.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmCustomMessage.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 frmCustomConsist::frmCustomConsist()
-    : btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    : btnOK(
+        WindowControls::imageButton(this, "btnOK", { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmCustomConsist")));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });

@@ -1,9 +1,9 @@
 #include "gui/loader/frmCustomMessage.h"
 
 #include "core/common/ProgramState.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
 
@@ -15,8 +15,9 @@ const QColor Ink(236, 230, 216);
 
 frmCustomMessage::frmCustomMessage()
     : lblMessage(WindowControls::label(
-        this, { 16, 52, 368, 140 }, ProgramState::current().CustomMessage, 9, false, Ink))
-    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+        this, "lblMessage", { 16, 52, 368, 140 }, ProgramState::current().CustomMessage, 9, false, Ink))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmCustomMessage")));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });

@@ -2,14 +2,13 @@
 
 #include "core/common/ProgramState.h"
 #include "core/loader/LoadPass.h"
-#include "gui/app/WindowControls.h"
-#include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmCustomConsist.h"
 #include "gui/loader/frmCustomMessage.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
 
@@ -17,32 +16,23 @@ namespace {
 
 const QColor Amber(227, 163, 59);
 
-// The main window's buttons the load holds back, in the order they are
-// disabled and enabled again.
-void setMainButtonsEnabled(bool enabled)
-{
-    frmMain* main = Forms::find<frmMain>();
-    if (!main)
-        return;
-    for (ImageButton* button : { main->btnLoad, main->btnExit, main->btnManage, main->btnOptions,
-             main->btnInfo, main->btnRouteList })
-        button->setEnabled(enabled);
-}
-
 } // namespace
 
 frmLoad::frmLoad()
-    : lblRouteName(WindowControls::label(this, { 16, 50, 368, 20 }, QString(), 10, true, Amber))
-    , lblFirstMessage(WindowControls::label(this, { 16, 76, 368, 60 }, QString(), 8, false, Amber))
-    , lblTerrainInfo(WindowControls::label(this, { 16, 76, 368, 60 },
+    : lblRouteName(
+        WindowControls::label(this, "lblRouteName", { 16, 50, 368, 20 }, QString(), 10, true, Amber))
+    , lblFirstMessage(
+          WindowControls::label(this, "lblFirstMessage", { 16, 76, 368, 60 }, QString(), 8, false, Amber))
+    , lblTerrainInfo(WindowControls::label(this, "lblTerrainInfo", { 16, 76, 368, 60 },
           QStringLiteral(
               "Sorvane is gathering the terrain files from the previously loaded route so it will load "
               "much faster the next time you drive it in Train Simulator.  This will only need to be "
               "done once per route."),
           8, false, Amber))
-    , lblMessage(WindowControls::label(this, { 16, 50, 368, 112 }, QString(), 8, false, Amber))
-    , ProgressBarUnzip(new CaptionProgressBar(this))
-    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , lblMessage(WindowControls::label(this, "lblMessage", { 16, 50, 368, 112 }, QString(), 8, false, Amber))
+    , ProgressBarUnzip(WindowControls::named(new CaptionProgressBar(this), "ProgressBarUnzip"))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
     , m_sink(ProgressBarUnzip)
 {
     setBackground(Artwork::background(QStringLiteral("frmLoad")));
@@ -53,6 +43,11 @@ frmLoad::frmLoad()
     ProgressBarUnzip->setGeometry(16, 166, 368, 24);
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+}
+
+void frmLoad::setRouteName(const QString& name)
+{
+    lblRouteName->setText(name);
 }
 
 // Nothing in the pass opens another window, so the activation that follows
@@ -82,7 +77,7 @@ void frmLoad::runPass()
         lblFirstMessage->hide();
         lblMessage->show();
     };
-    view.disableMainButtons = [] { setMainButtonsEnabled(false); };
+    view.disableMainButtons = [this] { emit holdButtonsRequested(true); };
     view.repaint = [this] { repaint(); };
     LoadPass::run(m_sink, view);
     unsetCursor();
@@ -93,7 +88,7 @@ void frmLoad::runPass()
 void frmLoad::btnOK_Click()
 {
     ProgramState& state = ProgramState::current();
-    setMainButtonsEnabled(true);
+    emit holdButtonsRequested(false);
     if (state.ConsistInstalled) {
         auto* notice = Forms::load<frmCustomConsist>();
         unload();

@@ -1,15 +1,16 @@
 #include "gui/manager/frmCleanUpNotice.h"
 
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 frmCleanUpNotice::frmCleanUpNotice()
-    : btnOK(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , btnCancel(
-          WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
+    : btnOK(
+        WindowControls::imageButton(this, "btnOK", { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , btnCancel(WindowControls::imageButton(
+          this, "btnCancel", { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmCleanUpNotice")));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });

@@ -2,12 +2,12 @@
 
 #include "core/common/ProgramState.h"
 #include "core/manager/ImportPass.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,7 +21,7 @@ const QColor Ink(236, 230, 216);
 } // namespace
 
 frmInitProg::frmInitProg()
-    : ProgressBarUnzip(new CaptionProgressBar(this))
+    : ProgressBarUnzip(WindowControls::named(new CaptionProgressBar(this), "ProgressBarUnzip"))
     , m_sink(ProgressBarUnzip)
     , m_run(m_sink)
 {
@@ -36,17 +36,17 @@ void frmInitProg::createControls()
 {
     using namespace WindowControls;
 
-    lblMessage = label(this, { 28, 64, 424, 40 }, QString(), 9, false, Ink);
+    lblMessage = label(this, "lblMessage", { 28, 64, 424, 40 }, QString(), 9, false, Ink);
     ProgressBarUnzip->setGeometry(28, 108, 424, 26);
-    chkReport = new QCheckBox(this);
+    chkReport = named(new QCheckBox(this), "chkReport");
     chkReport->setGeometry(28, 148, 20, 20);
     chkReport->setCheckState(Qt::Checked);
-    Label1
-        = label(this, { 52, 148, 400, 20 }, QStringLiteral("Show full report when finished?"), 10, true, Ink);
-    btnOK = imageButton(
-        this, { 347, 199, 117, 34 }, QStringLiteral("okoff"), QStringLiteral("Back to Route Manager."));
+    Label1 = label(this, "Label1", { 52, 148, 400, 20 }, QStringLiteral("Show full report when finished?"),
+        10, true, Ink);
+    btnOK = imageButton(this, "btnOK", { 347, 199, 117, 34 }, QStringLiteral("okoff"),
+        QStringLiteral("Back to Route Manager."));
     btnOK->setEnabled(false);
-    Timer2 = new QTimer(this);
+    Timer2 = named(new QTimer(this), "Timer2");
     Timer2->setInterval(Timer2Ms);
 }
 

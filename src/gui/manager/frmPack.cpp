@@ -2,11 +2,11 @@
 
 #include "core/common/ProgramState.h"
 #include "core/common/ProperCase.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
 
@@ -17,20 +17,19 @@ const QColor Amber(227, 163, 59);
 } // namespace
 
 frmPack::frmPack()
-    : lblRouteName(WindowControls::label(this, { 16, 50, 368, 20 }, QString(), 10, true, Amber))
-    , ProgressBarZip(new CaptionProgressBar(this))
-    , btnOK(WindowControls::imageButton(this, { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
+    : lblRouteName(
+        WindowControls::label(this, "lblRouteName", { 16, 50, 368, 20 }, QString(), 10, true, Amber))
+    , ProgressBarZip(WindowControls::named(new CaptionProgressBar(this), "ProgressBarZip"))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 267, 206, 117, 34 }, QStringLiteral("okoff"), QString()))
     , m_sink(ProgressBarZip)
 {
     setBackground(Artwork::background(QStringLiteral("frmPack")));
     setWindowTitle(QStringLiteral("Sorvane is Working..."));
     setCursor(Qt::WaitCursor);
-    lblRouteName->setObjectName(QStringLiteral("lblRouteName"));
     lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    ProgressBarZip->setObjectName(QStringLiteral("ProgressBarZip"));
     ProgressBarZip->setGeometry(16, 166, 368, 24);
     ProgressBarZip->setCaption(PackRoute::CheckingFilesCaption);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
 }

@@ -1,11 +1,11 @@
 #include "gui/manager/frmPackConfirm.h"
 
 #include "core/common/ProperCase.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmPack.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
 
@@ -16,17 +16,16 @@ const QColor Amber(227, 163, 59);
 } // namespace
 
 frmPackConfirm::frmPackConfirm()
-    : lblRouteName(WindowControls::label(this, { 180, 14, 204, 26 }, QString(), 11, true, Amber))
-    , btnOK(WindowControls::imageButton(this, { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , btnCancel(
-          WindowControls::imageButton(this, { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
+    : lblRouteName(
+        WindowControls::label(this, "lblRouteName", { 180, 14, 204, 26 }, QString(), 11, true, Amber))
+    , btnOK(WindowControls::imageButton(
+          this, "btnOK", { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
+    , btnCancel(WindowControls::imageButton(
+          this, "btnCancel", { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
 {
     setBackground(Artwork::background(QStringLiteral("frmPackConfirm")));
-    lblRouteName->setObjectName(QStringLiteral("lblRouteName"));
     lblRouteName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblRouteName->setWordWrap(false);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
 }

@@ -10,8 +10,6 @@
 #include "core/common/WinPath.h"
 #include "core/manager/PackRouteChoice.h"
 #include "core/manager/RoutesReport.h"
-#include "gui/app/WindowControls.h"
-#include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/checkup/frmReportOptions.h"
 #include "gui/manager/frmCleanUpNotice.h"
@@ -19,12 +17,13 @@
 #include "gui/manager/frmZipCheck.h"
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/Forms.h"
+#include "gui/toolkit/HandOver.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/UnloadAllForms.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -114,30 +113,29 @@ void frmRoutes::createControls()
 {
     using namespace WindowControls;
 
-    lblInstructHead = label(this, { 33, 72, 445, 37 }, QString(), 9.75, true, QColor(255, 255, 192));
-    lblInstructMid = label(this, { 33, 112, 445, 178 }, QString(), 9.75, true, QColor(202, 202, 255));
+    lblInstructHead
+        = label(this, "lblInstructHead", { 33, 72, 445, 37 }, QString(), 9.75, true, QColor(255, 255, 192));
+    lblInstructMid
+        = label(this, "lblInstructMid", { 33, 112, 445, 178 }, QString(), 9.75, true, QColor(202, 202, 255));
 
-    btnClean = imageButton(this, { 504, 49, 117, 34 }, QStringLiteral("cleanoff"),
+    btnClean = imageButton(this, "btnClean", { 504, 49, 117, 34 }, QStringLiteral("cleanoff"),
         QStringLiteral("Perform clean up operation."));
-    btnCheckup = imageButton(
-        this, { 504, 98, 117, 34 }, QStringLiteral("checkupoff"), QStringLiteral("Check for problems."));
-    btnZips = imageButton(this, { 504, 147, 117, 34 }, QStringLiteral("zipsoff"),
+    btnCheckup = imageButton(this, "btnCheckup", { 504, 98, 117, 34 }, QStringLiteral("checkupoff"),
+        QStringLiteral("Check for problems."));
+    btnZips = imageButton(this, "btnZips", { 504, 147, 117, 34 }, QStringLiteral("zipsoff"),
         QStringLiteral("Browse original route zip files."));
-    btnPack = imageButton(this, { 504, 196, 117, 34 }, QStringLiteral("packoff"),
+    btnPack = imageButton(this, "btnPack", { 504, 196, 117, 34 }, QStringLiteral("packoff"),
         QStringLiteral("Pack a route that's already installed."));
-    cmdAddRoutes = imageButton(
-        this, { 504, 231, 117, 34 }, QStringLiteral("addoff"), QStringLiteral("Add new routes to Sorvane."));
-    btnOK = imageButton(
-        this, { 504, 287, 117, 34 }, QStringLiteral("okoff"), QStringLiteral("Back to main screen."));
-    btnHelp
-        = imageButton(this, { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
+    cmdAddRoutes = imageButton(this, "cmdAddRoutes", { 504, 231, 117, 34 }, QStringLiteral("addoff"),
+        QStringLiteral("Add new routes to Sorvane."));
+    btnOK = imageButton(this, "btnOK", { 504, 287, 117, 34 }, QStringLiteral("okoff"),
+        QStringLiteral("Back to main screen."));
+    btnHelp = imageButton(
+        this, "btnHelp", { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
 
-    txtTSPath = new QLineEdit(this);
-    txtTSPath->hide();
-
-    TimerFlashOn = new QTimer(this);
+    TimerFlashOn = named(new QTimer(this), "TimerFlashOn");
     TimerFlashOn->setInterval(BlinkMs);
-    TimerFlashOff = new QTimer(this);
+    TimerFlashOff = named(new QTimer(this), "TimerFlashOff");
     TimerFlashOff->setInterval(BlinkMs);
 }
 
@@ -219,7 +217,7 @@ void frmRoutes::btnClean_Click()
 void frmRoutes::btnPack_Click()
 {
     taskPrologue();
-    const QString routesFolder = Simulator::routesFolder(txtTSPath->text());
+    const QString routesFolder = Simulator::routesFolder(m_trainSimPath);
     const QString choice = FolderPicker::choose(
         WinPath::toNative(routesFolder), QStringLiteral("Please select the route you'd like to pack."));
     const PackRouteChoice::Judgement judgement = PackRouteChoice::judge(routesFolder, choice);
@@ -272,7 +270,8 @@ void frmRoutes::btnHelp_Click()
 void frmRoutes::btnOK_Click()
 {
     unload();
-    Forms::load<frmMain>()->showModeless();
+    if (Form* main = HandOver::load(HandOver::Window::Main))
+        main->showModeless();
 }
 
 void frmRoutes::btnCheckup_MouseMove()

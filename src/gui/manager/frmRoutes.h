@@ -4,7 +4,6 @@
 
 class ImageButton;
 class QLabel;
-class QLineEdit;
 class QTimer;
 
 // The Route Manager: where the maintenance tasks of the library start. It
@@ -27,10 +26,13 @@ public:
     ImageButton* cmdAddRoutes;
     ImageButton* btnOK;
     ImageButton* btnHelp;
-    // The simulator folder handed over by the main window; never shown.
-    QLineEdit* txtTSPath;
     QTimer* TimerFlashOn;
     QTimer* TimerFlashOff;
+
+    // The simulator folder the main window hands over (its TrainSimPath);
+    // Pack Route browses its routes.
+    void setTrainSimPath(const QString& folder) { m_trainSimPath = folder; }
+    QString trainSimPath() const { return m_trainSimPath; }
 
     // Event handlers, public so that tests raise them as the window would.
     void btnCheckup_Click();
@@ -73,4 +75,5 @@ private:
 
     bool m_addBlinkAllowed = false;
     QString m_simPath;
+    QString m_trainSimPath;
 };

@@ -1,13 +1,13 @@
 #include "gui/manager/frmZipCheck.h"
 
 #include "core/manager/AddRoutesPrePass.h"
-#include "gui/app/WindowControls.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmInitProg.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/ProgressBarSink.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
 #include <QRandomGenerator>
@@ -27,13 +27,13 @@ frmZipCheck::frmZipCheck()
 
     setBackground(Artwork::background(QStringLiteral("frmZipCheck")));
     setCursor(Qt::WaitCursor);
-    lblMessage = label(this, { 28, 64, 424, 40 }, QString(), 9, false, Ink);
-    ProgressBarUnzip = new CaptionProgressBar(this);
+    lblMessage = label(this, "lblMessage", { 28, 64, 424, 40 }, QString(), 9, false, Ink);
+    ProgressBarUnzip = named(new CaptionProgressBar(this), "ProgressBarUnzip");
     ProgressBarUnzip->setGeometry(28, 108, 424, 26);
     ProgressBarUnzip->setCaption(QStringLiteral("Checking..."));
-    btnOK = imageButton(this, { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString());
+    btnOK = imageButton(this, "btnOK", { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString());
     btnOK->setEnabled(false);
-    Timer2 = new QTimer(this);
+    Timer2 = named(new QTimer(this), "Timer2");
     Timer2->setInterval(Timer2Ms);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     Timer2->start();

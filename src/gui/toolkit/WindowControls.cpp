@@ -1,4 +1,4 @@
-#include "gui/app/WindowControls.h"
+#include "gui/toolkit/WindowControls.h"
 
 #include "gui/toolkit/ImageButton.h"
 
@@ -24,19 +24,20 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
-ImageButton* imageButton(QWidget* parent, const QRect& place, const QString& face, const QString& toolTip)
+ImageButton* imageButton(
+    QWidget* parent, const char* name, const QRect& place, const QString& face, const QString& toolTip)
 {
-    auto* button = new ImageButton(parent);
+    auto* button = named(new ImageButton(parent), name);
     button->setGeometry(place);
     button->setFace(face);
     button->setToolTip(toolTip);
     return button;
 }
 
-QLabel* label(
-    QWidget* parent, const QRect& place, const QString& text, qreal points, bool bold, const QColor& colour)
+QLabel* label(QWidget* parent, const char* name, const QRect& place, const QString& text, qreal points,
+    bool bold, const QColor& colour)
 {
-    auto* control = new QLabel(text, parent);
+    auto* control = named(new QLabel(text, parent), name);
     control->setGeometry(place);
     control->setFont(arial(points, bold));
     control->setWordWrap(true);

@@ -6,21 +6,12 @@
 #include "core/manager/RouteReport.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
-#include "support/ZipBuilder.h"
+#include "support/RouteZip.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
-
-QByteArray routeZip(const QString& name)
-{
-    return ZipBuilder()
-        .file(name + "/" + name + ".trk", "Tr_RouteFile (\r\n)\r\n")
-        .file(name + "/TILES/-1.t", "tile")
-        .file(name + "/WORLD/w.w", "world")
-        .build();
-}
 
 class ImportPassTest : public InstalledProgramTest {
 protected:

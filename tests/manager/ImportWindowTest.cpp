@@ -13,7 +13,7 @@
 #include "gui/toolkit/ProcessEnder.h"
 #include "guisupport/ClickWhenEnabled.h"
 #include "support/InstalledProgramTest.h"
-#include "support/ZipBuilder.h"
+#include "support/RouteZip.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -22,15 +22,6 @@
 #include <QLineEdit>
 
 namespace {
-
-QByteArray routeZip(const QString& name)
-{
-    return ZipBuilder()
-        .file(name + "/" + name + ".trk", "Tr_RouteFile (\r\n)\r\n")
-        .file(name + "/TILES/-1.t", "tile")
-        .file(name + "/WORLD/w.w", "world")
-        .build();
-}
 
 // A modal window that closes as soon as it shows: the window under it
 // becomes active again.

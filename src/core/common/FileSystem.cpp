@@ -28,6 +28,35 @@ bool lstatPath(const QString& nativePath, struct stat& st)
     return ::lstat(encoded(nativePath).constData(), &st) == 0;
 }
 
+// The native path an operation that makes or writes what it names works on;
+// nothing, errno set, when a test makes the operation fail or the path
+// cannot be mapped.
+std::optional<QString> nativeToWrite(Operation kind, const QString& path)
+{
+    if (injectFault(kind))
+        return std::nullopt;
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
+        errno = EINVAL;
+        return std::nullopt;
+    }
+    return native;
+}
+
+// The same for an operation on something that is there, with its status
+// (a link's own): nothing, errno ENOENT, when nothing is.
+std::optional<QString> nativeOfExisting(Operation kind, const QString& path, struct stat& st)
+{
+    if (injectFault(kind))
+        return std::nullopt;
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty() || !lstatPath(native, st)) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    return native;
+}
+
 bool isDotEntry(const QString& name)
 {
     return name == u"." || name == u"..";
@@ -272,14 +301,8 @@ bool makeNativeFolder(const QString& native)
 
 bool makeFolder(const QString& path)
 {
-    if (injectFault(Operation::MakeFolder))
-        return false;
-    const QString native = WinPath::toNative(path);
-    if (native.isEmpty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return makeNativeFolder(native);
+    const std::optional<QString> native = nativeToWrite(Operation::MakeFolder, path);
+    return native && makeNativeFolder(*native);
 }
 
 namespace {
@@ -309,53 +332,39 @@ bool makeNativePath(const QString& native)
 
 bool makePath(const QString& path)
 {
-    if (injectFault(Operation::MakeFolder))
-        return false;
-    const QString native = WinPath::toNative(path);
-    if (native.isEmpty()) {
-        errno = EINVAL;
-        return false;
-    }
-    return makeNativePath(native);
+    const std::optional<QString> native = nativeToWrite(Operation::MakeFolder, path);
+    return native && makeNativePath(*native);
 }
 
 bool removeFile(const QString& path)
 {
-    if (injectFault(Operation::Delete))
-        return false;
-    const QString native = WinPath::toNative(path);
     struct stat st;
-    if (native.isEmpty() || !lstatPath(native, st)) {
-        errno = ENOENT;
+    const std::optional<QString> native = nativeOfExisting(Operation::Delete, path, st);
+    if (!native)
         return false;
-    }
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return false;
     }
-    if (::unlink(encoded(native).constData()) != 0)
+    if (::unlink(encoded(*native).constData()) != 0)
         return false;
-    WinPath::noteRemoved(native);
+    WinPath::noteRemoved(*native);
     return true;
 }
 
 bool removeEmptyFolder(const QString& path)
 {
-    if (injectFault(Operation::Delete))
-        return false;
-    const QString native = WinPath::toNative(path);
     struct stat st;
-    if (native.isEmpty() || !lstatPath(native, st)) {
-        errno = ENOENT;
+    const std::optional<QString> native = nativeOfExisting(Operation::Delete, path, st);
+    if (!native)
         return false;
-    }
     if (!S_ISDIR(st.st_mode)) {
         errno = ENOTDIR;
         return false;
     }
-    if (::rmdir(encoded(native).constData()) != 0)
+    if (::rmdir(encoded(*native).constData()) != 0)
         return false;
-    WinPath::noteRemoved(native);
+    WinPath::noteRemoved(*native);
     return true;
 }
 
@@ -457,14 +466,10 @@ bool copyFile(const QString& from, const QString& to, bool overwrite)
 
 bool setReadOnly(const QString& path, bool readOnly)
 {
-    if (injectFault(Operation::SetAttributes))
-        return false;
-    const QString native = WinPath::toNative(path);
     struct stat st;
-    if (native.isEmpty() || !lstatPath(native, st)) {
-        errno = ENOENT;
+    const std::optional<QString> native = nativeOfExisting(Operation::SetAttributes, path, st);
+    if (!native)
         return false;
-    }
     // chmod would change a link's target; a link has no bit of its own.
     if (S_ISLNK(st.st_mode)) {
         errno = EPERM;
@@ -475,7 +480,7 @@ bool setReadOnly(const QString& path, bool readOnly)
     // and readers that cache what a file holds would read it again.
     if (mode == st.st_mode)
         return true;
-    return ::chmod(encoded(native).constData(), mode & 07777) == 0;
+    return ::chmod(encoded(*native).constData(), mode & 07777) == 0;
 }
 
 bool forceRemove(const QString& path)
@@ -642,25 +647,21 @@ mode_t modeFor(const QString& nativeTarget)
 // an empty temporary over the file when its writes had failed.)
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    if (injectFault(Operation::Write))
+    const std::optional<QString> native = nativeToWrite(Operation::Write, path);
+    if (!native)
         return false;
-    const QString native = WinPath::toNative(path);
-    if (native.isEmpty()) {
-        errno = EINVAL;
-        return false;
-    }
-    if (!makeNativePath(nativeParent(native)))
+    if (!makeNativePath(nativeParent(*native)))
         return false;
     struct stat st;
-    if (::stat(encoded(native).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::stat(encoded(*native).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         return false;
     }
-    QByteArray temporary = encoded(nativeParent(native) + QStringLiteral("/.sorvane-write-XXXXXX"));
+    QByteArray temporary = encoded(nativeParent(*native) + QStringLiteral("/.sorvane-write-XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(native)) == 0 && ::fsync(fd) == 0
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(*native)) == 0 && ::fsync(fd) == 0
         && ::fstat(fd, &st) == 0;
     if (ok && st.st_size != bytes.size()) {
         errno = EIO;
@@ -671,7 +672,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         error = errno;
         ok = false;
     }
-    if (ok && ::rename(temporary.constData(), encoded(native).constData()) != 0) {
+    if (ok && ::rename(temporary.constData(), encoded(*native).constData()) != 0) {
         error = errno;
         ok = false;
     }
@@ -680,27 +681,23 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         errno = error;
         return false;
     }
-    WinPath::noteCreated(native);
+    WinPath::noteCreated(*native);
     return true;
 }
 
 bool appendFile(const QString& path, const QByteArray& bytes)
 {
-    if (injectFault(Operation::Write))
+    const std::optional<QString> native = nativeToWrite(Operation::Write, path);
+    if (!native)
         return false;
-    const QString native = WinPath::toNative(path);
-    if (native.isEmpty()) {
-        errno = EINVAL;
-        return false;
-    }
-    QFile file(native);
+    QFile file(*native);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size()
         || !file.flush()) {
         errno = EIO;
         return false;
     }
     file.close();
-    WinPath::noteCreated(native);
+    WinPath::noteCreated(*native);
     return true;
 }
 

@@ -308,12 +308,3 @@ void ZipReader::fail() const
     if (onFailure)
         onFailure();
 }
-
-void ZipReader::setProgress(int value)
-{
-    if (value == m_progress)
-        return;
-    m_progress = value;
-    if (onProgress)
-        onProgress(value);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ArchiveProgress.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,7 @@ struct OpenZip;
 // Every entry is read to its end (where its CRC is checked) into a temporary
 // file beside its target and only then renamed into place, so a damaged entry
 // leaves no file behind.
-class ZipReader {
+class ZipReader : public ArchiveProgress {
 public:
     struct [[nodiscard]] ExtractResult {
         bool archiveRead = false;
@@ -74,10 +76,6 @@ public:
     using Router = std::function<QStringList(const QString& storedPath)>;
     ExtractResult extractRouted(const Router& foldersOf);
 
-    // 0 to 100 through the running extract().
-    int progress() const { return m_progress; }
-
-    std::function<void(int)> onProgress;
     std::function<void()> onFailure;
     std::function<void()> onEnd;
 
@@ -88,7 +86,6 @@ private:
     bool isSelected(const QString& storedPath) const;
     QString placedPath(const QString& storedPath) const;
     void fail() const;
-    void setProgress(int value);
 
     QString m_inputFile;
     QString m_extractFolder;
@@ -97,5 +94,4 @@ private:
     QStringList m_patterns;
     QSet<QString> m_exactPaths; // case-folded, "\" between folders
     QStringList m_entries;
-    int m_progress = 0;
 };

@@ -153,12 +153,3 @@ void ZipRepacker::progressChanged(zip_t*, double fraction, void* repacker)
 {
     static_cast<ZipRepacker*>(repacker)->setProgress(std::clamp(int(fraction * 100), 0, 99));
 }
-
-void ZipRepacker::setProgress(int value)
-{
-    if (value == m_progress)
-        return;
-    m_progress = value;
-    if (onProgress)
-        onProgress(value);
-}

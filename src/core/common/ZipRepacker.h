@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/ArchiveProgress.h"
 #include "core/common/ZipHandle.h"
 
 #include <QList>
@@ -17,14 +18,18 @@
 // never does: write() also reads every planned entry through to its end, and
 // one that is damaged fails the write. The sources stay open as long as the
 // repacker lives.
-class ZipRepacker {
+class ZipRepacker : public ArchiveProgress {
 public:
     struct Entry {
         QString path; // as stored, "\" between folders; a folder entry's ends with "\"
         bool trusted = true; // false when stored as a symbolic link or named with a NUL
     };
 
-    ZipRepacker() = default;
+    // The first write() tells its 0 too.
+    ZipRepacker()
+        : ArchiveProgress(-1)
+    {
+    }
     ZipRepacker(const ZipRepacker&) = delete;
     ZipRepacker& operator=(const ZipRepacker&) = delete;
 
@@ -44,8 +49,6 @@ public:
     // that failed.
     bool write(const QString& output);
 
-    std::function<void(int)> onProgress; // 0 to 100 through write()
-
 private:
     struct Source {
         ZipHandle archive;
@@ -62,9 +65,7 @@ private:
     bool writeArchive(const QString& native);
     bool copyPlanned(zip_t* output);
     static void progressChanged(zip_t* archive, double fraction, void* repacker);
-    void setProgress(int value);
 
     std::vector<Source> m_sources;
     QList<Planned> m_plan;
-    int m_progress = -1;
 };

@@ -316,12 +316,3 @@ void ZipWriter::progressChanged(zip_t*, double fraction, void* writer)
     self->m_currentFile = members[index].shownPath;
     self->setProgress(std::clamp(int(fraction * 100.0), 0, 100));
 }
-
-void ZipWriter::setProgress(int value)
-{
-    if (value == m_progress)
-        return;
-    m_progress = value;
-    if (onProgress)
-        onProgress(value);
-}

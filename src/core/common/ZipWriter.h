@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ArchiveProgress.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,7 @@
 // Specs only record what to add; createZip() walks the disk and writes the
 // whole archive before it returns. Walks never follow symbolic links: links
 // are left out, whether met in a folder or named directly.
-class ZipWriter {
+class ZipWriter : public ArchiveProgress {
 public:
     // zlib's own default, where speed and size meet; Info-ZIP's zip uses it too.
     static constexpr int CompressionLevel = 6;
@@ -49,12 +51,9 @@ public:
     // checked.
     bool checkArchive();
 
-    // 0 to 100 through the running createZip(), and the file being stored
-    // there as its file spec named it.
-    int progress() const { return m_progress; }
+    // The file being stored by the running createZip(), as its file spec
+    // named it.
     const QString& currentFile() const { return m_currentFile; }
-
-    std::function<void(int)> onProgress;
 
 private:
     struct Member {
@@ -67,13 +66,11 @@ private:
     bool write(const QList<Member>& members);
     void fail(struct zip* archive, const QList<Member>& members);
     static void progressChanged(struct zip* archive, double fraction, void* writer);
-    void setProgress(int value);
 
     QString m_outputFile;
     QStringList m_addSpecs;
     QStringList m_excludeSpecs;
     const QList<Member>* m_writing = nullptr;
-    int m_progress = 0;
     QString m_currentFile;
     QString m_error;
     QStringList m_stored; // entry names of the last createZip()

@@ -1,6 +1,7 @@
 #include "core/loader/RouteCompanions.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteCustomFolder.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
@@ -236,13 +237,10 @@ int copyCustomFiles(const LoadPlaces& places)
     if (custom.isEmpty())
         return 0;
     int failed = copyFolder(custom, places.slot, AllFiles);
-    // The skeleton's Extras folder is the one left out.
-    for (const char* folder : { "ENVFILES", "ENVFILES\\TEXTURES", "LO_TILES", "SHAPES", "SOUND", "TD",
-             "TILES", "TERRTEX", "TERRTEX\\SNOW", "TEXTURES", "TEXTURES\\AUTUMN", "TEXTURES\\AUTUMNSNOW",
-             "TEXTURES\\NIGHT", "TEXTURES\\SNOW", "TEXTURES\\SPRING", "TEXTURES\\SPRINGSNOW",
-             "TEXTURES\\WINTER", "TEXTURES\\WINTERSNOW", "TUTOR", "WORLD" }) {
-        failed += copyFolder(WinPath::join(custom, QLatin1String(folder)),
-            WinPath::join(places.slot, QLatin1String(folder)), AllFiles);
+    for (const QString& folder : RouteCustomFolder::subfolders()) {
+        // The custom folder's Extras folder is the one left out.
+        if (folder != QLatin1String("Extras"))
+            failed += copyFolder(WinPath::join(custom, folder), WinPath::join(places.slot, folder), AllFiles);
     }
     return failed;
 }

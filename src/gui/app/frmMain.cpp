@@ -33,9 +33,6 @@
 #include <QScrollBar>
 #include <QTimer>
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 
 // The list scrolls by one line per tick while the pointer rests in an edge zone.
@@ -83,20 +80,6 @@ QListWidget* listBox(QWidget* parent, const char* name, const QRect& place, cons
     list->setEnabled(false);
     return list;
 }
-
-struct HintButton {
-    BlinkingButton target;
-    ImageButton* frmMain::*button;
-};
-
-// The buttons a hint can name on this window, in the order their faces are
-// reset.
-constexpr HintButton HintButtons[] = {
-    { BlinkingButton::Manage, &frmMain::btnManage },
-    { BlinkingButton::Load, &frmMain::btnLoad },
-    { BlinkingButton::Down, &frmMain::btnRouteList },
-    { BlinkingButton::Options, &frmMain::btnOptions },
-};
 
 } // namespace
 
@@ -177,8 +160,10 @@ void frmMain::createControls()
         return created;
     };
     TimerChecker = timer("TimerChecker", 50);
-    TimerFlashOn = timer("TimerFlashOn", 500);
-    TimerFlashOff = timer("TimerFlashOff", 500);
+    TimerFlashOn = m_blinker.onTimer();
+    TimerFlashOff = m_blinker.offTimer();
+    m_blinker.setButtons({ { BlinkingButton::Manage, btnManage }, { BlinkingButton::Load, btnLoad },
+        { BlinkingButton::Down, btnRouteList }, { BlinkingButton::Options, btnOptions } });
     Timer1 = timer("Timer1", 100);
     TimerWait = timer("TimerWait", 700);
     TimerUp = timer("TimerUp", ScrollTick);
@@ -468,28 +453,12 @@ void frmMain::lblRightClick_Click()
 
 void frmMain::TimerFlashOn_Timer()
 {
-    TimerFlashOff->start();
-    TimerFlashOn->stop();
-    const auto* lit = std::find_if(std::begin(HintButtons), std::end(HintButtons),
-        [](const HintButton& hint) { return ProgramState::current().FlashTarget == hint.target; });
-    if (lit == std::end(HintButtons)) {
-        return;
-    }
-    for (const HintButton& hint : HintButtons) {
-        const char* phase = &hint == lit ? "over" : "off";
-        (this->*hint.button)->setFace(faceStem(hint.target) + QLatin1String(phase));
-    }
+    m_blinker.litPhase(ProgramState::current().FlashTarget);
 }
 
 void frmMain::TimerFlashOff_Timer()
 {
-    TimerFlashOn->start();
-    TimerFlashOff->stop();
-    for (const HintButton& hint : HintButtons) {
-        if (ProgramState::current().FlashTarget == hint.target) {
-            (this->*hint.button)->setFace(faceStem(hint.target) + QLatin1String("off"));
-        }
-    }
+    m_blinker.darkPhase(ProgramState::current().FlashTarget);
 }
 
 void frmMain::TimerChecker_Timer()
@@ -501,9 +470,7 @@ void frmMain::TimerChecker_Timer()
 
 void frmMain::ResetButtonImages()
 {
-    for (const HintButton& hint : HintButtons) {
-        (this->*hint.button)->setFace(faceStem(hint.target) + QLatin1String("off"));
-    }
+    m_blinker.rest();
     ProgramState::current().FlashTarget = BlinkingButton::None;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/LoadBlink.h"
+#include "gui/toolkit/ButtonBlinker.h"
 #include "gui/toolkit/Form.h"
 
 class ImageButton;
@@ -106,6 +107,7 @@ private:
     // The first-run set-up, offered modally with every hint stopped.
     void offerWelcome();
 
+    ButtonBlinker m_blinker { this };
     LoadBlink m_loadBlink;
     bool m_trainExeFound = false;
     QString m_pendingPicture;

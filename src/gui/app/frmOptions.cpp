@@ -34,8 +34,6 @@ const QColor Support(202, 202, 255);
 const QColor Orange(255, 160, 64);
 const QColor Yellow(255, 230, 90);
 
-constexpr int BlinkMs = 500;
-
 } // namespace
 
 frmOptions::frmOptions()
@@ -99,10 +97,9 @@ void frmOptions::createControls()
     btnCancel = imageButton(this, "btnCancel", { 504, 287, 117, 34 }, QStringLiteral("canceloff"),
         QStringLiteral("Cancel all changes."));
 
-    TimerFlashOn = named(new QTimer(this), "TimerFlashOn");
-    TimerFlashOn->setInterval(BlinkMs);
-    TimerFlashOff = named(new QTimer(this), "TimerFlashOff");
-    TimerFlashOff->setInterval(BlinkMs);
+    TimerFlashOn = m_blinker.onTimer();
+    TimerFlashOff = m_blinker.offTimer();
+    m_blinker.setButtons({ { BlinkingButton::Locate, btnLocate } });
 }
 
 void frmOptions::connectControls()
@@ -278,21 +275,13 @@ void frmOptions::goToWebPage_Click()
 
 void frmOptions::TimerFlashOn_Timer()
 {
-    TimerFlashOff->start();
-    TimerFlashOn->stop();
-    if (ProgramState::current().FlashTarget == BlinkingButton::Locate) {
-        btnLocate->setFace(QStringLiteral("locateover"));
-    }
+    m_blinker.litPhase(ProgramState::current().FlashTarget);
 }
 
 void frmOptions::TimerFlashOff_Timer()
 {
     SetLocateOffPicture();
-    TimerFlashOn->start();
-    TimerFlashOff->stop();
-    if (ProgramState::current().FlashTarget == BlinkingButton::Locate) {
-        btnLocate->setFace(QStringLiteral("locateoff"));
-    }
+    m_blinker.darkPhase(ProgramState::current().FlashTarget);
 }
 
 void frmOptions::SetLocateOffPicture()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/ButtonBlinker.h"
 #include "gui/toolkit/Form.h"
 
 class ImageButton;
@@ -83,6 +84,7 @@ private:
     // Leaves for a fresh main window.
     void backToMain();
 
+    ButtonBlinker m_blinker { this };
     QString m_keptPath;
     QString m_preLocatePath;
     bool m_pathIsFolder = false;

@@ -25,7 +25,6 @@ frmActivityCheck::frmActivityCheck(RandomStepProgress::RandomSource random)
     , m_fakeProgress(std::move(random), FakeStepMax)
 {
     setBackground(Artwork::background(QStringLiteral("frmActivityCheck")));
-    setCursor(Qt::WaitCursor);
     ProgressBar->setGeometry(16, 150, 368, 24);
     ProgressBar->setCaption(CheckupPass::DesignCaption);
     btnOK->setEnabled(false);
@@ -35,17 +34,7 @@ frmActivityCheck::frmActivityCheck(RandomStepProgress::RandomSource random)
     Timer1->start();
 }
 
-// Nothing in the run opens a window of the program, so the activation that
-// follows the showing is the only one: the run starts once per showing.
-void frmActivityCheck::activate()
-{
-    if (m_runStarted)
-        return;
-    m_runStarted = true;
-    runCheckup();
-}
-
-void frmActivityCheck::runCheckup()
+void frmActivityCheck::runPass()
 {
     centre();
     CheckupPass::View view;
@@ -77,9 +66,4 @@ void frmActivityCheck::btnOK_Click()
         state.CheckupReportPending = true;
     state.AnalysisRequested = false;
     unload();
-}
-
-void frmActivityCheck::onUnload()
-{
-    unsetCursor();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/common/RandomStepProgress.h"
-#include "gui/toolkit/Form.h"
+#include "gui/toolkit/PassWindow.h"
 #include "gui/toolkit/ProgressBarSink.h"
 
 class CaptionProgressBar;
@@ -12,7 +12,7 @@ class QTimer;
 // the train set is walked the bar moves by random steps; afterwards the phases
 // drive it. OK stays disabled until the run ends and then hands the report
 // over to the Route Manager beneath.
-class frmActivityCheck : public Form {
+class frmActivityCheck : public PassWindow {
     Q_OBJECT
 
 public:
@@ -30,16 +30,13 @@ public:
     void Timer1_Timer();
 
 protected:
-    void activate() override;
     // Nothing closes the window while the run works, the close box included.
     bool queryUnload() override { return !m_running; }
-    void onUnload() override;
 
 private:
-    void runCheckup();
+    void runPass() override;
 
     ProgressBarSink m_sink;
     RandomStepProgress m_fakeProgress;
-    bool m_runStarted = false;
     bool m_running = false;
 };

@@ -36,7 +36,6 @@ frmLoad::frmLoad()
     , m_sink(ProgressBarUnzip)
 {
     setBackground(Artwork::background(QStringLiteral("frmLoad")));
-    setCursor(Qt::WaitCursor);
     lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     for (QLabel* label : { lblRouteName, lblFirstMessage, lblTerrainInfo, lblMessage })
         label->hide();
@@ -48,16 +47,6 @@ frmLoad::frmLoad()
 void frmLoad::setRouteName(const QString& name)
 {
     lblRouteName->setText(name);
-}
-
-// Nothing in the pass opens another window, so the activation that follows
-// the showing is the only one: the pass runs once per showing.
-void frmLoad::activate()
-{
-    if (m_passStarted)
-        return;
-    m_passStarted = true;
-    runPass();
 }
 
 void frmLoad::runPass()
@@ -100,9 +89,4 @@ void frmLoad::btnOK_Click()
         message->showModal();
     }
     unload();
-}
-
-void frmLoad::onUnload()
-{
-    unsetCursor();
 }

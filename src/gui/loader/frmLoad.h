@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/toolkit/Form.h"
+#include "gui/toolkit/PassWindow.h"
 #include "gui/toolkit/ProgressBarSink.h"
 
 class CaptionProgressBar;
@@ -10,7 +10,7 @@ class QLabel;
 // The load window: its activation loads ProgramState's LoadZip into the load
 // slot while the window beneath holds its buttons; its OK gives them back and
 // shows what the load left to tell.
-class frmLoad : public Form {
+class frmLoad : public PassWindow {
     Q_OBJECT
 
 public:
@@ -34,13 +34,8 @@ signals:
     // works (true), and gives them back at OK (false).
     void holdButtonsRequested(bool hold);
 
-protected:
-    void activate() override;
-    void onUnload() override;
-
 private:
-    void runPass();
+    void runPass() override;
 
     ProgressBarSink m_sink;
-    bool m_passStarted = false;
 };

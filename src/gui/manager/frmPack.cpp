@@ -26,7 +26,6 @@ frmPack::frmPack()
 {
     setBackground(Artwork::background(QStringLiteral("frmPack")));
     setWindowTitle(QStringLiteral("Sorvane is Working..."));
-    setCursor(Qt::WaitCursor);
     lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ProgressBarZip->setGeometry(16, 166, 368, 24);
     ProgressBarZip->setCaption(PackRoute::CheckingFilesCaption);
@@ -37,16 +36,6 @@ frmPack::frmPack()
 void frmPack::packRoute(const PackRoute::Route& route)
 {
     m_route = route;
-}
-
-// The removal question opens no window of the program, so the activation
-// that follows the showing is the only one: the pass runs once per showing.
-void frmPack::activate()
-{
-    if (m_passStarted)
-        return;
-    m_passStarted = true;
-    runPass();
 }
 
 void frmPack::runPass()
@@ -71,9 +60,4 @@ void frmPack::btnOK_Click()
             + QStringLiteral(" folder."));
     }
     unload();
-}
-
-void frmPack::onUnload()
-{
-    unsetCursor();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/manager/PackRoute.h"
-#include "gui/toolkit/Form.h"
+#include "gui/toolkit/PassWindow.h"
 #include "gui/toolkit/ProgressBarSink.h"
 
 class CaptionProgressBar;
@@ -11,7 +11,7 @@ class QLabel;
 // The Pack Route progress window: its activation packs the route it was
 // handed; its OK offers to remove the packed route from the simulator, and
 // only after a pack that succeeded.
-class frmPack : public Form {
+class frmPack : public PassWindow {
     Q_OBJECT
 
 public:
@@ -27,15 +27,10 @@ public:
     // Event handlers, public so that tests raise them as the window would.
     void btnOK_Click();
 
-protected:
-    void activate() override;
-    void onUnload() override;
-
 private:
-    void runPass();
+    void runPass() override;
 
     ProgressBarSink m_sink;
     PackRoute::Route m_route;
-    bool m_passStarted = false;
     bool m_packed = false;
 };

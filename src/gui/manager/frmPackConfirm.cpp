@@ -4,7 +4,6 @@
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmPack.h"
 #include "gui/toolkit/Forms.h"
-#include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
@@ -16,18 +15,12 @@ const QColor Amber(227, 163, 59);
 } // namespace
 
 frmPackConfirm::frmPackConfirm()
-    : lblRouteName(
-        WindowControls::label(this, "lblRouteName", { 180, 14, 204, 26 }, QString(), 11, true, Amber))
-    , btnOK(WindowControls::imageButton(
-          this, "btnOK", { 144, 204, 117, 34 }, QStringLiteral("okoff"), QString()))
-    , btnCancel(WindowControls::imageButton(
-          this, "btnCancel", { 267, 204, 117, 34 }, QStringLiteral("canceloff"), QString()))
+    : PictureDialog(Artwork::background(QStringLiteral("frmPackConfirm")))
+    , lblRouteName(
+          WindowControls::label(this, "lblRouteName", { 180, 14, 204, 26 }, QString(), 11, true, Amber))
 {
-    setBackground(Artwork::background(QStringLiteral("frmPackConfirm")));
     lblRouteName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblRouteName->setWordWrap(false);
-    connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
-    connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
 }
 
 void frmPackConfirm::offerRoute(const PackRoute::Route& route)
@@ -43,9 +36,4 @@ void frmPackConfirm::btnOK_Click()
     // Only the pack window stays on screen above the Route Manager.
     unload();
     pack->showModal();
-}
-
-void frmPackConfirm::btnCancel_Click()
-{
-    unload();
 }

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr int BlinkMs = 500;
-
 // What the help panel says about one task button.
 struct PanelText {
     const char* head;
@@ -133,10 +131,9 @@ void frmRoutes::createControls()
     btnHelp = imageButton(
         this, "btnHelp", { 28, 287, 117, 34 }, QStringLiteral("helpoff"), QStringLiteral("Need help?"));
 
-    TimerFlashOn = named(new QTimer(this), "TimerFlashOn");
-    TimerFlashOn->setInterval(BlinkMs);
-    TimerFlashOff = named(new QTimer(this), "TimerFlashOff");
-    TimerFlashOff->setInterval(BlinkMs);
+    TimerFlashOn = m_blinker.onTimer();
+    TimerFlashOff = m_blinker.offTimer();
+    m_blinker.setButtons({ { BlinkingButton::Add, cmdAddRoutes } });
 }
 
 void frmRoutes::connectControls()
@@ -306,25 +303,17 @@ void frmRoutes::TimerFlashOn_Timer()
     } else {
         StopFlashing();
     }
-    TimerFlashOff->start();
-    TimerFlashOn->stop();
-    if (ProgramState::current().FlashTarget == BlinkingButton::Add) {
-        cmdAddRoutes->setFace(QStringLiteral("addover"));
-    }
+    m_blinker.litPhase(ProgramState::current().FlashTarget);
 }
 
 void frmRoutes::TimerFlashOff_Timer()
 {
-    TimerFlashOn->start();
-    TimerFlashOff->stop();
-    if (ProgramState::current().FlashTarget == BlinkingButton::Add) {
-        cmdAddRoutes->setFace(QStringLiteral("addoff"));
-    }
+    m_blinker.darkPhase(ProgramState::current().FlashTarget);
 }
 
 void frmRoutes::StopFlashing()
 {
     TimerFlashOn->stop();
-    cmdAddRoutes->setFace(QStringLiteral("addoff"));
+    m_blinker.rest();
     ProgramState::current().FlashTarget = BlinkingButton::None;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/toolkit/ButtonBlinker.h"
 #include "gui/toolkit/Form.h"
 
 class ImageButton;
@@ -73,6 +74,7 @@ private:
     // What the Checkup, Clean, Pack Route and Add Routes clicks do first.
     void taskPrologue();
 
+    ButtonBlinker m_blinker { this };
     bool m_addBlinkAllowed = false;
     QString m_simPath;
     QString m_trainSimPath;

@@ -10,13 +10,11 @@
 #include "gui/toolkit/WindowControls.h"
 
 #include <QLabel>
-#include <QRandomGenerator>
 #include <QTimer>
 
 namespace {
 
 constexpr int Timer2Ms = 60;
-constexpr int Timer2MaxStep = 20;
 const QColor Ink(236, 230, 216);
 
 } // namespace
@@ -56,8 +54,5 @@ void frmZipCheck::activate()
 
 void frmZipCheck::Timer2_Timer()
 {
-    m_timerCount += QRandomGenerator::global()->bounded(1, Timer2MaxStep + 1);
-    if (m_timerCount > 100)
-        m_timerCount = 5;
-    ProgressBarUnzip->setValue(m_timerCount);
+    ProgressBarUnzip->setValue(m_fakeProgress.advance());
 }

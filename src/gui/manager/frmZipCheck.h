@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/RandomStepProgress.h"
 #include "gui/toolkit/Form.h"
 
 class CaptionProgressBar;
@@ -29,5 +30,6 @@ protected:
     void activate() override;
 
 private:
-    int m_timerCount = 0;
+    // Counts on its own from 0, by random steps of 1 to 20.
+    RandomStepProgress m_fakeProgress { {}, 20 };
 };

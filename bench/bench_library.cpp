@@ -214,7 +214,7 @@ public:
         ProgramState::current().RouteReportIni = RouteReport::file();
         ::sync();
         timer.start();
-        const int filed = FileRoutes(run);
+        const int filed = FileRoutes::run(run);
         times.filing = millisecondsSince(timer);
         if (filed != FiledRoutes)
             std::fprintf(stderr, "%d routes filed of %d\n", filed, FiledRoutes);

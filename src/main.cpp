@@ -18,9 +18,9 @@ int main(int argc, char* argv[])
 
     ProgramFolder::set(QCoreApplication::applicationDirPath());
     Registry::setStoreFile(ProgramFolder::path() + QStringLiteral("/registry.ini"));
-    installDesktopOpener();
+    DesktopOpener::install();
     Artwork::install();
-    installQtPictureConverter();
+    QtPictureConverter::install();
     HandOverWindows::provide();
 
     // A second copy says so and leaves before it touches anything.

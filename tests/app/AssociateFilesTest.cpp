@@ -48,7 +48,7 @@ TEST_F(AssociateFilesTest, RegistersUntilTheMarkerSaysYes)
         SCOPED_TRACE(c.name);
         putProgramFile("registry.ini", c.store);
 
-        AssociateFileTypesOnce();
+        FileTypes::associateOnce();
 
         for (const auto& [key, value] : fileTypes) {
             const std::optional<RawValue> stored = rawValue(HKEY_CLASSES_ROOT, key, "");

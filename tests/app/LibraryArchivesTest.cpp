@@ -47,8 +47,8 @@ TEST_F(LibraryArchivesTest, OnlyOrdinaryArchiveFilesCount)
             putIndex("[Current]\r\nLoaded=" + *c.loaded + "\r\n");
         WinPath::clearCache();
 
-        EXPECT_EQ(libraryHoldsArchive(), c.holdsArchive);
-        EXPECT_EQ(libraryIsEmpty(), c.empty);
+        EXPECT_EQ(LibraryArchives::holdsOne(), c.holdsArchive);
+        EXPECT_EQ(LibraryArchives::isEmpty(), c.empty);
         EXPECT_EQ(LoadBlink().wanted(), c.loadBlinks);
     }
 }
@@ -61,13 +61,13 @@ TEST_F(LibraryArchivesTest, ALibraryThatCannotBeListedIsNotEmpty)
     ASSERT_TRUE(QFile::link(programFile("unmounted-disk/routes"), programFile("routes")));
     WinPath::clearCache();
 
-    EXPECT_FALSE(searchLibrary().has_value());
-    EXPECT_FALSE(libraryIsEmpty());
-    EXPECT_FALSE(libraryHoldsArchive());
+    EXPECT_FALSE(LibraryArchives::search().has_value());
+    EXPECT_FALSE(LibraryArchives::isEmpty());
+    EXPECT_FALSE(LibraryArchives::holdsOne());
 
     QFile::remove(programFile("routes"));
     WinPath::clearCache();
-    EXPECT_TRUE(libraryIsEmpty()) << "a library folder that is not there holds nothing";
+    EXPECT_TRUE(LibraryArchives::isEmpty()) << "a library folder that is not there holds nothing";
 }
 
 // The checker answers 20 times a second from what it read last; every change

@@ -12,11 +12,11 @@ namespace {
 TEST(StockLineTest, LinesNamingStockEndAtCrLfCrOrLoneLf)
 {
     EXPECT_EQ(
-        stockLines(QStringLiteral("Train (\r\n\t  EngineData ( A a )  \r\nName ( x )\rwagondata ( B b )\n"
-                                  "\tWagonData ( C c ) EngineData ( D d )\nWagonData ( E e )")),
+        Stock::linesOf(QStringLiteral("Train (\r\n\t  EngineData ( A a )  \r\nName ( x )\rwagondata ( B b )\n"
+                                      "\tWagonData ( C c ) EngineData ( D d )\nWagonData ( E e )")),
         (QStringList { "\t  EngineData ( A a )", "wagondata ( B b )",
             "\tWagonData ( C c ) EngineData ( D d )", "WagonData ( E e )" }));
-    EXPECT_EQ(stockLines(QStringLiteral("Name ( x )\r\n")), QStringList());
+    EXPECT_EQ(Stock::linesOf(QStringLiteral("Name ( x )\r\n")), QStringList());
 }
 
 // How a consist or activity line's engine or wagon entry is read and split.
@@ -49,13 +49,13 @@ TEST(StockLineTest, EntryValuesAndWhatTheyName)
         { "EngineData ( \"Dash9 x )", StockType::Engine, "\"Dash9 x", nullptr, nullptr, nullptr },
     };
     for (const auto& c : cases) {
-        const StockKind& kind = stockKind(c.type);
-        const std::optional<QString> value = stockValue(QString::fromLatin1(c.line), kind);
+        const StockKind& kind = Stock::kindOf(c.type);
+        const std::optional<QString> value = Stock::valueOn(QString::fromLatin1(c.line), kind);
         ASSERT_EQ(value.has_value(), c.value != nullptr) << c.line;
         if (!value)
             continue;
         EXPECT_EQ(*value, QString::fromLatin1(c.value)) << c.line;
-        const std::optional<StockEntry> entry = splitStockValue(*value, kind);
+        const std::optional<StockEntry> entry = Stock::split(*value, kind);
         ASSERT_EQ(entry.has_value(), c.name != nullptr) << c.line;
         if (!entry)
             continue;
@@ -104,7 +104,7 @@ TEST(ActivityNameTest, FirstNonEmptyNameInQuotes)
         { "", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(activityName(QString::fromLatin1(c.text)), QString::fromLatin1(c.name)) << c.text;
+        EXPECT_EQ(Activity::nameIn(QString::fromLatin1(c.text)), QString::fromLatin1(c.name)) << c.text;
 }
 
 // A name from a file can neither end its key early, nor add or hide a line.

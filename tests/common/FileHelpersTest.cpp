@@ -278,8 +278,8 @@ TEST(TextHelpers, ProperCaseStartsWordsOnlyAfterBlanksAndLineBreaks)
         { "", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(toProperCase(QString::fromLatin1(c.text)), QString::fromLatin1(c.proper)) << c.text;
-    EXPECT_EQ(toProperCase(QStringLiteral("a") + QChar(0) + QStringLiteral("b")),
+        EXPECT_EQ(ProperCase::apply(QString::fromLatin1(c.text)), QString::fromLatin1(c.proper)) << c.text;
+    EXPECT_EQ(ProperCase::apply(QStringLiteral("a") + QChar(0) + QStringLiteral("b")),
         QStringLiteral("A") + QChar(0) + QStringLiteral("B"));
 }
 

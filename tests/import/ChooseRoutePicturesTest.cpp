@@ -122,7 +122,7 @@ TEST_F(ChooseRoutePicturesTest, PictureOfTheBestSizeTierWins)
         extracted(key, files);
     }
 
-    ChooseRoutePictures(m_run, m_naming);
+    ChooseRoutePictures::run(m_run, m_naming);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -157,7 +157,7 @@ TEST_F(ChooseRoutePicturesTest, ReadyMadePreviewsComeFirst)
         extracted(key, files);
     }
 
-    ChooseRoutePictures(m_run, m_naming);
+    ChooseRoutePictures::run(m_run, m_naming);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -176,7 +176,7 @@ TEST_F(ChooseRoutePicturesTest, GifsAndBitmapsTakePartAsJpegs)
             { "photo.bmp", picture("BMP 300x250") }, { "small.jpg", jpeg(50, 50) },
             { "scan.pcx", picture("PCX 200x150") }, { "broken.gif", picture("not a picture") } });
 
-    ChooseRoutePictures(m_run, m_naming);
+    ChooseRoutePictures::run(m_run, m_naming);
 
     // Named by four characters of the name, the minute and a random number
     // up to 50 for a GIF, 254 for a bitmap; the originals stay.
@@ -192,7 +192,7 @@ TEST_F(ChooseRoutePicturesTest, WithoutAConverterRoutesKeepTheirJpegs)
     RoutePictures::setConverter({});
     extracted("Alpine", { { "ab.gif", picture("GIF 200x150") }, { "b.jpg", jpeg(300, 250) } });
 
-    ChooseRoutePictures(m_run, m_naming);
+    ChooseRoutePictures::run(m_run, m_naming);
 
     EXPECT_EQ(namesIn("routes/route_pics/Alpine"), QStringList({ "ab.gif", "b.jpg" }));
     EXPECT_EQ(chosenPicture("Alpine"), "b.jpg");
@@ -223,7 +223,7 @@ TEST(JpegSizeTest, ReadsTheFrameHeaderWithoutDecoding)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(jpegSize(c.bytes), c.size);
+        EXPECT_EQ(Jpeg::sizeOf(c.bytes), c.size);
     }
 }
 

@@ -95,7 +95,7 @@ TEST_P(ClassifyZipsTest, FilesEachDownloadByWhatItHolds)
     putDownload(c.fileName, c.zip);
     m_run.zipErrorFlag = true; // left from an earlier zip: each zip starts clear
 
-    ClassifyZips(m_run);
+    ClassifyZips::run(m_run);
 
     EXPECT_EQ(programBytes(c.folder + "/" + c.keptName), c.zip);
     EXPECT_EQ(reportBytes(), reportWith(c.report));
@@ -128,7 +128,7 @@ TEST_F(ClassifyRunTest, HiddenDownloadsAreLeftAlone)
     for (const char* name : { ".zip", "...zip", ".Hidden.zip" })
         putDownload(name, plainRoute());
 
-    ClassifyZips(m_run);
+    ClassifyZips::run(m_run);
 
     EXPECT_EQ(namesIn("downloaded_routes"), QStringList({ "...zip", ".Hidden.zip", ".zip" }));
     EXPECT_EQ(namesIn("original_zips/Installed"), QStringList());
@@ -165,7 +165,7 @@ TEST_F(ClassifyRunTest, SetAsideZipLeavesTheAddedRoutesOfTheLastRun)
     putProgramFile("original_zips/Installed/b.zip", "older");
     putProgramFile("original_zips/Installed/c.zip", "older");
 
-    ClassifyZips(m_run);
+    ClassifyZips::run(m_run);
 
     EXPECT_EQ(reportBytes(),
         reportWith({ { "Added routes", "ADD:b.zip" }, { "Bad zips", "BAD:a.zip" },

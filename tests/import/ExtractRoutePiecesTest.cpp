@@ -75,7 +75,7 @@ TEST_F(ExtractRoutePiecesTest, EveryPieceLandsFlatInItsOwnFolder)
     putDownload("Alpine.zip", routeWithEveryPiece());
     m_run.routeZips = QStringList { "Alpine" };
 
-    ExtractRoutePieces(m_run);
+    ExtractRoutePieces::run(m_run);
 
     for (const PieceFolder& piece : everyPiece()) {
         SCOPED_TRACE(piece.folder);
@@ -109,7 +109,7 @@ TEST_F(ExtractRoutePiecesTest, AnotherImportRenewsThePiecesAndKeepsTheUsersFiles
     putDownload("Beta.zip", routeWithEveryPiece());
     m_run.routeZips = QStringList { "Alpine", "Beta" };
 
-    ExtractRoutePieces(m_run);
+    ExtractRoutePieces::run(m_run);
 
     for (const PieceFolder& piece : everyPiece()) {
         SCOPED_TRACE(piece.folder);
@@ -153,7 +153,7 @@ TEST_F(ExtractRoutePiecesTest, PicturesGoBesideInfoPages)
         putDownload("Alpine.zip", c.zip);
         m_run.routeZips = QStringList { "Alpine" };
 
-        ExtractRoutePieces(m_run);
+        ExtractRoutePieces::run(m_run);
 
         EXPECT_EQ(namesIn("routes/route_info/Alpine"), c.info);
         EXPECT_EQ(m_sink.captions.last(), "Optimizing route compression...");

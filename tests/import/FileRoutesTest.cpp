@@ -66,7 +66,7 @@ TEST_F(FileRoutesTest, TwoNewRoutesOfOneName)
     accepted("Alpine_v2", utf16Le(trackText("Alpine Line")));
     accepted("my.route.v2", trackText("Alpine Line").toUtf8());
 
-    EXPECT_EQ(FileRoutes(m_run), 2);
+    EXPECT_EQ(FileRoutes::run(m_run), 2);
 
     EXPECT_EQ(indexBytes().value_or(""),
         "[Current]\r\nLoaded=No Data!\r\nTemp=Alpine Line (2)\r\nZIP=my.route.v2\r\n"
@@ -135,7 +135,7 @@ TEST_F(FileRoutesTest, NumberingOfANameAlreadyInTheLibrary)
         m_run.finalKeys.clear();
         accepted(c.key, c.base == c.key ? QByteArray() : trackText(c.base).toUtf8());
 
-        FileRoutes(m_run);
+        FileRoutes::run(m_run);
 
         EXPECT_EQ(index(c.key, "Name"), c.name);
         EXPECT_EQ(index(c.name, "Zip"), c.key);
@@ -197,7 +197,7 @@ TEST_F(FileRoutesTest, RouteFiledAgainKeepsItsIndexEntries)
     putProgramFile("routes/terrain_cache/Beta.svc", "cache");
     accepted("Alpine", trackText("Alpine Line, renamed").toUtf8());
 
-    EXPECT_EQ(FileRoutes(m_run), 1);
+    EXPECT_EQ(FileRoutes::run(m_run), 1);
 
     EXPECT_EQ(indexBytes(), index);
     EXPECT_EQ(programBytes(Scripts).value_or(""), "[Alpine]\r\nScript=Alpine Line, renamed\r\n");
@@ -216,7 +216,7 @@ TEST_F(FileRoutesTest, ArchiveThatCannotBeFiledStaysADownload)
     accepted("Alpine", trackText("Alpine Line").toUtf8());
     accepted("Beta", trackText("Beta Line").toUtf8());
 
-    EXPECT_EQ(FileRoutes(m_run), 1);
+    EXPECT_EQ(FileRoutes::run(m_run), 1);
 
     EXPECT_TRUE(QFileInfo(programFile("routes/Alpine.svz/in the way")).isFile());
     EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "Alpine.zip" });
@@ -239,7 +239,7 @@ TEST_F(FileRoutesTest, NothingToFile)
     QFile::remove(programFile(Index));
     m_sink.colour = BarColor::Red;
 
-    EXPECT_EQ(FileRoutes(m_run), 0);
+    EXPECT_EQ(FileRoutes::run(m_run), 0);
 
     EXPECT_EQ(m_sink.captions,
         QStringList({ "Creating compressed route files...", "No new routes found.", "Finishing Up!",

@@ -109,7 +109,7 @@ TEST_P(RebuildTest, WrappedRouteBecomesAPlainSorvnZip)
     // Left by an earlier run that never finished.
     putProgramFile("resources/temp/Sorvn-wrapped/route/stale.txt");
 
-    RestructureWrappedRoutes(m_run);
+    RestructureWrappedRoutes::run(m_run);
 
     EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "Sorvn-wrapped.zip" });
     EXPECT_EQ(contentsOf("downloaded_routes/Sorvn-wrapped.zip"), c.rebuilt);
@@ -130,7 +130,7 @@ TEST_F(RestructureTest, CandidateWithoutInnerZipIsNotTouched)
         = zipOf({ { "TILES\\x.t", "t" }, { "TILES\\x_e.raw", "e" }, { "r.trk", "trk" } });
     putCandidate(download);
 
-    RestructureWrappedRoutes(m_run);
+    RestructureWrappedRoutes::run(m_run);
 
     EXPECT_EQ(namesIn("downloaded_routes"), QStringList { "wrapped.zip" });
     EXPECT_EQ(programBytes("downloaded_routes/wrapped.zip"), download);
@@ -180,7 +180,7 @@ TEST_P(FailedRebuildTest, DownloadIsFiledAsDamaged)
     if (!c.blockingFolder.isEmpty())
         m_temp.createFolder("program/downloaded_routes/" + c.blockingFolder);
 
-    RestructureWrappedRoutes(m_run);
+    RestructureWrappedRoutes::run(m_run);
 
     EXPECT_EQ(namesIn("downloaded_routes"),
         c.blockingFolder.isEmpty() ? QStringList() : QStringList { c.blockingFolder });

@@ -59,7 +59,7 @@ TEST_P(VerifyRouteZipsTest, RouteNeedsItsOwnTrackFile)
     putDownload(c.fileName, c.zip);
     putProgramFile("original_zips/Installed/" + c.fileName, c.zip);
 
-    VerifyRouteZips(m_run);
+    VerifyRouteZips::run(m_run);
 
     EXPECT_EQ(m_sink.captions, QStringList { "Verifying... " + c.fileName });
     if (c.accepted) {
@@ -94,7 +94,7 @@ TEST_F(VerifyRunTest, AcceptedKeysReplaceTheCandidatesInListingOrder)
     putDownload("c.zip", zipWith({ "c.txt" }));
     putDownload("d.zip", zipWith({ "d.trk" }));
 
-    VerifyRouteZips(m_run);
+    VerifyRouteZips::run(m_run);
 
     EXPECT_EQ(m_run.routeZips, QStringList({ "A", "b", "d", "Sorvn-wrapped" }));
     EXPECT_EQ(m_run.badFiles, QStringList { "c" });
@@ -107,7 +107,7 @@ TEST_F(VerifyRunTest, NothingToVerifyLeavesAnEmptyList)
 {
     m_run.routeZips = QStringList { "gone" };
 
-    VerifyRouteZips(m_run);
+    VerifyRouteZips::run(m_run);
 
     EXPECT_TRUE(m_run.routeZips.isEmpty());
     EXPECT_EQ(reportBytes(), reportWith({}));

@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "core/app/RouteKey.h"
 #include "core/app/RouteList.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
@@ -58,7 +59,7 @@ TEST_F(RouteListTest, KeyIsTheArchiveNameUpToItsLastDot)
         { ".svz", "" },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RouteList::keyOfArchive(c.fileName), c.key) << c.fileName;
+        EXPECT_EQ(RouteKey::ofFileName(c.fileName), c.key) << c.fileName;
     }
 }
 

@@ -79,10 +79,10 @@ TEST(QtPictureConverterTest, PicturesBecomeJpegsOfTheirSize)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::optional<QByteArray> jpeg = convertPictureToJpeg(c.picture);
+        const std::optional<QByteArray> jpeg = QtPictureConverter::convert(c.picture);
         ASSERT_EQ(jpeg.has_value(), c.size.has_value());
         if (jpeg) {
-            EXPECT_EQ(jpegSize(*jpeg), c.size);
+            EXPECT_EQ(Jpeg::sizeOf(*jpeg), c.size);
             EXPECT_EQ(QImage::fromData(*jpeg, "JPEG").size(), *c.size);
         }
     }
@@ -93,7 +93,7 @@ protected:
     RoutePictureConversionTest()
     {
         ProgramFolderTree::createFolders();
-        installQtPictureConverter();
+        QtPictureConverter::install();
     }
     ~RoutePictureConversionTest() override { RoutePictures::setConverter({}); }
 };
@@ -106,11 +106,11 @@ TEST_F(RoutePictureConversionTest, GifOfARouteBecomesItsPicture)
     ImportRun run(sink);
     run.finalKeys = QStringList { "Alpine" };
 
-    ChooseRoutePictures(run);
+    ChooseRoutePictures::run(run);
 
     const std::optional<QByteArray> picture = programBytes("routes/hvAlpine.jpg");
     ASSERT_TRUE(picture);
-    EXPECT_EQ(jpegSize(*picture), QSize(200, 150));
+    EXPECT_EQ(Jpeg::sizeOf(*picture), QSize(200, 150));
 }
 
 } // namespace

@@ -4,14 +4,14 @@
 
 QString flashTarget()
 {
-    return faceStem(ProgramState::current().FlashTarget);
+    return Blink::faceStem(ProgramState::current().FlashTarget);
 }
 
 void setFlashTarget(const QString& stem)
 {
     for (const BlinkingButton button : { BlinkingButton::None, BlinkingButton::Load, BlinkingButton::Manage,
              BlinkingButton::Down, BlinkingButton::Options, BlinkingButton::Locate, BlinkingButton::Add }) {
-        if (faceStem(button) == stem) {
+        if (Blink::faceStem(button) == stem) {
             ProgramState::current().FlashTarget = button;
             return;
         }

@@ -37,7 +37,7 @@ TEST(DesktopOpenerTest, WebAddressesStayUrlsAndPathsBecomeLocalFiles)
         { "/opt/sorvane/downloaded_routes", QUrl::fromLocalFile("/opt/sorvane/downloaded_routes") },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(desktopUrlFor(c.target), c.url) << c.target;
+        EXPECT_EQ(DesktopOpener::urlFor(c.target), c.url) << c.target;
     }
 }
 
@@ -46,7 +46,7 @@ TEST(DesktopOpenerTest, ShellOpensThroughTheDesktop)
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler("http", &recorder, "open");
     QDesktopServices::setUrlHandler("file", &recorder, "open");
-    installDesktopOpener();
+    DesktopOpener::install();
     QTemporaryDir folder;
     const QString document = folder.filePath("readme.txt");
     QFile file(document);

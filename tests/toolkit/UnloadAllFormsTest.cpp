@@ -60,7 +60,7 @@ protected:
     void onUnload() override
     {
         Probe<10>::onUnload();
-        note(UnloadFormsLoadedAfter(this) ? "cleared later windows" : "kept a later window");
+        note(UnloadForms::after(this) ? "cleared later windows" : "kept a later window");
     }
 };
 

@@ -44,7 +44,9 @@ void AssociateFileTypes()
     setDefaultValue(CacheType + DefaultIcon, icon);
 }
 
-void AssociateFileTypesOnce()
+namespace FileTypes {
+
+void associateOnce()
 {
     const QString marker
         = Registry::QueryValue(Registry::HKEY_LOCAL_MACHINE, MarkerKey, MarkerValue).toString();
@@ -54,3 +56,5 @@ void AssociateFileTypesOnce()
     Registry::SetKeyValue(
         Registry::HKEY_LOCAL_MACHINE, MarkerKey, MarkerValue, QStringLiteral("Yes"), Registry::REG_SZ);
 }
+
+} // namespace FileTypes

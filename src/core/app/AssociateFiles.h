@@ -5,7 +5,11 @@
 // folder. Registry failures are ignored.
 void AssociateFileTypes();
 
+namespace FileTypes {
+
 // The activation's registration step: runs AssociateFileTypes unless the
 // registry's Associated marker starts with "Yes", then sets the marker, whether
 // or not the registration took.
-void AssociateFileTypesOnce();
+void associateOnce();
+
+} // namespace FileTypes

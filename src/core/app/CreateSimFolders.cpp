@@ -48,24 +48,11 @@ void createWhenMissing(const QString& folder)
 
 } // namespace
 
-const QStringList& stockRoutes()
-{
-    static const QStringList routes {
-        QStringLiteral("Europe1"),
-        QStringLiteral("Europe2"),
-        QStringLiteral("Japan1"),
-        QStringLiteral("Japan2"),
-        QStringLiteral("USA1"),
-        QStringLiteral("USA2"),
-    };
-    return routes;
-}
-
 SimFoldersResult CreateSimFolders(const QString& simulatorFolder)
 {
     if (!SimulatorFolder::isUsable(simulatorFolder))
         return SimFoldersResult::SimulatorFolderUnusable;
-    for (const QString& route : stockRoutes()) {
+    for (const QString& route : Simulator::stockRoutes()) {
         if (!FileExists(Simulator::routeFolder(simulatorFolder, route)))
             return SimFoldersResult::StockRouteMissing;
     }

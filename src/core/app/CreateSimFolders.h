@@ -17,10 +17,6 @@ inline const QString FullInstallationRequired
     + QStringLiteral("\r\n\r\n")
     + QStringLiteral("Sorvane will now close.  Please install the full version of Train Simulator.");
 
-// The six routes of a full simulator installation, by their folder names in
-// Routes, in the order they are tested.
-const QStringList& stockRoutes();
-
 // Makes sure the simulator can take a route: every stock route must be there
 // (the first missing one stops the check before anything is created); then
 // "\Saves", "\Saves\Sorvn-route" and, only when "\Sorvane_Extras" is missing,

@@ -276,6 +276,19 @@ QString routeFolder(const QString& simulatorFolder, const QString& route)
     return WinPath::join(routesFolder(simulatorFolder), route);
 }
 
+const QStringList& stockRoutes()
+{
+    static const QStringList routes {
+        QStringLiteral("Europe1"),
+        QStringLiteral("Europe2"),
+        QStringLiteral("Japan1"),
+        QStringLiteral("Japan2"),
+        QStringLiteral("USA1"),
+        QStringLiteral("USA2"),
+    };
+    return routes;
+}
+
 QString templateFolder(const QString& simulatorFolder)
 {
     return WinPath::join(simulatorFolder, QStringLiteral("TEMPLATE"));

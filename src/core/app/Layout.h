@@ -100,6 +100,8 @@ namespace Simulator {
 
 QString routesFolder(const QString& simulatorFolder); // Routes
 QString routeFolder(const QString& simulatorFolder, const QString& route); // Routes\<route>
+// The six routes of a full installation, by their folder names in Routes.
+const QStringList& stockRoutes();
 QString templateFolder(const QString& simulatorFolder); // TEMPLATE
 QString globalFolder(const QString& simulatorFolder); // Global
 QString savesFolder(const QString& simulatorFolder); // Saves

@@ -3,12 +3,14 @@
 #include "core/app/Layout.h"
 #include "core/common/WinPath.h"
 
-std::optional<QList<FileSystem::Entry>> searchLibrary()
+namespace LibraryArchives {
+
+std::optional<QList<FileSystem::Entry>> search()
 {
     return FileSystem::trySearch(WinPath::join(Library::folder(), QStringLiteral("*.svz")));
 }
 
-QStringList archiveNames(const QList<FileSystem::Entry>& matches)
+QStringList names(const QList<FileSystem::Entry>& matches)
 {
     QStringList names;
     for (const FileSystem::Entry& entry : matches) {
@@ -19,14 +21,16 @@ QStringList archiveNames(const QList<FileSystem::Entry>& matches)
     return names;
 }
 
-bool libraryHoldsArchive()
+bool holdsOne()
 {
-    const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
-    return matches && !archiveNames(*matches).isEmpty();
+    const std::optional<QList<FileSystem::Entry>> matches = LibraryArchives::search();
+    return matches && !LibraryArchives::names(*matches).isEmpty();
 }
 
-bool libraryIsEmpty()
+bool isEmpty()
 {
-    const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
-    return matches && archiveNames(*matches).isEmpty();
+    const std::optional<QList<FileSystem::Entry>> matches = LibraryArchives::search();
+    return matches && LibraryArchives::names(*matches).isEmpty();
 }
+
+} // namespace LibraryArchives

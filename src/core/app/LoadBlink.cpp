@@ -18,7 +18,7 @@ bool LoadBlink::wanted()
     const QString library = Library::folder();
     if (!m_libraryRead.unchanged(library)) {
         m_libraryRead.take(library);
-        m_holdsArchive = libraryHoldsArchive();
+        m_holdsArchive = LibraryArchives::holdsOne();
     }
     return m_holdsArchive;
 }

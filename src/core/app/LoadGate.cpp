@@ -19,7 +19,7 @@ namespace {
 // A route's folder of activities holds at least one ordinary file.
 bool holdsActivities(const std::optional<QString>& routeFolder)
 {
-    return routeFolder && !ordinaryFiles(WinPath::join(*routeFolder, QStringLiteral("*.*"))).isEmpty();
+    return routeFolder && !OrdinaryFiles::find(WinPath::join(*routeFolder, QStringLiteral("*.*"))).isEmpty();
 }
 
 bool hasActivities(const QString& key)
@@ -61,7 +61,7 @@ Decision decide(const Inputs& inputs)
     if (CreateSimFolders(state.TrainSimPath) != SimFoldersResult::Ok)
         return { Outcome::StockRouteMissing, std::nullopt, std::nullopt, std::nullopt };
 
-    const bool libraryFilled = libraryHoldsArchive();
+    const bool libraryFilled = LibraryArchives::holdsOne();
     const QString& caption = inputs.routeNameCaption;
     if (libraryFilled && caption == LibraryIndex::NoRouteLoaded)
         return blink(Outcome::NothingChosen, BlinkingButton::Down);

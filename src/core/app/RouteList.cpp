@@ -3,6 +3,7 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/RouteKey.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
@@ -70,24 +71,18 @@ QString defaultPicture()
     return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("svdefault.jpg"));
 }
 
-QString keyOfArchive(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? fileName : fileName.left(dot);
-}
-
 Filling fill()
 {
     Filling result;
     ProgramState::current().FlashTarget = BlinkingButton::None;
     // A library that cannot be listed shows nothing and keeps its index.
-    const std::optional<QList<FileSystem::Entry>> matches = searchLibrary();
+    const std::optional<QList<FileSystem::Entry>> matches = LibraryArchives::search();
     if (!matches) {
         return result;
     }
     if (!matches->isEmpty()) {
-        for (const QString& archive : archiveNames(*matches)) {
-            result.keys.append(keyOfArchive(archive));
+        for (const QString& archive : LibraryArchives::names(*matches)) {
+            result.keys.append(RouteKey::ofFileName(archive));
         }
         const Index index;
         const QString loaded = index.read(Current, Loaded, NoData);
@@ -117,7 +112,7 @@ Filling fill()
 Highlight highlight(const QString& itemText, const QString& routeNameCaption)
 {
     Highlight result;
-    result.highlightedName = trimBlanks(QString(itemText).remove(LoadedMark));
+    result.highlightedName = Blanks::trim(QString(itemText).remove(LoadedMark));
     Index index;
     result.currentZip = index.read(result.highlightedName, Zip, NoData);
     ProgramState::current().CurrentZip = result.currentZip;

@@ -30,9 +30,6 @@ struct Filling {
 // gives an empty list and keeps its index. Nothing blinks afterwards.
 Filling fill();
 
-// The route key of an archive's file name: everything before its last ".".
-QString keyOfArchive(const QString& fileName);
-
 struct Highlight {
     QString highlightedName; // the item without " (Loaded)", trimmed
     QString currentZip;

@@ -37,7 +37,7 @@ bool archiveExists(const QString& key)
 
 void dropIndexOfEmptyLibrary()
 {
-    if (!libraryIsEmpty() || !FileExists(ProgramFolder::indexFile()))
+    if (!LibraryArchives::isEmpty() || !FileExists(ProgramFolder::indexFile()))
         return;
     // An index that stays is rewritten by the steps that follow.
     static_cast<void>(FileSystem::forceRemove(ProgramFolder::indexFile()));
@@ -111,7 +111,7 @@ void chooseBlink(const StartupInputs& inputs, StartupOutcome& outcome)
         hint(BlinkingButton::Down);
         outcome.loadedText = QString();
     }
-    if (!libraryHoldsArchive()) {
+    if (!LibraryArchives::holdsOne()) {
         hint(BlinkingButton::Manage);
         outcome.loadedText = QString();
     }
@@ -126,7 +126,7 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     dropIndexOfEmptyLibrary();
     repairStatusText();
     state.ZipsSetAside = false;
-    AssociateFileTypesOnce();
+    FileTypes::associateOnce();
     outcome.trainExeFound = settleSimulatorFolder();
     showLoadedRoute(outcome);
     ProgramFolderTree::createFolders();

@@ -26,7 +26,7 @@ void restoreFreeNames(CheckupRun& run)
     const QString setAside = Simulator::setAsideConsistsFolder(run.simulator);
     if (!FileExists(setAside) && !FileSystem::makeFolder(setAside))
         run.problems.noteUnwritten(setAside);
-    for (const QString& name : ordinaryFiles(WinPath::join(setAside, ConsistPattern))) {
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(setAside, ConsistPattern))) {
         const auto target = WinPath::safeJoin(consists, name);
         if (target && !FileExists(*target) && !ConsistParking::restoreConsist(run.simulator, name))
             ++run.problems.consistsNotMoved;
@@ -67,7 +67,7 @@ QString ReadConsistTrainCfg(const QString& text)
         }
         if (end < 0)
             end = text.size();
-        trainName = trimBlanks(text.sliced(start, end - start).remove(ConsistComment));
+        trainName = Blanks::trim(text.sliced(start, end - start).remove(ConsistComment));
         from = end;
     }
     return SimulatorEntries::withoutQuotes(trainName).toLower();
@@ -80,7 +80,7 @@ void AnalyzeConsists(CheckupRun& run)
     restoreFreeNames(run);
 
     const QString consists = Simulator::consistsFolder(run.simulator);
-    const QStringList names = ordinaryFiles(WinPath::join(consists, ConsistPattern));
+    const QStringList names = OrdinaryFiles::find(WinPath::join(consists, ConsistPattern));
     run.setMaximum(int(names.size()));
     run.setValue(0);
 
@@ -93,7 +93,7 @@ void AnalyzeConsists(CheckupRun& run)
             ++run.problems.unreadableFiles;
             continue;
         }
-        run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name, stockLines(*text) });
+        run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name, Stock::linesOf(*text) });
         trace += traceLines(int(run.consists.size()), run.consists.last());
     }
     writeTrace(run, trace);

@@ -166,14 +166,14 @@ void addStock(Section& section, QString line, const QString& prefix)
             "color = \"Red\"><b>"));
     if (value != QStringLiteral("none")) {
         section.text += LineEnd + Nb5 + QStringLiteral("<font size=-1 color = \"Green\"><b>")
-            + trimBlanks(line) + QStringLiteral(".</b></font><BR>") + LineEnd + Nb5
+            + Blanks::trim(line) + QStringLiteral(".</b></font><BR>") + LineEnd + Nb5
             + QStringLiteral("<font size=-2>An alternate version was found in a folder named </font><font "
                              "size=-1 color = \"Blue\"><b>")
-            + trimBlanks(value) + QStringLiteral(".</b></font>") + LineEnd + QStringLiteral("<BR><BR>")
+            + Blanks::trim(value) + QStringLiteral(".</b></font>") + LineEnd + QStringLiteral("<BR><BR>")
             + LineEnd;
     } else {
         section.text += LineEnd + Nb5 + QStringLiteral("<font size =-1 color = \"Red\"><b>")
-            + trimBlanks(line) + QStringLiteral(".</b></font><BR><BR>") + LineEnd;
+            + Blanks::trim(line) + QStringLiteral(".</b></font><BR><BR>") + LineEnd;
     }
 }
 

@@ -42,35 +42,35 @@ QString toOneLine(QString text)
 
 QString problemActivity(const QString& route, const QString& activityName)
 {
-    return QStringLiteral("ACT:") + toProperCase(route) + QStringLiteral("][ ") + activityName;
+    return QStringLiteral("ACT:") + ProperCase::apply(route) + QStringLiteral("][ ") + activityName;
 }
 
 QString problemService(const QString& route, const QString& stem, const QString& consist)
 {
-    return QStringLiteral("SRV:") + toProperCase(route) + QStringLiteral("][") + toProperCase(stem)
-        + QStringLiteral(".srv Consist: ") + toProperCase(consist) + QStringLiteral(".con");
+    return QStringLiteral("SRV:") + ProperCase::apply(route) + QStringLiteral("][") + ProperCase::apply(stem)
+        + QStringLiteral(".srv Consist: ") + ProperCase::apply(consist) + QStringLiteral(".con");
 }
 
 QString missingService(const QString& route, const QString& service, const QString& activityName)
 {
-    return QStringLiteral("SRVACT:") + toProperCase(route) + QStringLiteral("][") + toProperCase(service)
-        + QStringLiteral(".srv MISSING: ") + activityName;
+    return QStringLiteral("SRVACT:") + ProperCase::apply(route) + QStringLiteral("][")
+        + ProperCase::apply(service) + QStringLiteral(".srv MISSING: ") + activityName;
 }
 
 QString setAsideConsist(const QString& consistFile)
 {
-    return QStringLiteral("CON:") + toProperCase(consistFile);
+    return QStringLiteral("CON:") + ProperCase::apply(consistFile);
 }
 
 QString serviceConsist(const QString& consist, bool presentNowhere)
 {
-    return QStringLiteral("CON:") + toProperCase(consist) + QStringLiteral(".con")
+    return QStringLiteral("CON:") + ProperCase::apply(consist) + QStringLiteral(".con")
         + (presentNowhere ? QStringLiteral(" (MISSING!)") : QString());
 }
 
 QString missingStock(const QString& prefix, const QString& file, const QString& folder)
 {
-    return prefix + toProperCase(file) + QStringLiteral(" Folder: ") + toProperCase(folder);
+    return prefix + ProperCase::apply(file) + QStringLiteral(" Folder: ") + ProperCase::apply(folder);
 }
 
 } // namespace ResultKeys

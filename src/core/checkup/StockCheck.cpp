@@ -6,7 +6,9 @@
 
 #include <QStringMatcher>
 
-const StockKind& stockKind(StockType type)
+namespace Stock {
+
+const StockKind& kindOf(StockType type)
 {
     static const StockKind engine { QStringLiteral("EngineData ("), QStringLiteral(".eng"),
         ResultsFile::MissingLocomotives, QStringLiteral("ENG:") };
@@ -15,7 +17,7 @@ const StockKind& stockKind(StockType type)
     return type == StockType::Engine ? engine : wagon;
 }
 
-std::optional<QString> stockValue(const QString& line, const StockKind& kind)
+std::optional<QString> valueOn(const QString& line, const StockKind& kind)
 {
     const qsizetype at = SimulatorEntries::findKeyword(line, kind.keyword);
     if (at < 0)
@@ -29,10 +31,10 @@ std::optional<QString> stockValue(const QString& line, const StockKind& kind)
     QString value = end - 1 > start ? line.sliced(start, end - 1 - start) : QString();
     if (value.endsWith(QStringLiteral(" )")))
         value.chop(1);
-    return trimBlanks(value);
+    return Blanks::trim(value);
 }
 
-std::optional<StockEntry> splitStockValue(const QString& value, const StockKind& kind)
+std::optional<StockEntry> split(const QString& value, const StockKind& kind)
 {
     // Positions count from 1, as the entry format is described: the name is the
     // first `split` characters, the folder runs from character `split` on.
@@ -48,20 +50,20 @@ std::optional<StockEntry> splitStockValue(const QString& value, const StockKind&
     if (split <= 0)
         return std::nullopt;
     StockEntry entry;
-    entry.name = SimulatorEntries::withoutQuotes(trimBlanks(value.left(split)));
-    entry.folder = SimulatorEntries::withoutQuotes(trimBlanks(value.mid(split - 1))).toLower();
+    entry.name = SimulatorEntries::withoutQuotes(Blanks::trim(value.left(split)));
+    entry.folder = SimulatorEntries::withoutQuotes(Blanks::trim(value.mid(split - 1))).toLower();
     if (entry.name.isEmpty() || entry.folder.isEmpty())
         return std::nullopt;
     entry.file = entry.name.toLower() + kind.ending;
     return entry;
 }
 
-QStringList stockLines(const QString& text)
+QStringList linesOf(const QString& text)
 {
     // Thousands of consists are read: the keywords are looked for in the
     // whole text, not line by line.
-    static const QStringMatcher engines(stockKind(StockType::Engine).keyword, Qt::CaseInsensitive);
-    static const QStringMatcher wagons(stockKind(StockType::Wagon).keyword, Qt::CaseInsensitive);
+    static const QStringMatcher engines(Stock::kindOf(StockType::Engine).keyword, Qt::CaseInsensitive);
+    static const QStringMatcher wagons(Stock::kindOf(StockType::Wagon).keyword, Qt::CaseInsensitive);
     QStringList lines;
     qsizetype lineStart = 0;
     qsizetype nextEngine = engines.indexIn(text);
@@ -76,7 +78,7 @@ QStringList stockLines(const QString& text)
         qsizetype end = SimulatorEntries::findLineEnd(text, at);
         if (end < 0)
             end = text.size();
-        lines.append(trimBlanks(text.sliced(start, end - start)));
+        lines.append(Blanks::trim(text.sliced(start, end - start)));
         lineStart = end;
         if (nextEngine >= 0 && nextEngine < end)
             nextEngine = engines.indexIn(text, end);
@@ -85,6 +87,8 @@ QStringList stockLines(const QString& text)
     }
     return lines;
 }
+
+} // namespace Stock
 
 StockCheck::StockCheck(const TrainDatabase& trains)
     : m_trains(trains)
@@ -100,7 +104,7 @@ StockCheck::Finding StockCheck::check(const QString& value, StockType type)
         return finding;
     }
     finding.type = type;
-    const std::optional<StockEntry> entry = splitStockValue(value, stockKind(type));
+    const std::optional<StockEntry> entry = Stock::split(value, Stock::kindOf(type));
     if (!entry) {
         finding.verdict = Verdict::Unjudged;
         return finding;
@@ -125,7 +129,7 @@ StockCheck::LineFindings StockCheck::checkLines(const QStringList& lines)
     LineFindings findings;
     for (const QString& line : lines) {
         for (const StockType type : StockTypes) {
-            const std::optional<QString> value = stockValue(line, stockKind(type));
+            const std::optional<QString> value = Stock::valueOn(line, Stock::kindOf(type));
             if (!value)
                 continue;
             Finding finding = check(*value, type);
@@ -149,9 +153,13 @@ void StockCheck::forgetPresentValues()
     m_presentValues.clear();
 }
 
-void recordMissingStock(ResultsFile& results, const StockCheck::Finding& finding)
+namespace Stock {
+
+void recordMissing(ResultsFile& results, const StockCheck::Finding& finding)
 {
-    const StockKind& kind = stockKind(finding.type);
+    const StockKind& kind = Stock::kindOf(finding.type);
     results.write(kind.section,
         ResultKeys::missingStock(kind.prefix, finding.entry.file, finding.entry.folder), finding.otherFolder);
 }
+
+} // namespace Stock

@@ -15,7 +15,11 @@ struct StockKind {
     QString section; // results section of a missing piece
     QString prefix; // its key prefix
 };
-const StockKind& stockKind(StockType type);
+namespace Stock {
+
+const StockKind& kindOf(StockType type);
+
+} // namespace Stock
 
 // One entry's value split into what it names.
 struct StockEntry {
@@ -24,20 +28,24 @@ struct StockEntry {
     QString file; // name in lower case + ending
 };
 
+namespace Stock {
+
 // The value of the kind's first entry on a line (trimmed of blanks): the text
 // after the keyword, without the closing parenthesis. Nothing when the line
 // holds no such entry.
-std::optional<QString> stockValue(const QString& line, const StockKind& kind);
+std::optional<QString> valueOn(const QString& line, const StockKind& kind);
 
 // The name and folder a value gives: "AcelaPowerCar1 Acela", "\"Dash 9\"
 // Dash9", "GP38 \"GP38 Folder\"". Nothing for a value that names no folder or
 // no name, which cannot be judged.
-std::optional<StockEntry> splitStockValue(const QString& value, const StockKind& kind);
+std::optional<StockEntry> split(const QString& value, const StockKind& kind);
 
 // The lines of a text that hold an engine or a wagon entry, in order, each
 // trimmed of blanks; a line ends at CR LF, CR or a lone LF. Only these lines
 // can hold anything the stock check looks at.
-QStringList stockLines(const QString& text);
+QStringList linesOf(const QString& text);
+
+} // namespace Stock
 
 // Looks entries up in the train database, remembering the values found there,
 // so that a piece that many consists use is looked up once.
@@ -61,7 +69,7 @@ public:
     Finding check(const QString& value, StockType type);
 
     // Every engine and wagon entry of the lines of a consist or activity
-    // (stockLines), line by line, the engine before the wagon on each line.
+    // (Stock::linesOf), line by line, the engine before the wagon on each line.
     struct LineFindings {
         QList<Finding> missing; // in the order met
         bool trainSetNeeded = false; // an entry met an empty train set
@@ -81,6 +89,10 @@ private:
 
 class ResultsFile;
 
+namespace Stock {
+
 // Records a missing piece under its kind's section, valued with the other
 // folder. Consists and activities share it.
-void recordMissingStock(ResultsFile& results, const StockCheck::Finding& finding);
+void recordMissing(ResultsFile& results, const StockCheck::Finding& finding);
+
+} // namespace Stock

@@ -45,7 +45,7 @@ std::optional<Definition> nextDefinition(const QString& text, const QString& key
     const auto place = SimulatorEntries::findEntry(text, keyword, from);
     if (!place)
         return std::nullopt;
-    return Definition { trimBlanks(text.sliced(place->valueStart, place->lineEnd - place->valueStart)),
+    return Definition { Blanks::trim(text.sliced(place->valueStart, place->lineEnd - place->valueStart)),
         place->lineEnd };
 }
 
@@ -54,7 +54,7 @@ std::optional<Definition> nextDefinition(const QString& text, const QString& key
 QString trafficServiceName(const QString& value)
 {
     const qsizetype blank = value.lastIndexOf(u' ');
-    return blank < 0 ? QString() : SimulatorEntries::withoutQuotes(trimBlanks(value.left(blank)));
+    return blank < 0 ? QString() : SimulatorEntries::withoutQuotes(Blanks::trim(value.left(blank)));
 }
 
 void recordActivity(CheckupRun& run, const ActivityPlace& place, const QString& name)
@@ -79,7 +79,7 @@ void checkServices(CheckupRun& run, const QString& text, const ActivityPlace& pl
     for (auto player = nextDefinition(text, PlayerKeyword, from); player;
          player = nextDefinition(text, PlayerKeyword, from)) {
         const QString service = SimulatorEntries::withoutQuotes(player->value);
-        if (!isServiceVerified(run, place.servicesFolder, service)) {
+        if (!Services::isVerified(run, place.servicesFolder, service)) {
             recordMissingService(run, place, name, service);
             break;
         }
@@ -88,7 +88,7 @@ void checkServices(CheckupRun& run, const QString& text, const ActivityPlace& pl
     for (auto traffic = nextDefinition(text, TrafficKeyword, from); traffic;
          traffic = nextDefinition(text, TrafficKeyword, from)) {
         const QString service = trafficServiceName(traffic->value);
-        if (!isServiceVerified(run, place.servicesFolder, service)) {
+        if (!Services::isVerified(run, place.servicesFolder, service)) {
             recordMissingService(run, place, name, service);
             break;
         }
@@ -103,21 +103,23 @@ void checkActivity(CheckupRun& run, const QString& path)
         ++run.problems.unreadableFiles;
         return;
     }
-    const QString name = activityName(*text);
+    const QString name = Activity::nameIn(*text);
     const ActivityPlace place = placeOf(run, path);
     checkServices(run, *text, place, name);
 
-    const StockCheck::LineFindings findings = run.stock.checkLines(stockLines(*text));
+    const StockCheck::LineFindings findings = run.stock.checkLines(Stock::linesOf(*text));
     run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
     for (const StockCheck::Finding& finding : findings.missing) {
         recordActivity(run, place, name);
-        recordMissingStock(run.results, finding);
+        Stock::recordMissing(run.results, finding);
     }
 }
 
 } // namespace
 
-QString activityName(const QString& text)
+namespace Activity {
+
+QString nameIn(const QString& text)
 {
     if (text.isEmpty())
         return {};
@@ -129,13 +131,16 @@ QString activityName(const QString& text)
         qsizetype close = text.indexOf(u')', start);
         if (close < 0)
             close = text.size();
-        const QString value = SimulatorEntries::withoutQuotes(trimBlanks(text.sliced(start, close - start)));
+        const QString value
+            = SimulatorEntries::withoutQuotes(Blanks::trim(text.sliced(start, close - start)));
         if (!value.isEmpty())
             return u'"' + value + u'"';
         at = SimulatorEntries::findKeyword(text, NameKeyword, close);
     }
     return QStringLiteral("\"\"");
 }
+
+} // namespace Activity
 
 void VerifyActivities(CheckupRun& run)
 {

@@ -10,6 +10,10 @@ class CheckupRun;
 // Activities are only read, never changed or set aside.
 void VerifyActivities(CheckupRun& run);
 
+namespace Activity {
+
 // The activity's name as the results show it: the first non-empty "Name ("
 // value in double quotes, or the bare word "unknown" without any entry.
-QString activityName(const QString& text);
+QString nameIn(const QString& text);
+
+} // namespace Activity

@@ -8,8 +8,8 @@
 
 void VerifyConsists(CheckupRun& run)
 {
-    run.setMaximum(trimBlanks(ReadINI(QStringLiteral("Total"), QStringLiteral("TotalConsists"),
-                                  QStringLiteral("0"), CheckupFiles::consistsTotals()))
+    run.setMaximum(Blanks::trim(ReadINI(QStringLiteral("Total"), QStringLiteral("TotalConsists"),
+                                    QStringLiteral("0"), CheckupFiles::consistsTotals()))
                        .toInt());
     run.setValue(0);
     run.stock.reset();
@@ -21,7 +21,7 @@ void VerifyConsists(CheckupRun& run)
         run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
         for (const StockCheck::Finding& finding : findings.missing) {
             run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file));
-            recordMissingStock(run.results, finding);
+            Stock::recordMissing(run.results, finding);
         }
         if (findings.missing.isEmpty())
             run.keptTrainNames.insert(consist.trainName);

@@ -33,7 +33,7 @@ std::optional<Entry> nextEntry(const QString& text, const QString& keyword, qsiz
         return std::nullopt;
     const qsizetype length = place->lineEnd - 1 - place->valueStart;
     const QString value = length > 0 ? text.sliced(place->valueStart, length) : QString();
-    return Entry { SimulatorEntries::withoutQuotes(trimBlanks(value)), place->lineEnd - 1 };
+    return Entry { SimulatorEntries::withoutQuotes(Blanks::trim(value)), place->lineEnd - 1 };
 }
 
 // The first "Name (" value that is not empty; "unknown" without any entry.
@@ -135,9 +135,13 @@ void VerifyServices(CheckupRun& run)
         run.problems.noteUnwritten(CheckupFiles::servicesIni());
 }
 
-bool isServiceVerified(const CheckupRun& run, const QString& servicesFolder, const QString& serviceName)
+namespace Services {
+
+bool isVerified(const CheckupRun& run, const QString& servicesFolder, const QString& serviceName)
 {
     const QString key = servicesFolder + serviceName + QStringLiteral(".srv");
     return run.verifiedServices.contains(key.toLower())
         || run.services.value(ResultKeys::toOneLine(key), VerifiedKey) == QStringLiteral("Yes");
 }
+
+} // namespace Services

@@ -12,6 +12,10 @@ class CheckupRun;
 // run.verifiedServices, for the activity verification.
 void VerifyServices(CheckupRun& run);
 
+namespace Services {
+
 // Whether the service of that name in that services folder (ending with
 // "\services\") was found good in this analysis.
-bool isServiceVerified(const CheckupRun& run, const QString& servicesFolder, const QString& serviceName);
+bool isVerified(const CheckupRun& run, const QString& servicesFolder, const QString& serviceName);
+
+} // namespace Services

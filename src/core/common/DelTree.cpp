@@ -50,7 +50,7 @@ long deleteFolder(const QString& folder)
 
 long DelTree(const QString& path)
 {
-    QString folder = trimBlanks(path);
+    QString folder = Blanks::trim(path);
     if (folder.endsWith(u'\\') || folder.endsWith(u'/'))
         folder.chop(1);
     if (!folder.contains(u'\\') && !folder.contains(u'/'))

@@ -26,7 +26,9 @@ bool standsAlone(int marker)
 
 } // namespace
 
-std::optional<QSize> jpegSize(const QByteArray& bytes)
+namespace Jpeg {
+
+std::optional<QSize> sizeOf(const QByteArray& bytes)
 {
     if (bytes.size() < 4 || byteAt(bytes, 0) != 0xFF || byteAt(bytes, 1) != 0xD8)
         return std::nullopt;
@@ -62,3 +64,5 @@ std::optional<QSize> jpegSize(const QByteArray& bytes)
     }
     return std::nullopt;
 }
+
+} // namespace Jpeg

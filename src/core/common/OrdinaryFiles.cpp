@@ -2,7 +2,9 @@
 
 #include "core/common/FileSystem.h"
 
-QStringList ordinaryFiles(const QString& pattern)
+namespace OrdinaryFiles {
+
+QStringList find(const QString& pattern)
 {
     QStringList names;
     for (const FileSystem::Entry& entry : FileSystem::search(pattern)) {
@@ -11,3 +13,5 @@ QStringList ordinaryFiles(const QString& pattern)
     }
     return names;
 }
+
+} // namespace OrdinaryFiles

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace OrdinaryFiles {
+
 // The names of the ordinary files matching a search pattern: no folder, link
 // or hidden file, as the product's plain file-name search finds them; in the
 // search's order.
-QStringList ordinaryFiles(const QString& pattern);
+QStringList find(const QString& pattern);
+
+} // namespace OrdinaryFiles

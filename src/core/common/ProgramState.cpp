@@ -1,5 +1,7 @@
 #include "core/common/ProgramState.h"
 
+namespace Blink {
+
 QString faceStem(BlinkingButton button)
 {
     switch (button) {
@@ -20,6 +22,8 @@ QString faceStem(BlinkingButton button)
     }
     return QString();
 }
+
+} // namespace Blink
 
 ProgramState& ProgramState::current()
 {

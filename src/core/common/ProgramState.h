@@ -6,9 +6,13 @@
 // named by a stem followed by "over" or "off" ("loadover", "loadoff").
 enum class BlinkingButton { None, Load, Manage, Down, Options, Locate, Add };
 
+namespace Blink {
+
 // The stem of the button's faces: "load", "manage", "down", "options",
 // "locate", "add"; "" for None.
 QString faceStem(BlinkingButton button);
+
+} // namespace Blink
 
 // The values that live for the whole process and carry requests from one
 // window to the next. Windows are created afresh on each visit; this state

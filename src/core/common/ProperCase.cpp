@@ -20,7 +20,9 @@ bool startsWord(QChar previous)
 
 } // namespace
 
-QString toProperCase(const QString& text)
+namespace ProperCase {
+
+QString apply(const QString& text)
 {
     QString proper = text.toLower();
     for (qsizetype i = 0; i < proper.size(); ++i) {
@@ -29,3 +31,5 @@ QString toProperCase(const QString& text)
     }
     return proper;
 }
+
+} // namespace ProperCase

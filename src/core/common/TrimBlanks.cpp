@@ -1,6 +1,8 @@
 #include "core/common/TrimBlanks.h"
 
-QString trimBlanks(const QString& text)
+namespace Blanks {
+
+QString trim(const QString& text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -10,3 +12,5 @@ QString trimBlanks(const QString& text)
         --end;
     return text.mid(start, end - start);
 }
+
+} // namespace Blanks

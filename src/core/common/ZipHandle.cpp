@@ -18,7 +18,9 @@ qint64 uncountedStubLength(const QString& nativePath)
 
 } // namespace
 
-ZipHandle openZipForReading(const QString& nativePath)
+namespace ZipFile {
+
+ZipHandle openForReading(const QString& nativePath)
 {
     const QByteArray name = QFile::encodeName(nativePath);
     int errorCode = 0;
@@ -38,9 +40,9 @@ ZipHandle openZipForReading(const QString& nativePath)
     return ZipHandle(archive);
 }
 
-std::optional<OpenZip> openZipWithNames(const QString& nativePath)
+std::optional<OpenZip> openWithNames(const QString& nativePath)
 {
-    ZipHandle archive = nativePath.isEmpty() ? nullptr : openZipForReading(nativePath);
+    ZipHandle archive = nativePath.isEmpty() ? nullptr : ZipFile::openForReading(nativePath);
     QFile file(nativePath);
     const auto directory
         = archive && file.open(QIODevice::ReadOnly) ? ZipCentralDirectory::locate(file) : std::nullopt;
@@ -49,6 +51,8 @@ std::optional<OpenZip> openZipWithNames(const QString& nativePath)
         return std::nullopt;
     return OpenZip { std::move(archive), std::move(*namedWithNul) };
 }
+
+} // namespace ZipFile
 
 namespace ZipEntries {
 

@@ -11,10 +11,14 @@ struct ZipDiscard {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
 
+namespace ZipFile {
+
 // Opens a zip file read-only. A self-extractor whose stub in front was never
 // counted in the stored offsets opens at the stub's end, since libzip alone
 // refuses it. Null when the file is no readable zip.
-ZipHandle openZipForReading(const QString& nativePath);
+ZipHandle openForReading(const QString& nativePath);
+
+} // namespace ZipFile
 
 // A zip opened to read its entries, with the directory positions of the
 // entries whose stored name holds a NUL (libzip reports such a name with a
@@ -23,7 +27,11 @@ struct OpenZip {
     ZipHandle archive;
     QSet<qint64> namedWithNul;
 };
-std::optional<OpenZip> openZipWithNames(const QString& nativePath);
+namespace ZipFile {
+
+std::optional<OpenZip> openWithNames(const QString& nativePath);
+
+} // namespace ZipFile
 
 // What the archive readers need to know of an entry before they trust it.
 namespace ZipEntries {

@@ -163,7 +163,7 @@ bool ZipReader::readZip()
     cache = {};
     ReadStamp stamp;
     stamp.take(m_inputFile);
-    std::optional<OpenZip> opened = openZipWithNames(WinPath::toNative(m_inputFile));
+    std::optional<OpenZip> opened = ZipFile::openWithNames(WinPath::toNative(m_inputFile));
     if (!opened) {
         fail();
         return false;
@@ -223,7 +223,7 @@ ZipReader::ExtractResult ZipReader::extracting(
     const bool readBefore
         = cache.opened && cache.archive == m_inputFile && cache.stamp.unchanged(m_inputFile);
     if (!readBefore)
-        opened = openZipWithNames(WinPath::toNative(m_inputFile));
+        opened = ZipFile::openWithNames(WinPath::toNative(m_inputFile));
     if (!readBefore && !opened) {
         fail();
     } else {

@@ -35,7 +35,7 @@ bool readsThrough(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer)
 std::optional<int> ZipRepacker::addSource(const QString& archive)
 {
     const QString native = WinPath::toNative(archive);
-    std::optional<OpenZip> opened = openZipWithNames(native);
+    std::optional<OpenZip> opened = ZipFile::openWithNames(native);
     if (!opened)
         return std::nullopt;
     Source source { std::move(opened->archive), native, {} };
@@ -117,7 +117,7 @@ bool ZipRepacker::isIntact(qsizetype first, qsizetype end, bool ownHandles) cons
     for (qsizetype i = first; i < end; ++i) {
         const auto source = std::size_t(m_plan[i].source);
         if (ownHandles && !handles[source])
-            handles[source] = openZipForReading(m_sources[source].native);
+            handles[source] = ZipFile::openForReading(m_sources[source].native);
         zip_t* archive = ownHandles ? handles[source].get() : m_sources[source].archive.get();
         if (!archive || !readsThrough(archive, m_plan[i].index, buffer))
             return false;

@@ -278,7 +278,7 @@ void ZipWriter::fail(zip_t* archive, const QList<Member>& members)
 bool ZipWriter::checkArchive()
 {
     const QString native = WinPath::toNative(m_outputFile);
-    const ZipHandle archive = native.isEmpty() ? nullptr : openZipForReading(native);
+    const ZipHandle archive = native.isEmpty() ? nullptr : ZipFile::openForReading(native);
     if (!archive) {
         m_error = QStringLiteral("the new archive cannot be read back");
         return false;

@@ -31,10 +31,10 @@ std::optional<Arguments> argumentsOf(const QString& line, bool hasNames)
     if (b < 0 || c <= b || (hasNames && x <= c))
         return std::nullopt;
     Arguments arguments;
-    arguments.folder = trimBlanks(line.mid(b, c - b));
+    arguments.folder = Blanks::trim(line.mid(b, c - b));
     if (hasNames) {
-        arguments.second = trimBlanks(line.mid(c + 1, x - c - 1));
-        arguments.third = trimBlanks(line.mid(x + 1));
+        arguments.second = Blanks::trim(line.mid(c + 1, x - c - 1));
+        arguments.third = Blanks::trim(line.mid(x + 1));
     }
     return arguments;
 }

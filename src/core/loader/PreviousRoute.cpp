@@ -80,7 +80,7 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
     bool recovered = true;
     if (loadedKey != LibraryIndex::NoData) {
         recovered = FileSystem::exists(saves) || FileSystem::makeFolder(saves);
-        for (const QString& name : ordinaryFiles(WinPath::join(returned, QStringLiteral("*.*")))) {
+        for (const QString& name : OrdinaryFiles::find(WinPath::join(returned, QStringLiteral("*.*")))) {
             const QString kept = WinPath::join(saves, name);
             recovered = recovered
                 && (FileSystem::exists(kept) || FileSystem::rename(WinPath::join(returned, name), kept));

@@ -110,7 +110,7 @@ bool copyActivities(const LoadPlaces& places, ProgressSink& sink)
         const QString slotFolder = WinPath::join(places.slot, kind);
         if (library.isEmpty())
             continue;
-        for (const QString& name : ordinaryFiles(WinPath::join(library, AllFiles))) {
+        for (const QString& name : OrdinaryFiles::find(WinPath::join(library, AllFiles))) {
             const QString target = WinPath::join(slotFolder, name);
             if (FileExists(target) && SetAttributes(target, FileAttribute::Archive) == 0)
                 ++failed;
@@ -140,7 +140,7 @@ bool withdrawSavedGames(const LoadPlaces& places)
     const QString library = librarySaves(places);
     return library.isEmpty()
         || FileSystem::removeFilesIn(LoadSlot::savesFolder(places.simulatorFolder),
-            ordinaryFiles(WinPath::join(library, QStringLiteral("*.sav"))))
+            OrdinaryFiles::find(WinPath::join(library, QStringLiteral("*.sav"))))
                .isEmpty();
 }
 
@@ -154,7 +154,7 @@ int installConsists(const LoadPlaces& places, ProgressSink& sink)
     const QString setAside = Simulator::setAsideConsistsFolder(places.simulatorFolder);
 
     int failed = 0;
-    for (const QString& name : ordinaryFiles(WinPath::join(library, QStringLiteral("*.con")))) {
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(library, QStringLiteral("*.con")))) {
         const auto source = WinPath::safeJoin(library, name);
         const auto target = WinPath::safeJoin(consists, name);
         const auto setAsideCopy = WinPath::safeJoin(setAside, name);

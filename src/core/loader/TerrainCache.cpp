@@ -28,7 +28,7 @@ QString loTiles(const LoadPlaces& places)
 QStringList filesIn(const QString& folder, const QString& pattern)
 {
     QStringList paths;
-    for (const QString& name : ordinaryFiles(WinPath::join(folder, pattern)))
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(folder, pattern)))
         paths.append(WinPath::join(folder, name));
     return paths;
 }
@@ -85,7 +85,7 @@ StepResult keepOfPrevious(const LoadPlaces& places, const QString& previousKey, 
     const QString building = cache.chopped(4) + QStringLiteral(".tmp");
     // An earlier build cut short left its archive, and the archive writer's
     // own temporary beside it ("<key>.tmp.XXXXXX").
-    for (const QString& name : ordinaryFiles(building + u'*')) {
+    for (const QString& name : OrdinaryFiles::find(building + u'*')) {
         if (!FileSystem::forceRemove(WinPath::join(WinPath::parentOf(cache), name)))
             return notKept(previousKey);
     }

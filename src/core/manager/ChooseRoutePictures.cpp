@@ -95,7 +95,7 @@ std::optional<QString> pictureBySize(const QString& folder)
     bool tier3 = false;
     for (const QString& picture : largePictures(folder, QStringLiteral("*.jpg"))) {
         const std::optional<QByteArray> bytes = FileSystem::readFile(picture);
-        const std::optional<QSize> size = bytes ? jpegSize(*bytes) : std::nullopt;
+        const std::optional<QSize> size = bytes ? Jpeg::sizeOf(*bytes) : std::nullopt;
         if (!size)
             continue;
         const qint64 area = qint64(size->width()) * size->height();
@@ -119,7 +119,9 @@ std::optional<QString> pictureBySize(const QString& folder)
 
 } // namespace
 
-void ChooseRoutePictures(ImportRun& run, const PictureNaming& naming)
+namespace ChooseRoutePictures {
+
+void run(ImportRun& run, const PictureNaming& naming)
 {
     const Converter converter(naming);
 
@@ -139,3 +141,5 @@ void ChooseRoutePictures(ImportRun& run, const PictureNaming& naming)
             copyOverRoutePicture(*picture, key);
     }
 }
+
+} // namespace ChooseRoutePictures

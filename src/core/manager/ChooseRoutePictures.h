@@ -11,5 +11,9 @@ struct PictureNaming {
     std::function<int(int lo, int hi)> random; // a whole number from lo to hi
 };
 
+namespace ChooseRoutePictures {
+
 // Phase 5: each route of run.finalKeys gets its route picture.
-void ChooseRoutePictures(ImportRun& run, const PictureNaming& naming = {});
+void run(ImportRun& run, const PictureNaming& naming = {});
+
+} // namespace ChooseRoutePictures

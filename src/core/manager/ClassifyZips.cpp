@@ -1,12 +1,12 @@
 #include "core/manager/ClassifyZips.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
 #include "core/manager/RouteEntries.h"
-#include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
 namespace {
@@ -36,7 +36,9 @@ Contents contentsOf(const ZipReader& reader)
 
 } // namespace
 
-void ClassifyZips(ImportRun& run)
+namespace ClassifyZips {
+
+void run(ImportRun& run)
 {
     const QString downloads = ProgramFolder::downloadsFolder();
     const QString installed = ProgramFolder::installedZipsFolder();
@@ -56,11 +58,11 @@ void ClassifyZips(ImportRun& run)
         const Contents contents = contentsOf(reader);
         if (run.zipErrorFlag) {
             run.zipErrorFlag = false;
-            SetAsideZip(run, key, SetAsideReason::Damaged);
+            SetAside::zip(run, key, SetAsideReason::Damaged);
         } else if (contents.innerZips > 1) {
-            SetAsideZip(run, key, SetAsideReason::PatchOrOther);
+            SetAside::zip(run, key, SetAsideReason::PatchOrOther);
         } else if (contents.hasProgram) {
-            SetAsideZip(run, key, SetAsideReason::ManualInstall);
+            SetAside::zip(run, key, SetAsideReason::ManualInstall);
         } else if (!kept) {
             // The download goes on only while a copy of it is kept for a
             // rebuild of the library.
@@ -70,3 +72,5 @@ void ClassifyZips(ImportRun& run)
         }
     }
 }
+
+} // namespace ClassifyZips

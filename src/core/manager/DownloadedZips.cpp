@@ -1,10 +1,10 @@
 #include "core/manager/DownloadedZips.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
-#include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
 #include <QSet>
@@ -28,7 +28,7 @@ QString folder()
 QList<Download> downloads()
 {
     QList<Download> found;
-    for (const QString& name : ordinaryFiles(WinPath::join(folder(), QStringLiteral("*.zip")))) {
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(folder(), QStringLiteral("*.zip")))) {
         const QString key = RouteKey::ofFileName(name);
         const QString trimmed = key.trimmed();
         found.append({ name, key, trimmed.isEmpty() ? QStringLiteral("_") : trimmed });
@@ -86,7 +86,7 @@ QStringList list(ImportRun& run)
     const QList<Download> found = downloads();
     for (const Download& download : found) {
         if (!RouteKey::isPlain(download.key))
-            RefuseDownload(run, download.name);
+            SetAside::refuseDownload(run, download.name);
     }
     QList<Download> unsettled;
     QStringList listed;

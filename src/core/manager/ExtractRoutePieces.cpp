@@ -156,7 +156,9 @@ void copyPicturesBesidePages(const QString& infoFolder, const QString& picturesF
 
 } // namespace
 
-void ExtractRoutePieces(ImportRun& run)
+namespace ExtractRoutePieces {
+
+void run(ImportRun& run)
 {
     const QStringList keys = run.routeZips;
     for (const QString& key : keys) {
@@ -181,3 +183,5 @@ void ExtractRoutePieces(ImportRun& run)
         run.finalKeys.append(key);
     }
 }
+
+} // namespace ExtractRoutePieces

@@ -2,13 +2,13 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/RouteKey.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniDocument.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/manager/DownloadedZips.h"
 #include "core/manager/RouteDisplayName.h"
-#include "core/manager/RouteKey.h"
 #include "core/manager/RouteReport.h"
 
 #include <QRegularExpression>
@@ -234,7 +234,9 @@ QStringList fileRoutes(ImportRun& run, const QStringList& keys)
 
 } // namespace
 
-int FileRoutes(ImportRun& run)
+namespace FileRoutes {
+
+int run(ImportRun& run)
 {
     run.progress.setValue(100);
     run.progress.setCaption(QStringLiteral("Creating compressed route files..."));
@@ -245,3 +247,5 @@ int FileRoutes(ImportRun& run)
     showFinish(run, int(filed.size()));
     return int(filed.size());
 }
+
+} // namespace FileRoutes

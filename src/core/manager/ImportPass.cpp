@@ -24,23 +24,23 @@ constexpr int FullBar = 100;
 void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 {
     animate(true);
-    ClassifyZips(run);
+    ClassifyZips::run(run);
 
     run.finalKeys.clear();
     run.progress.setCaption(QStringLiteral("Generating route info..."));
     animate(true);
     run.fakeProgress.reset();
     run.progress.setValue(run.fakeProgress.value());
-    RestructureWrappedRoutes(run);
+    RestructureWrappedRoutes::run(run);
 
     run.routeZips.clear();
-    VerifyRouteZips(run);
+    VerifyRouteZips::run(run);
 
     animate(true);
-    ExtractRoutePieces(run);
+    ExtractRoutePieces::run(run);
 
-    ChooseRoutePictures(run);
-    outcome.routesFiled = FileRoutes(run);
+    ChooseRoutePictures::run(run);
+    outcome.routesFiled = FileRoutes::run(run);
 }
 
 // What a run cut short made is cleared before this one goes on (the
@@ -67,7 +67,8 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     state.RouteReportIni = RouteReport::file();
     prepare(run);
 
-    if (ordinaryFiles(WinPath::join(ProgramFolder::downloadsFolder(), QStringLiteral("*.zip"))).isEmpty()) {
+    if (OrdinaryFiles::find(WinPath::join(ProgramFolder::downloadsFolder(), QStringLiteral("*.zip")))
+            .isEmpty()) {
         outcome.noZip = true;
         run.progress.setCaption(state.ZipsSetAside ? QStringLiteral("No new routes added.")
                                                    : QStringLiteral("No new routes found."));

@@ -1,6 +1,7 @@
 #include "core/manager/InstallerZipRebuild.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
@@ -12,7 +13,6 @@
 #include "core/manager/DownloadedZips.h"
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteEntries.h"
-#include "core/manager/RouteKey.h"
 
 #include <optional>
 
@@ -89,7 +89,7 @@ QString rebuild(const QString& key)
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
     if (extractAll(*renamed, trialScratch()).failed > 0
-        || ordinaryFiles(WinPath::join(trialScratch(), QStringLiteral("*.*"))).isEmpty())
+        || OrdinaryFiles::find(WinPath::join(trialScratch(), QStringLiteral("*.*"))).isEmpty())
         return {};
 
     if (extractAll(*renamed, scratch()).failed > 0)

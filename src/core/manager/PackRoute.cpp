@@ -72,7 +72,7 @@ Result build(const Route& route, const Places& places, ProgressSink& sink, QStri
     const QString routeFolder = route.folder();
     PackSkipList skipList;
     if (!LoadPackFileList(skipList, routeFolder, sink))
-        return failed(sink, QStringLiteral("Cannot read ") + packFileListPath());
+        return failed(sink, QStringLiteral("Cannot read ") + PackSkipList::listFile());
     const QString mask = WinPath::join(routeFolder, QStringLiteral("*.*"));
     BuildPackSkipList(skipList, mask);
     ZipWriter writer;

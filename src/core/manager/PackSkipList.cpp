@@ -18,14 +18,14 @@ bool isMarkedToSkip(const QString& name)
 
 } // namespace
 
-QString packFileListPath()
+QString PackSkipList::listFile()
 {
     return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("filelist.hvl"));
 }
 
 bool LoadPackFileList(PackSkipList& skipList, const QString& routeFolder, ProgressSink& sink)
 {
-    const QString list = packFileListPath();
+    const QString list = PackSkipList::listFile();
     if (!FileSystem::isFile(list))
         return false;
     for (const QString& line : StockFileList::read(list)) {

@@ -10,16 +10,16 @@
 // up in a set: a route's generated terrain alone may be thousands of files.
 class PackSkipList {
 public:
+    // The shipped list of files that no packed zip carries, one path below
+    // the route folder a line.
+    static QString listFile();
+
     void add(const QString& fullPath) { m_paths.insert(fullPath.toLower()); }
     bool contains(const QString& fullPath) const { return m_paths.contains(fullPath.toLower()); }
 
 private:
     QSet<QString> m_paths;
 };
-
-// The shipped list of files that no packed zip carries, one path below the
-// route folder a line.
-QString packFileListPath();
 
 // Adds routeFolder & "\" & line for every line of the shipped list, taken
 // exactly as read, and shows each as "Skipping " and the line. False when

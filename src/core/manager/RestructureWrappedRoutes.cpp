@@ -1,6 +1,7 @@
 #include "core/manager/RestructureWrappedRoutes.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
@@ -8,7 +9,6 @@
 #include "core/common/ZipRepacker.h"
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteEntries.h"
-#include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
 #include <QHash>
@@ -180,7 +180,7 @@ public:
         if (!rebuilt) {
             if (noted)
                 MadeZips::forget(m_made);
-            SetAsideZip(m_run, m_key, SetAsideReason::Damaged);
+            SetAside::zip(m_run, m_key, SetAsideReason::Damaged);
             return;
         }
         m_run.routeZips.append(m_made);
@@ -339,7 +339,9 @@ private:
 
 } // namespace
 
-void RestructureWrappedRoutes(ImportRun& run)
+namespace RestructureWrappedRoutes {
+
+void run(ImportRun& run)
 {
     // Only the candidates present now: the rebuilt zips appended meanwhile
     // are plain routes already.
@@ -354,3 +356,5 @@ void RestructureWrappedRoutes(ImportRun& run)
             route.dropMacMetadata();
     }
 }
+
+} // namespace RestructureWrappedRoutes

@@ -2,8 +2,12 @@
 
 #include "core/manager/ImportRun.h"
 
+namespace RestructureWrappedRoutes {
+
 // Phase 2: every candidate wrapping exactly one inner zip is rebuilt in
 // downloaded_routes as "Sorvn-" + key + ".zip", whose key joins run.routeZips
 // and the list of MadeZips; the download goes once the rebuilt zip is complete.
 // A candidate that cannot be rebuilt is set aside as a damaged zip.
-void RestructureWrappedRoutes(ImportRun& run);
+void run(ImportRun& run);
+
+} // namespace RestructureWrappedRoutes

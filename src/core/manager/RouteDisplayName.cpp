@@ -51,7 +51,7 @@ std::optional<QString> fromTrackText(const QString& text)
     const qsizetype end = segment.indexOf(u')');
     if (end < start)
         return std::nullopt;
-    return trimBlanks(segment.sliced(start, end - start).toString()).remove(u'"');
+    return Blanks::trim(segment.sliced(start, end - start).toString()).remove(u'"');
 }
 
 QString cleaned(const QString& name)
@@ -79,7 +79,7 @@ QString base(const QString& infoFolder, const QString& routeKey)
         if (const std::optional<QString> text = TextEncoding::readFile(*trackFile))
             name = fromTrackText(*text);
     }
-    return trimBlanks(cutToLongest(trimBlanks(cleaned(name.value_or(routeKey)))));
+    return Blanks::trim(cutToLongest(Blanks::trim(cleaned(name.value_or(routeKey)))));
 }
 
 } // namespace RouteDisplayName

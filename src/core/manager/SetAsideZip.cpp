@@ -1,11 +1,11 @@
 #include "core/manager/SetAsideZip.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
-#include "core/manager/RouteKey.h"
 #include "core/manager/RouteReport.h"
 
 #include <QFile>
@@ -97,9 +97,7 @@ std::optional<QString> moveInto(
     return moved ? std::optional(place->name) : std::nullopt;
 }
 
-} // namespace SetAside
-
-void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason)
+void zip(ImportRun& run, const QString& key, SetAsideReason reason)
 {
     const Destination destination = destinationOf(reason);
     if (!SetAside::moveInto(RouteKey::zipIn(ProgramFolder::downloadsFolder(), key), destination.folder, key,
@@ -115,7 +113,7 @@ void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason)
     recordSetAside(run, key, destination);
 }
 
-void RefuseDownload(ImportRun& run, const QString& fileName)
+void refuseDownload(ImportRun& run, const QString& fileName)
 {
     const Destination destination = destinationOf(SetAsideReason::Damaged);
     const QString& folder = destination.folder;
@@ -141,3 +139,5 @@ void RefuseDownload(ImportRun& run, const QString& fileName)
         WinPath::noteCreated(QFile::decodeName(target));
     recordSetAside(run, RouteKey::ofFileName(place->name), destination);
 }
+
+} // namespace SetAside

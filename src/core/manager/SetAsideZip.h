@@ -11,20 +11,20 @@ enum class SetAsideReason {
     ManualInstall, // original_zips\Not_Installed, "EXE:" in [Manual install]
 };
 
+namespace SetAside {
+
 // A downloaded zip leaves the import: it moves into the original-zips folder
 // of its reason, then its kept copy in original_zips\Installed goes, so a
 // rebuild of the library does not meet it again. The key joins run.badFiles,
 // the run notes that a zip was set aside, and the run's record says why. A
 // download that cannot be moved stays where it is, held back for a later
 // run, and nothing is recorded for it.
-void SetAsideZip(ImportRun& run, const QString& key, SetAsideReason reason);
+void zip(ImportRun& run, const QString& key, SetAsideReason reason);
 
 // A download whose file name gives no plain route key is moved to
 // original_zips\bad_zip_files under a plain stand-in name and recorded under
 // that name, so its own name reaches neither a path nor the record.
-void RefuseDownload(ImportRun& run, const QString& fileName);
-
-namespace SetAside {
+void refuseDownload(ImportRun& run, const QString& fileName);
 
 // Moves a file into a folder under stem + extension, or, when another file
 // has that name, under the next free "stem (2)" + extension, "stem (3)", ...:

@@ -1,10 +1,10 @@
 #include "core/manager/VerifyRouteZips.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
 #include "core/manager/RouteEntries.h"
-#include "core/manager/RouteKey.h"
 #include "core/manager/SetAsideZip.h"
 
 #include <QSet>
@@ -44,7 +44,9 @@ std::optional<QString> firstTrackFile(const ZipReader& reader)
 
 } // namespace
 
-void VerifyRouteZips(ImportRun& run)
+namespace VerifyRouteZips {
+
+void run(ImportRun& run)
 {
     run.routeZips.clear();
     const QString downloads = ProgramFolder::downloadsFolder();
@@ -60,6 +62,8 @@ void VerifyRouteZips(ImportRun& run)
         if (track && !patchesStockRoute)
             run.routeZips.append(key);
         else
-            SetAsideZip(run, key, SetAsideReason::PatchOrOther);
+            SetAside::zip(run, key, SetAsideReason::PatchOrOther);
     }
 }
+
+} // namespace VerifyRouteZips

@@ -2,7 +2,11 @@
 
 #include "core/manager/ImportRun.h"
 
+namespace VerifyRouteZips {
+
 // Phase 3: every zip now in downloaded_routes is listed again; those holding a
 // track file (and not patching a stock route) fill run.routeZips, the rest
 // are set aside.
-void VerifyRouteZips(ImportRun& run);
+void run(ImportRun& run);
+
+} // namespace VerifyRouteZips

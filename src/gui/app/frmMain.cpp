@@ -271,7 +271,7 @@ void frmMain::onUnload()
 {
     // The options screen and the Route Manager take this window's place: the
     // windows opened from it go with it, and the program goes on with theirs.
-    UnloadFormsLoadedAfter(this);
+    UnloadForms::after(this);
 }
 
 void frmMain::showPicture(const QString& path)

@@ -5,7 +5,9 @@
 #include <QBuffer>
 #include <QImage>
 
-std::optional<QByteArray> convertPictureToJpeg(const QByteArray& picture)
+namespace QtPictureConverter {
+
+std::optional<QByteArray> convert(const QByteArray& picture)
 {
     const QImage image = QImage::fromData(picture);
     if (image.isNull())
@@ -18,7 +20,9 @@ std::optional<QByteArray> convertPictureToJpeg(const QByteArray& picture)
     return jpeg;
 }
 
-void installQtPictureConverter()
+void install()
 {
-    RoutePictures::setConverter(convertPictureToJpeg);
+    RoutePictures::setConverter(convert);
 }
+
+} // namespace QtPictureConverter

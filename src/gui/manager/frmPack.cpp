@@ -41,7 +41,7 @@ void frmPack::packRoute(const PackRoute::Route& route)
 void frmPack::runPass()
 {
     centre();
-    lblRouteName->setText(toProperCase(m_route.name));
+    lblRouteName->setText(ProperCase::apply(m_route.name));
     repaint();
     m_packed = PackRoute::run(m_route, m_sink).packed;
     unsetCursor();

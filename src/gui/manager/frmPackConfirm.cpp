@@ -26,7 +26,7 @@ frmPackConfirm::frmPackConfirm()
 void frmPackConfirm::offerRoute(const PackRoute::Route& route)
 {
     m_route = route;
-    lblRouteName->setText(toProperCase(route.name));
+    lblRouteName->setText(ProperCase::apply(route.name));
 }
 
 void frmPackConfirm::btnOK_Click()

@@ -298,7 +298,7 @@ void frmRoutes::cmdAddRoutes_MouseMove()
 
 void frmRoutes::TimerFlashOn_Timer()
 {
-    if (!libraryHoldsArchive() && m_addBlinkAllowed) {
+    if (!LibraryArchives::holdsOne() && m_addBlinkAllowed) {
         ProgramState::current().FlashTarget = BlinkingButton::Add;
     } else {
         StopFlashing();

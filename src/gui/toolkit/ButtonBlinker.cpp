@@ -11,7 +11,7 @@ namespace {
 
 void showFace(const ButtonBlinker::Button& button, const char* phase)
 {
-    button.button->setFace(faceStem(button.target) + QLatin1String(phase));
+    button.button->setFace(Blink::faceStem(button.target) + QLatin1String(phase));
 }
 
 } // namespace

@@ -21,7 +21,9 @@ void UnloadAllForms(bool forceEnd)
     }
 }
 
-bool UnloadFormsLoadedAfter(const Form* last)
+namespace UnloadForms {
+
+bool after(const Form* last)
 {
     for (int i = Forms::count() - 1; i >= 0; --i) {
         if (i >= Forms::count()) {
@@ -37,3 +39,5 @@ bool UnloadFormsLoadedAfter(const Form* last)
     }
     return true;
 }
+
+} // namespace UnloadForms

@@ -10,7 +10,11 @@ class Form;
 // progress returns.
 void UnloadAllForms(bool forceEnd);
 
+namespace UnloadForms {
+
 // The same walk, stopping at `last` without unloading it: the unload handler
 // of a window that unloads itself clears away the windows loaded after it.
 // False when one of them refused.
-bool UnloadFormsLoadedAfter(const Form* last);
+bool after(const Form* last);
+
+} // namespace UnloadForms

@@ -1,4 +1,4 @@
-#include "core/manager/RouteKey.h"
+#include "core/app/RouteKey.h"
 
 #include "core/common/WinPath.h"
 

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The route key of a downloaded zip names every file and INI entry the import
-// makes for it, so it must be usable as one plain file name.
+// A route key names every library item and index entry of its route: the
+// name of the downloaded zip, and so of the library archive, before its last
+// ".". It must be usable as one plain file name.
 namespace RouteKey {
 
 // The file name cut before its last "." (the whole name when it has none).

@@ -1,0 +1,101 @@
+#include "support/CheckupTest.h"
+
+namespace {
+
+using StockTexts::Piece;
+
+QByteArray consist(const char* trainName, const QList<Piece>& engines, const QList<Piece>& wagons = {})
+{
+    return StockTexts::utf16(StockTexts::consist(QString::fromLatin1(trainName), engines, wagons));
+}
+
+class CheckupPhasesTest : public CheckupTest {
+protected:
+    CheckupPhasesTest() { putStock(QStringLiteral("Dash9"), QStringLiteral("dash9.eng")); }
+};
+
+TEST_F(CheckupPhasesTest, ConsistTraceNumbersTheConsistsInScanOrder)
+{
+    putConsist(QStringLiteral("Acela.con"), consist("AcelaExpress", { { "Dash9", "Dash9" } }));
+    putConsist(QStringLiteral("B.con"), StockTexts::utf16(QStringLiteral("no train config")));
+
+    runCheckup();
+
+    EXPECT_EQ(workingBytes(QStringLiteral("conarray.log")),
+        "Added to ConsistFileArray(1): acela.con\r\nAdded to ConsistCfg(1): acelaexpress\r\n\r\n"
+        "Added to ConsistFileArray(2): b.con\r\nAdded to ConsistCfg(2): \r\n\r\n");
+}
+
+TEST_F(CheckupPhasesTest, SettingAsideBesideAFileOfTheSameName)
+{
+    const QByteArray missing = consist("X", { { "SD40", "SD40" } });
+    putConsist(QStringLiteral("Same.con"), missing);
+    putSetAside(QStringLiteral("Same.con"), missing);
+    putConsist(QStringLiteral("Other.con"), missing);
+    putSetAside(QStringLiteral("Other.con"), "older");
+    putSetAside(QStringLiteral("Other (2).con"), "older still");
+
+    EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
+
+    EXPECT_EQ(simulatorNames(Consists), QStringList { "Other (2).con" })
+        << "its name was free: back and kept";
+    EXPECT_EQ(simulatorNames(SetAside), (QStringList { "Other (3).con", "Other.con", "Same.con" }));
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Other.con")), "older");
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Other (3).con")), missing);
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Same.con")), missing);
+}
+
+TEST_F(CheckupPhasesTest, ServiceVerdictsAndTheirConsists)
+{
+    putConsist(QStringLiteral("Acela.con"), consist("AcelaExpress", { { "Dash9", "Dash9" } }));
+    putConsist(QStringLiteral("Renamed.con"), consist("Another Train Name", { { "Dash9", "Dash9" } }));
+    const auto service = [this](const char* file, const QString& text) {
+        putService(QStringLiteral("USA1"), QString::fromLatin1(file), StockTexts::utf16(text));
+    };
+    service("Acela.srv", StockTexts::service(QStringLiteral("Acela"), QStringLiteral("AcelaExpress")));
+    service("Second.srv", StockTexts::service(QStringLiteral("Second"), QStringLiteral("AcelaExpress")));
+    service("Renamed.srv", StockTexts::service(QStringLiteral("Renamed"), QStringLiteral("Renamed")));
+    service("Names.srv",
+        QStringLiteral(
+            "Name ( \"\" )\r\nName ( \"Later\" )\r\nTrain_Config ( Ghost )\r\nTrain_Config ( Acela )\r\n"));
+    service("Empty.srv", QString());
+
+    runCheckup();
+
+    const QString services
+        = QString::fromUtf8(workingBytes(QStringLiteral("services.ini")).value_or("<missing>"));
+    const QString folder = m_simulator.path() + QStringLiteral("\\Routes\\usa1\\services\\");
+    EXPECT_EQ(services,
+        "[" + folder + "acela.srv]\r\nVerified=Yes\r\n[" + folder + "Acela]\r\nVerified=Yes\r\n" //
+            + "[" + folder + "empty.srv]\r\nVerified=Yes\r\n[" + folder + "]\r\nVerified=Yes\r\n" //
+            + "[" + folder + "names.srv]\r\nVerified=Yes\r\n[" + folder + "Later]\r\nVerified=Yes\r\n" //
+            + "[" + folder + "renamed.srv]\r\nVerified=Yes\r\n[" + folder + "Renamed]\r\nVerified=Yes\r\n")
+        << "Second runs a consist already found present: no sections";
+    EXPECT_EQ(results(), resultsWith());
+}
+
+TEST_F(CheckupPhasesTest, ActivityRecordsItsFirstMissingPlayerAndTrafficServiceOnce)
+{
+    putService(QStringLiteral("USA1"), QStringLiteral("good.srv"),
+        StockTexts::utf16(StockTexts::service(QStringLiteral("Good"), QString())));
+    putActivity(QStringLiteral("USA1"), QStringLiteral("a.act"),
+        StockTexts::utf16(StockTexts::activity(QStringLiteral("Trip"), QStringLiteral("Express 2"),
+            { QStringLiteral("good"), QStringLiteral("Freight 1"), QStringLiteral("Freight 2") },
+            { { "Dash9", "Dash9" }, { "SD40", "SD40" } }, { { "Dash9", "Dash9" } })));
+    putActivity(QStringLiteral("USA1"), QStringLiteral("b.act"),
+        StockTexts::utf16(StockTexts::activity(QStringLiteral("Trip"), QStringLiteral("good"), {})));
+    putActivity(QStringLiteral("USA1"), QStringLiteral("c.act"),
+        StockTexts::utf16(StockTexts::activity(QStringLiteral("TRIP"), QStringLiteral("Gone"), {})));
+
+    runCheckup();
+
+    EXPECT_EQ(results(),
+        resultsWith("ACT:Usa1][ \"Trip\"=c.act\r\n", {},
+            "SRVACT:Usa1][Express 2.srv MISSING: \"Trip\"=\r\n"
+            "SRVACT:Usa1][Freight 1.srv MISSING: \"Trip\"=\r\n"
+            "SRVACT:Usa1][Gone.srv MISSING: \"TRIP\"=\r\n",
+            {}, "ENG:Sd40.eng Folder: Sd40=none\r\n", {}))
+        << "a wagon value equal to an engine value found present is present";
+}
+
+} // namespace

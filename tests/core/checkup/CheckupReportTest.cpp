@@ -1,0 +1,100 @@
+#include "support/CheckupTest.h"
+
+#include "core/checkup/CheckupReport.h"
+#include "core/common/ProgramState.h"
+#include "core/common/Shell.h"
+
+#include <QFile>
+
+namespace {
+
+using CheckupReport::Outcome;
+
+const QString Results = QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/finalreport.ini");
+const QString ReportPage = QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html");
+const QString RedirectPage = QStringLiteral("resources/Do_Not_Delete!/misc_info/temp.html");
+
+class CheckupReportTest : public CheckupTest {
+protected:
+    CheckupReportTest()
+    {
+        Shell::setOpener([this](const QString& target) {
+            m_opened.append(target);
+            return true;
+        });
+    }
+    ~CheckupReportTest() override { Shell::setOpener({}); }
+
+    // 5 March 2024, 14:07:09.
+    static Outcome show()
+    {
+        return CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2"), [] {
+            return QDateTime({ 2024, 3, 5 }, { 14, 7, 9 });
+        });
+    }
+
+    QByteArray page() const { return programBytes(ReportPage).value_or("<missing>"); }
+
+    QStringList m_opened;
+};
+
+TEST_F(CheckupReportTest, ResultsWithoutProblemsGiveEveryNoneLineAndTheRedirectPage)
+{
+    putProgramFile(Results, resultsWith({}, {}, "SRVACT:Usa1][X.srv MISSING: \"Never shown\"=\r\n"));
+    ProgramState::current().ViewReportWanted = ProgramState::current().AnalysisRequested
+        = ProgramState::current().CheckupReportPending = true;
+
+    EXPECT_EQ(show(), Outcome::Written);
+
+    EXPECT_EQ(page(), golden("report-empty.html"));
+    EXPECT_EQ(programBytes(RedirectPage), golden("temp.html"));
+    EXPECT_EQ(m_opened, QStringList { programFile(RedirectPage) });
+    EXPECT_FALSE(ProgramState::current().ViewReportWanted);
+    EXPECT_FALSE(ProgramState::current().AnalysisRequested);
+    EXPECT_TRUE(ProgramState::current().CheckupReportPending) << "only the Checkup button clears it";
+}
+
+TEST_F(CheckupReportTest, RewriteWithoutViewingReplacesAReadOnlyPageAndOpensNothing)
+{
+    putProgramFile(Results, resultsWith());
+    putProgramFile(ReportPage, "old");
+    ASSERT_TRUE(QFile::setPermissions(programFile(ReportPage), QFile::ReadOwner));
+    ProgramState::current().AnalysisRequested = true;
+
+    EXPECT_EQ(show(), Outcome::Written);
+
+    EXPECT_EQ(page(), golden("report-empty.html"));
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(ProgramState::current().AnalysisRequested);
+}
+
+TEST_F(CheckupReportTest, NoResultsFileWritesNothing)
+{
+    putProgramFile(ReportPage, "earlier");
+    ProgramState::current().ViewReportWanted = true;
+
+    EXPECT_EQ(show(), Outcome::NoResults);
+
+    EXPECT_EQ(page(), "earlier");
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(ProgramState::current().ViewReportWanted);
+}
+
+// The route shows once above a run of its entries, separately for activities
+// and services; a value that is not exactly "none" names another folder.
+TEST_F(CheckupReportTest, EntriesGroupByRouteAndColourByWhatWasFound)
+{
+    putProgramFile(Results,
+        resultsWith("ACT:Usa1][ \"A\"=a.act\r\nACT:Usa2][ \"B\"=b.act\r\nACT:Usa1][ \"C\"=c.act\r\n",
+            "SRV:Usa1][S.srv Consist: K.con=\r\n", {}, {}, "ENG:X.eng Folder: X=None\r\n"));
+
+    ASSERT_EQ(show(), Outcome::Written);
+
+    const QByteArray report = page();
+    EXPECT_EQ(report.count("<BR>Usa1 <BR>"), 3) << "twice among the activities, once among the services";
+    EXPECT_TRUE(report.contains("<font size=-1 color = \"Green\"><b>X.eng </b>"));
+    EXPECT_TRUE(
+        report.contains("found in a folder named </font><font size=-1 color = \"Blue\"><b>None.</b>"));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "gui/support/LoaderWindowsFixture.h"
+
+#include "core/app/CreateSimFolders.h"
+#include "core/app/LoadGate.h"
+#include "core/common/ProgramState.h"
+#include "gui/app/frmNoAct.h"
+#include "gui/app/frmWelcome.h"
+#include "gui/loader/frmCleanUp.h"
+#include "gui/loader/frmLoad.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/support/AnswerWhenShown.h"
+#include "gui/support/ClickWhenEnabled.h"
+#include "support/FlashTarget.h"
+
+#include <QLabel>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+enum class Dialog { None, Welcome, NoActivities };
+
+struct LoadCase {
+    const char* name;
+    std::function<void(LoaderWindowsFixture&)> arrange;
+    std::optional<QString> caption; // lblRouteName before the click
+    Dialog dialog;
+    QString message; // the one message shown, if any
+    bool programEnds; // every window unloads
+    QString flash; // FlashTarget ("load" before the click) when the click returns, or while the dialog is up
+    bool checkerStopped;
+    QString loadZip;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoadButtonTest : public LoaderWindowsFixture, public ::testing::WithParamInterface<LoadCase> {
+public:
+    using LoaderWindowsFixture::m_simulator;
+    using LoaderWindowsFixture::putProgramFile;
+    using LoaderWindowsFixture::putSettings;
+    using LoaderWindowsFixture::writeCurrent;
+
+    void buildSlot() const { m_temp.createFolder(simulator("ROUTES/Sorvn-route/SHAPES")); }
+    void removeActivities() const { QFile::remove(programFile("routes/activities/activities/Alpine/a.act")); }
+};
+
+const LoadCase Cases[] = {
+    { "train.exe not recorded",
+        [](LoaderWindowsFixture& f) {
+            auto& t = static_cast<LoadButtonTest&>(f);
+            t.buildSlot();
+            t.putSettings("[TrainSim]\r\nPath=C:\\Program Files\\Microsoft Games\\Train Simulator\r\n");
+        },
+        {}, Dialog::None, LoadGate::TrainSimNotFound, false, "options", true, "" },
+    { "stock route missing",
+        [](LoaderWindowsFixture& f) {
+            auto& t = static_cast<LoadButtonTest&>(f);
+            t.buildSlot();
+            QDir(t.m_simulator.nativePath("ROUTES/USA2")).removeRecursively();
+        },
+        {}, Dialog::None, FullInstallationRequired, true, "load", false, "" },
+    { "slot never built", [](LoaderWindowsFixture&) {}, {}, Dialog::Welcome, {}, false, "", true, "Alpine" },
+    { "nothing chosen", [](LoaderWindowsFixture& f) { static_cast<LoadButtonTest&>(f).buildSlot(); },
+        LibraryIndex::NoRouteLoaded, Dialog::None, {}, false, "down", false, "" },
+    { "no activities, loaded anyway with the selection of that moment",
+        [](LoaderWindowsFixture& f) {
+            auto& t = static_cast<LoadButtonTest&>(f);
+            t.buildSlot();
+            t.removeActivities();
+        },
+        {}, Dialog::NoActivities, {}, false, "load", false, "Coastal" },
+    { "ready", [](LoaderWindowsFixture& f) { static_cast<LoadButtonTest&>(f).buildSlot(); }, {}, Dialog::None,
+        {}, false, "", true, "Alpine" },
+};
+
+} // namespace
+
+TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
+{
+    const LoadCase& c = GetParam();
+    ProgramState::current().WelcomeDone = true; // the start-up's own offer was answered
+    frmMain* main = Forms::load<frmMain>();
+    main->showModeless();
+    processPendingEvents();
+    c.arrange(*this);
+    if (c.caption)
+        main->lblRouteName->setText(*c.caption);
+    setFlashTarget("load");
+    main->btnLoad->setFace("loadover");
+    ASSERT_TRUE(main->TimerChecker->isActive());
+
+    QString flashWhileAsked;
+    bool checkerWhileAsked = false;
+    const auto whileAsked = [&] {
+        flashWhileAsked = flashTarget();
+        checkerWhileAsked = main->TimerChecker->isActive();
+    };
+    AnswerWhenShown<frmWelcome> welcome(&frmWelcome::btnCancel, [&](frmWelcome&) { whileAsked(); });
+    AnswerWhenShown<frmNoAct> noActivities(&frmNoAct::btnLoad, [&](frmNoAct&) {
+        whileAsked();
+        writeCurrent(LibraryIndex::Zip, "Coastal");
+    });
+    ClickWhenEnabled<frmLoad> leaveLoad(&frmLoad::btnOK);
+
+    main->btnLoad_Click();
+    processPendingEvents();
+
+    EXPECT_EQ(welcome.answers(), c.dialog == Dialog::Welcome ? 1 : 0);
+    EXPECT_EQ(noActivities.answers(), c.dialog == Dialog::NoActivities ? 1 : 0);
+    EXPECT_EQ(MessageBox::shownTexts(), c.message.isEmpty() ? QStringList {} : QStringList { c.message });
+    if (c.programEnds) {
+        EXPECT_EQ(Forms::count(), 0) << "every window unloaded";
+        return;
+    }
+    if (c.dialog == Dialog::None) {
+        EXPECT_EQ(flashTarget(), c.flash);
+        EXPECT_EQ(main->TimerChecker->isActive(), !c.checkerStopped);
+    } else {
+        EXPECT_EQ(flashWhileAsked, c.flash);
+        EXPECT_EQ(checkerWhileAsked, !c.checkerStopped);
+    }
+    EXPECT_EQ(ProgramState::current().LoadZip, c.loadZip);
+    EXPECT_EQ(main->btnLoad->faceName(), "loadoff");
+    if (c.caption) {
+        EXPECT_EQ(main->lblRouteName->text(), LibraryIndex::NoRouteLoaded);
+        EXPECT_EQ(main->lblLoaded->text(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, LoadButtonTest, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<LoadCase>& row) {
+        QString name = QString::fromLatin1(row.param.name);
+        for (QChar& ch : name)
+            if (!ch.isLetterOrNumber())
+                ch = u'_';
+        return name.toStdString();
+    });
+
+TEST_F(LoaderWindowsFixture, TheWelcomeAtStartUpSetsUpTheSlotOnOk)
+{
+    AnswerWhenShown<frmWelcome> accept(&frmWelcome::btnOK);
+    ClickWhenEnabled<frmCleanUp> leave(&frmCleanUp::btnOK);
+    frmMain* main = Forms::load<frmMain>();
+
+    main->showModeless();
+    processPendingEvents();
+
+    EXPECT_EQ(accept.answers(), 1) << "offered once; the rebuilt slot needs no second offer";
+    EXPECT_EQ(leave.clicks(), 1);
+    EXPECT_TRUE(ProgramState::current().WelcomeDone);
+    EXPECT_TRUE(slotRebuilt());
+    EXPECT_TRUE(simulatorHas("ROUTES/Sorvn-route/SHAPES"));
+    EXPECT_EQ(readCurrent(LibraryIndex::Loaded), LibraryIndex::NoData);
+    EXPECT_TRUE(main->isLoaded());
+}

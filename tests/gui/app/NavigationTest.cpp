@@ -1,0 +1,240 @@
+#include "gui/support/MainWindowFixture.h"
+
+#include "core/common/FileSystem.h"
+#include "core/common/ProgramState.h"
+#include "gui/app/frmOptions.h"
+#include "gui/app/frmWelcome.h"
+#include "gui/manager/frmRoutes.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/SingleInstance.h"
+#include "gui/support/AnswerWhenShown.h"
+#include "support/FlashTarget.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+
+using namespace LibraryIndex;
+
+namespace {
+
+using NavigationTest = MainWindowFixture;
+
+// A window of the program that nobody sees.
+class HiddenForm : public Form { };
+class OlderForm : public Form { };
+
+const QString NotFoundText
+    = "You must enter the correct path to Train Simulator on the Sorvane Options screen.";
+
+void writeTrainExe(const std::optional<QString>& value)
+{
+    if (value) {
+        WriteINI("TrainSim", "Train.exe", *value, ProgramFolder::settingsFile());
+    } else {
+        DeleteINIKey("TrainSim", "Train.exe", ProgramFolder::settingsFile());
+    }
+}
+
+TEST_F(NavigationTest, ManageIsRefusedUnlessTheSettingsSayTrainExeWasFound)
+{
+    const struct {
+        const char* label;
+        std::optional<QString> trainExe;
+        bool refused;
+    } cases[] = {
+        { "not found", QString("No"), true },
+        { "never checked", std::nullopt, true },
+        { "another spelling", QString("no"), false },
+        { "found", QString("Yes"), false },
+    };
+    ProgramState::current().TrainSimPath = "D:\\Games\\Train Simulator";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        writeTrainExe(c.trainExe);
+        setFlashTarget("load");
+        const QPointer<frmMain> main = loadMain();
+        main->TimerChecker->start();
+        main->TimerFlashOn->start();
+        main->btnLoad->setFace("loadover");
+
+        main->btnManage_Click();
+
+        if (c.refused) {
+            ASSERT_EQ(MessageBox::shown().size(), 1);
+            const MessageBox::Shown box = MessageBox::shown().first();
+            EXPECT_EQ(box.text, NotFoundText);
+            EXPECT_EQ(box.title, "Train Simulator not found!");
+            EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
+            EXPECT_EQ(box.icon, MessageBox::Icon::None);
+            EXPECT_EQ(flashTarget(), "options");
+            EXPECT_FALSE(main->TimerChecker->isActive()) << "Load stops asking to blink";
+            EXPECT_TRUE(main->isLoaded());
+            EXPECT_EQ(Forms::find<frmRoutes>(), nullptr);
+            main->unload();
+        } else {
+            EXPECT_TRUE(MessageBox::shown().isEmpty());
+            EXPECT_EQ(flashTarget(), "");
+            EXPECT_EQ(main->btnLoad->faceName(), "loadoff");
+            EXPECT_FALSE(main->TimerFlashOn->isActive() || main->TimerFlashOff->isActive());
+            EXPECT_FALSE(main->isLoaded());
+            auto* routes = Forms::find<frmRoutes>();
+            ASSERT_NE(routes, nullptr);
+            EXPECT_EQ(routes->trainSimPath(), ProgramState::current().TrainSimPath);
+            EXPECT_TRUE(routes->isVisible());
+            EXPECT_EQ(Forms::loaded(), QList<Form*> { routes });
+            routes->unload();
+        }
+        processPendingEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(NavigationTest, ManageWaitsForTheWelcomeWhileTheLoadSlotIsNotSetUp)
+{
+    addRoute("alpine", "Zermatt Line");
+    frmMain* main = Forms::load<frmMain>();
+    QString flashWhileAsked;
+    QString optionsFaceWhileAsked;
+    bool checkerWhileAsked = true;
+    AnswerWhenShown<frmWelcome> decline(&frmWelcome::btnCancel, [&](frmWelcome&) {
+        flashWhileAsked = flashTarget();
+        optionsFaceWhileAsked = main->btnOptions->faceName();
+        checkerWhileAsked = main->TimerChecker->isActive();
+    });
+    main->showModeless();
+    processPendingEvents();
+    ASSERT_TRUE(main->trainExeFound());
+    ASSERT_EQ(decline.answers(), 1) << "the start-up offered the welcome";
+    main->TimerFlashOn->stop();
+    setFlashTarget("options");
+    main->btnOptions->setFace("optionsover");
+
+    main->btnManage_Click();
+
+    EXPECT_EQ(decline.answers(), 2) << "offered again although it was declined";
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    EXPECT_EQ(Forms::find<frmRoutes>(), nullptr);
+    EXPECT_FALSE(checkerWhileAsked);
+    EXPECT_EQ(flashWhileAsked, "");
+    EXPECT_EQ(optionsFaceWhileAsked, "optionsoff");
+
+    m_temp.createFolder(
+        "prefix/drive_c/Program Files/Microsoft Games/Train Simulator/ROUTES/Sorvn-route/SHAPES");
+    main->btnManage_Click();
+    EXPECT_FALSE(main->isLoaded());
+    auto* routes = Forms::find<frmRoutes>();
+    ASSERT_NE(routes, nullptr);
+    EXPECT_EQ(routes->trainSimPath(), m_simulator.path());
+}
+
+TEST_F(NavigationTest, OptionsTakeThePlaceOfTheMainWindowWithTheSimulatorFolder)
+{
+    ProgramState::current().TrainSimPath = "D:\\Games\\Train Simulator";
+    frmMain* main = loadMain();
+    main->btnOptions_Click();
+    EXPECT_FALSE(main->isLoaded());
+    auto* options = Forms::find<frmOptions>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->txtTSPath->text(), ProgramState::current().TrainSimPath);
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_EQ(Forms::loaded(), QList<Form*> { options });
+}
+
+TEST_F(NavigationTest, ExitClosesEveryWindowIncludingHiddenOnes)
+{
+    frmMain* main = loadMain();
+    Forms::load<HiddenForm>();
+    Forms::load<OlderForm>()->showModeless();
+
+    main->btnExit_Click();
+
+    EXPECT_EQ(Forms::count(), 0);
+    EXPECT_EQ(m_processEnds, 0) << "the program ends when the click returns, not in the middle of it";
+}
+
+TEST_F(NavigationTest, MainWindowGoingAwayTakesOnlyTheWindowsOpenedAfterIt)
+{
+    auto* older = Forms::load<OlderForm>();
+    frmMain* main = loadMain();
+    Forms::load<HiddenForm>();
+
+    main->unload();
+
+    EXPECT_EQ(Forms::loaded(), QList<Form*> { older });
+    EXPECT_EQ(m_processEnds, 0);
+}
+
+TEST_F(NavigationTest, HelpOpensTheHelpAtItsContents)
+{
+    m_temp.createFile("program/resources/files/help.html", "<html></html>");
+    loadMain()->btnHelp_Click();
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_TRUE(m_opened.first().endsWith("/resources/files/help.html")) << m_opened.first().toStdString();
+}
+
+TEST_F(NavigationTest, ASecondCopyOnlySaysItIsAlreadyRunning)
+{
+    SingleInstance running(m_program.path());
+    ASSERT_EQ(running.tryLock(), SingleInstance::Claim::Held);
+    SingleInstance second(m_program.path());
+    ProgramInstance::hold(&second);
+    const auto settingsBefore = FileSystem::readFile(ProgramFolder::settingsFile());
+
+    frmMain* main = Forms::load<frmMain>();
+    main->showModeless();
+    processPendingEvents();
+
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList { "Sorvane is already running." });
+    EXPECT_EQ(MessageBox::shown().first().title, "Sorvane");
+    EXPECT_EQ(m_processEnds, 1);
+    EXPECT_FALSE(FileSystem::exists(index()));
+    EXPECT_FALSE(FileSystem::exists(program("\\routes")));
+    EXPECT_EQ(FileSystem::readFile(ProgramFolder::settingsFile()), settingsBefore);
+}
+
+TEST_F(NavigationTest, AProgramFolderThatCannotHoldTheLockIsSaidPlainly)
+{
+    m_temp.createFile("not-a-folder");
+    SingleInstance lock(m_temp.nativePath("not-a-folder"));
+    ProgramInstance::hold(&lock);
+
+    frmMain* main = Forms::load<frmMain>();
+    main->showModeless();
+    processPendingEvents();
+
+    EXPECT_EQ(MessageBox::shownTexts(),
+        QStringList { "Sorvane cannot write to its program folder:\r\n\r\n"
+            + m_temp.nativePath("not-a-folder")
+            + "\r\n\r\nPlease make sure that the folder can be written to, then start Sorvane again." });
+    EXPECT_EQ(m_processEnds, 1);
+    EXPECT_FALSE(FileSystem::exists(index()));
+}
+
+TEST_F(NavigationTest, TheCopyHoldingTheLockRunsItsActivation)
+{
+    SingleInstance running(m_program.path());
+    ProgramInstance::hold(&running);
+    ASSERT_TRUE(ProgramInstance::claim());
+    addRoute("alpine", "Zermatt Line");
+    writeCurrent(Loaded, "alpine");
+    ProgramState::current().WelcomeDone = true; // answered earlier in this run
+
+    frmMain* main = Forms::load<frmMain>();
+    main->showModeless();
+    processPendingEvents();
+
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    EXPECT_EQ(m_processEnds, 0);
+    EXPECT_TRUE(main->trainExeFound());
+    EXPECT_EQ(main->lblRouteName->text(), "Zermatt Line");
+    EXPECT_EQ(main->lblLoaded->text(), "Currently loaded route");
+    EXPECT_EQ(main->shownPicture(), program("\\routes\\hvalpine.jpg"));
+    EXPECT_EQ(main->pendingPicture(), program("\\routes\\hvalpine.jpg"));
+    EXPECT_EQ(readCurrent(Zip), "alpine");
+}
+
+} // namespace

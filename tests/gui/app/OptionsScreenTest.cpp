@@ -1,0 +1,328 @@
+#include "gui/support/ScreensFixture.h"
+
+#include "core/app/Settings.h"
+#include "core/app/SimulatorFolder.h"
+#include "core/common/ProgramState.h"
+#include "core/common/Registry.h"
+#include "gui/app/frmMain.h"
+#include "gui/app/frmOptions.h"
+#include "gui/toolkit/FolderPicker.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/MessageBox.h"
+#include "support/FlashTarget.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+class OptionsScreenTest : public ScreensFixture {
+protected:
+    // As the main window's Options button opens the screen.
+    frmOptions* open(const QString& folder)
+    {
+        auto* options = Forms::load<frmOptions>();
+        options->txtTSPath->setText(folder);
+        options->showModeless();
+        settle();
+        return options;
+    }
+
+    void setRegistryPath(const QString& folder)
+    {
+        Registry::SetKeyValue(Registry::HKEY_LOCAL_MACHINE, SimulatorFolder::RegistryKey,
+            SimulatorFolder::RegistryValue, folder, Registry::REG_SZ);
+    }
+
+    static bool backOnMainWindow()
+    {
+        return Forms::find<frmOptions>() == nullptr && Forms::find<frmMain>() != nullptr
+            && Forms::find<frmMain>()->isVisible();
+    }
+
+    void putShortcutMaster(const QByteArray& bytes)
+    {
+        const QString folder = programsFolder() + QStringLiteral("/Olvantis/Sorvane");
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/Downloaded MSTS routes.desktop"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QString desktopShortcut() const
+    {
+        return desktopFolder() + QStringLiteral("/Downloaded MSTS routes.desktop");
+    }
+};
+
+TEST_F(OptionsScreenTest, OpeningChecksTheFolderShowsTheVersionAndTakesOverTheOptionsBlink)
+{
+    setFlashTarget(QStringLiteral("options"));
+    auto* options = Forms::load<frmOptions>();
+    options->txtTSPath->setText(m_simulator.path());
+    EXPECT_TRUE(options->pathIsFolder()) << "known before the screen shows";
+
+    options->showModeless();
+    settle();
+    EXPECT_EQ(flashTarget(), "locate");
+    EXPECT_EQ(options->lblVersion->text(), "Sorvane BETA Version 1.1.2");
+    EXPECT_EQ(options->chkShortcut->checkState(), Qt::Checked) << "no saved choice reads as on";
+
+    options->txtTSPath->setText(QStringLiteral("C:\\No such folder"));
+    EXPECT_FALSE(options->pathIsFolder());
+}
+
+TEST_F(OptionsScreenTest, ShortcutBoxFollowsTheSavedChoiceAtEveryActivation)
+{
+    const struct {
+        QByteArray settings;
+        Qt::CheckState before;
+        Qt::CheckState after;
+    } cases[] = {
+        { "[Shortcut]\r\nState=on\r\n", Qt::Unchecked, Qt::Checked },
+        { "[Shortcut]\r\nState=off\r\n", Qt::Checked, Qt::Unchecked },
+        { "[Shortcut]\r\nState=On\r\n", Qt::Unchecked, Qt::Unchecked },
+        { "[Shortcut]\r\nState=maybe\r\n", Qt::Checked, Qt::Checked },
+    };
+    for (const auto& c : cases) {
+        putSettings(c.settings);
+        auto* options = Forms::load<frmOptions>();
+        options->chkShortcut->setCheckState(c.before);
+        options->showModeless();
+        settle();
+        EXPECT_EQ(options->chkShortcut->checkState(), c.after) << c.settings.constData();
+        options->unload();
+    }
+}
+
+TEST_F(OptionsScreenTest, OkSavesTheFolderAndReturnsToTheMainWindow)
+{
+    const QString simulator = m_simulator.path();
+    const QString noTrainExe = simulator + QStringLiteral("\\Routes");
+    const struct {
+        QString typed;
+        QString saved;
+        QByteArray settings;
+        QString registry;
+    } cases[] = {
+        { simulator, simulator,
+            "[Shortcut]\r\nState=on\r\n[TrainSim]\r\nPath=" + simulator.toUtf8() + "\r\nTrain.exe=Yes\r\n",
+            simulator },
+        { simulator + '\\', simulator,
+            "[Shortcut]\r\nState=on\r\n[TrainSim]\r\nPath=" + simulator.toUtf8() + "\r\nTrain.exe=Yes\r\n",
+            simulator },
+        { simulator + QStringLiteral("\\\\"), simulator + '\\',
+            "[Shortcut]\r\nState=on\r\n[TrainSim]\r\nPath=" + simulator.toUtf8() + "\\\r\nTrain.exe=Yes\r\n",
+            simulator + '\\' },
+        // A folder without train.exe is kept; the registry keeps the last one that had it.
+        { noTrainExe, noTrainExe,
+            "[Shortcut]\r\nState=on\r\n[TrainSim]\r\nPath=" + noTrainExe.toUtf8() + "\r\nTrain.exe=No\r\n",
+            QStringLiteral("D:\\Earlier") },
+    };
+    for (const auto& c : cases) {
+        QFile::remove(programFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini")));
+        setRegistryPath(QStringLiteral("D:\\Earlier"));
+        auto* options = open(c.typed);
+        options->btnOK_Click();
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.saved) << qPrintable(c.typed);
+        EXPECT_EQ(settingsBytes(), c.settings) << qPrintable(c.typed);
+        EXPECT_EQ(registryTrainSimPath(), c.registry) << qPrintable(c.typed);
+        EXPECT_TRUE(backOnMainWindow()) << qPrintable(c.typed);
+        Forms::find<frmMain>()->unload();
+    }
+}
+
+TEST_F(OptionsScreenTest, OkOnAPathThatIsNoFolderKeepsTheScreenAndSavesOnlyTheShortcutChoice)
+{
+    setRegistryPath(QStringLiteral("D:\\Earlier"));
+    auto* options = open(QStringLiteral("C:\\Program Files\\Nowhere\\"));
+    options->chkShortcut->setCheckState(Qt::Unchecked);
+    options->btnOK_Click();
+
+    ASSERT_EQ(MessageBox::shown().size(), 1);
+    const MessageBox::Shown box = MessageBox::shown().first();
+    EXPECT_EQ(box.text, "Please select the correct Train Simulator folder!");
+    EXPECT_EQ(box.title, "Sorvane") << "the program's own title";
+    EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
+    EXPECT_EQ(settingsBytes(), QByteArray("[Shortcut]\r\nState=off\r\n"));
+    EXPECT_EQ(registryTrainSimPath(), "D:\\Earlier");
+    EXPECT_EQ(ProgramState::current().TrainSimPath, "C:\\Program Files\\Nowhere");
+    EXPECT_EQ(Forms::find<frmOptions>(), options);
+    EXPECT_EQ(Forms::find<frmMain>(), nullptr);
+}
+
+TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateChose)
+{
+    const QString noTrainExe = m_simulator.path() + QStringLiteral("\\Routes");
+    const struct {
+        QString shown;
+        QString saved;
+    } cases[] = {
+        { noTrainExe, noTrainExe },
+        { noTrainExe + '\\', noTrainExe },
+        { noTrainExe + QStringLiteral("\\\\"), noTrainExe + '\\' },
+    };
+    for (const auto& c : cases) {
+        QFile::remove(programFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini")));
+        setRegistryPath(QStringLiteral("D:\\Earlier"));
+        auto* options = open(c.shown);
+        options->chkShortcut->setCheckState(Qt::Unchecked);
+        FolderPicker::setNextAnswer(m_simulator.nativePath());
+        options->btnLocate_Click();
+        ASSERT_EQ(options->txtTSPath->text(), m_simulator.path());
+
+        options->btnCancel_Click();
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.saved) << qPrintable(c.shown);
+        EXPECT_EQ(registryTrainSimPath(), c.saved) << qPrintable(c.shown);
+        EXPECT_EQ(settingsBytes(), "[TrainSim]\r\nPath=" + c.saved.toUtf8() + "\r\n")
+            << "neither Train.exe nor the shortcut choice";
+        EXPECT_FALSE(QFile::exists(desktopShortcut()));
+        EXPECT_TRUE(backOnMainWindow());
+        Forms::find<frmMain>()->unload();
+    }
+}
+
+TEST_F(OptionsScreenTest, LocateOpensAtTheBoxFolderAndStopsTheBlink)
+{
+    setFlashTarget(QStringLiteral("options"));
+    auto* options = open(m_simulator.path() + '\\');
+    ASSERT_EQ(flashTarget(), "locate");
+
+    FolderPicker::setNextAnswer(QString());
+    options->btnLocate_Click();
+    EXPECT_EQ(FolderPicker::startFolders(), QStringList { m_simulator.nativePath() });
+    EXPECT_EQ(options->txtTSPath->text(), m_simulator.path() + '\\') << "a cancelled browser changes nothing";
+    EXPECT_EQ(flashTarget(), "");
+
+    FolderPicker::setNextAnswer(m_simulator.nativePath(QStringLiteral("ROUTES")));
+    options->btnLocate_Click();
+    EXPECT_EQ(options->txtTSPath->text(), m_simulator.path() + QStringLiteral("\\ROUTES"));
+    EXPECT_TRUE(options->pathIsFolder());
+}
+
+TEST_F(OptionsScreenTest, LocateKeepsTheSimulatorFolderInTheFormEveryOtherWriterUses)
+{
+    const QString outside = m_temp.nativePath(QStringLiteral("outside"));
+    m_temp.createFolder(QStringLiteral("outside"));
+    const struct {
+        QString picked;
+        QString saved;
+        QString registry; // written only for a folder that holds train.exe
+    } cases[] = {
+        { m_simulator.nativePath(), m_simulator.path(), m_simulator.path() },
+        { outside, outside, QStringLiteral("D:\\Earlier") },
+    };
+    for (const auto& c : cases) {
+        setRegistryPath(QStringLiteral("D:\\Earlier"));
+        auto* options = open(QStringLiteral("C:\\Program Files"));
+        FolderPicker::setNextAnswer(c.picked);
+        options->btnLocate_Click();
+        options->btnOK_Click();
+        EXPECT_EQ(Settings::trainSimPath(QString()), c.saved) << qPrintable(c.picked);
+        EXPECT_EQ(registryTrainSimPath(), c.registry);
+        EXPECT_EQ(ProgramState::current().TrainSimPath, c.saved);
+        Forms::find<frmMain>()->unload();
+    }
+}
+
+TEST_F(OptionsScreenTest, EmptiedBoxComesBackOnlyAfterLocate)
+{
+    auto* options = open(m_simulator.path());
+    options->txtTSPath->clear();
+    EXPECT_EQ(options->txtTSPath->text(), "") << "no Locate yet: nothing to bring back";
+    EXPECT_FALSE(options->pathIsFolder());
+
+    options->txtTSPath->setText(m_simulator.path());
+    FolderPicker::setNextAnswer(m_simulator.nativePath(QStringLiteral("SAVES")));
+    options->btnLocate_Click();
+    options->txtTSPath->clear();
+    EXPECT_EQ(options->txtTSPath->text(), m_simulator.path()) << "the text it had when Locate was pressed";
+    EXPECT_TRUE(options->pathIsFolder());
+}
+
+TEST_F(OptionsScreenTest, OkPutsTheShortcutOnTheDesktopOrTakesItOff)
+{
+    putShortcutMaster("[Desktop Entry]\nType=Link\n");
+
+    auto* options = open(m_simulator.path());
+    options->btnOK_Click();
+    QFile copy(desktopShortcut());
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), "[Desktop Entry]\nType=Link\n");
+    copy.close();
+    Forms::find<frmMain>()->unload();
+
+    options = open(m_simulator.path());
+    EXPECT_EQ(options->chkShortcut->checkState(), Qt::Checked);
+    options->Label7_Click();
+    EXPECT_EQ(options->chkShortcut->checkState(), Qt::Unchecked);
+    options->btnOK_Click();
+    EXPECT_FALSE(QFile::exists(desktopShortcut()));
+    EXPECT_TRUE(settingsBytes()->startsWith("[Shortcut]\r\nState=off\r\n"));
+}
+
+TEST_F(OptionsScreenTest, GreyedShortcutBoxAndMissingMasterChangeNothing)
+{
+    auto* options = open(m_simulator.path());
+    options->btnOK_Click();
+    EXPECT_FALSE(QFile::exists(desktopShortcut())) << "no master copy: nothing to copy, nothing said";
+    EXPECT_TRUE(MessageBox::shown().isEmpty());
+    Forms::find<frmMain>()->unload();
+
+    putShortcutMaster("link");
+    putSettings("[Shortcut]\r\nState=greyed\r\n");
+    options = open(m_simulator.path());
+    options->chkShortcut->setTristate(true);
+    options->chkShortcut->setCheckState(Qt::PartiallyChecked);
+    options->Label7_Click();
+    EXPECT_EQ(options->chkShortcut->checkState(), Qt::PartiallyChecked);
+    options->btnOK_Click();
+    EXPECT_FALSE(QFile::exists(desktopShortcut()));
+    EXPECT_TRUE(settingsBytes()->startsWith("[Shortcut]\r\nState=greyed\r\n"));
+}
+
+TEST_F(OptionsScreenTest, LocateBlinksOnlyWhileItIsTheTarget)
+{
+    auto* options = open(m_simulator.path());
+    const struct {
+        const char* target;
+        const char* litFace;
+    } cases[] = {
+        { "locate", "locateover" },
+        { "", "locateoff" },
+        { "options", "locateoff" },
+    };
+    for (const auto& c : cases) {
+        setFlashTarget(QString::fromLatin1(c.target));
+        options->TimerFlashOn_Timer();
+        EXPECT_EQ(options->btnLocate->faceName(), c.litFace) << c.target;
+        EXPECT_TRUE(options->TimerFlashOff->isActive());
+        EXPECT_FALSE(options->TimerFlashOn->isActive());
+        options->TimerFlashOff_Timer();
+        EXPECT_EQ(options->btnLocate->faceName(), "locateoff") << c.target;
+        EXPECT_TRUE(options->TimerFlashOn->isActive());
+        EXPECT_FALSE(options->TimerFlashOff->isActive());
+    }
+}
+
+TEST_F(OptionsScreenTest, SupportLinkLightsUnderThePointerAndOpensTheSupportPage)
+{
+    auto* options = open(m_simulator.path());
+    EXPECT_TRUE(options->goToWebPage->isHidden());
+    EXPECT_EQ(options->Label5->text(), "Visit the Sorvane Support page at www.olvantis.com?");
+
+    options->Label5_MouseMove();
+    EXPECT_FALSE(options->goToWebPage->isHidden());
+    options->goToWebPage_Click();
+    EXPECT_EQ(m_opened, QStringList { "https://www.olvantis.com/sorvane/support" });
+
+    options->Form_MouseMove();
+    EXPECT_TRUE(options->goToWebPage->isHidden());
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+#include "support/LoaderTest.h"
+#include "support/ZipBuilder.h"
+
+#include "core/app/Layout.h"
+#include "core/app/LibraryIndex.h"
+#include "core/app/LoadGate.h"
+#include "core/app/ProgramFolderTree.h"
+#include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
+#include "core/common/SetAttributes.h"
+#include "core/loader/CleanPass.h"
+#include "core/loader/LoadPass.h"
+#include "core/loader/UndoLists.h"
+#include "gui/app/frmWelcome.h"
+#include "gui/loader/frmCleanUp.h"
+#include "gui/toolkit/Forms.h"
+#include "gui/support/AnswerWhenShown.h"
+#include "gui/support/ClickWhenEnabled.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <sys/resource.h>
+
+// Faults that cost the user a saved game, an activity or a stock file, or
+// reported a failure as success: one row each, numbered as reported. Every
+// row arranges the slot as a load of Old left it and its driver changed it,
+// spoils one thing, and checks that nothing is lost.
+namespace {
+
+using FileSystem::FailingOperation;
+using FileSystem::Operation;
+
+class StateLossFaultsTest;
+
+struct FaultRow {
+    const char* name;
+    std::function<void(StateLossFaultsTest&)> run;
+};
+
+void PrintTo(const FaultRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class StateLossFaultsTest : public LoaderTest, public ::testing::WithParamInterface<FaultRow> {
+public:
+    StateLossFaultsTest()
+    {
+        ProgramFolderTree::createFolders();
+        putSettings("[TrainSim]\r\nPath=" + simulator().toUtf8() + "\r\nTrain.exe=Yes\r\n");
+        putIndex("[Current]\r\nLoaded=Old\r\nZip=New\r\nTemp=New Line\r\n");
+        putArchive("Old", ZipBuilder().file("Old/Tiles/old.t", "old").file("Old/World/w.w", "old w").build());
+        putArchive("New", ZipBuilder().file("New/Tiles/new.t", "new").file("New/World/n.w", "new w").build());
+        put(inLibrary("activities\\activities\\Old\\shipped.act"), "shipped");
+        put(inLibrary("activities\\activities\\New\\new.act"), "new act");
+        put(inLibrary("Saves\\New\\new.sav"), "new save");
+        put(simulator() + "\\Routes\\USA1\\Textures\\Snow\\ACleanTrack1.ace", "snow track");
+        put(simulator() + "\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace", "heavy snow");
+
+        // The slot as the load of Old left it, and as its driver changed it.
+        put(inSlot("SHAPES\\stock.s"), "stock shape");
+        put(inSlot("Textures\\Snow\\stock.ace"), "stock");
+        put(inSlot("Tiles\\old.t"), "old");
+        put(inSlot("World\\w.w"), "old w");
+        put(inSlot("World\\hv-bak-w.w"), "stock w");
+        EXPECT_TRUE(
+            UndoLists::write(UndoLists::currentFile(), { inSlot("tiles\\old.t"), inSlot("world\\w.w") }));
+        EXPECT_TRUE(UndoLists::write(UndoLists::defaultFile(), { inSlot("world\\hv-bak-w.w") }));
+        put(inSlot("ACTIVITIES\\shipped.act"), "shipped");
+        put(inSlot("ACTIVITIES\\edited.act"), "edited");
+        put(slotSaves() + "\\game.sav", "game");
+        for (int i = 1; i <= 7; ++i)
+            put(inSlot(QStringLiteral("TILES\\t%1_e.raw").arg(i)), "terrain");
+    }
+
+    ~StateLossFaultsTest() override
+    {
+        while (Forms::count() > 0)
+            Forms::at(Forms::count() - 1)->unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    using LoaderTest::bytes;
+    using LoaderTest::exists;
+    using LoaderTest::m_simulator;
+    using LoaderTest::programFile;
+    using LoaderTest::put;
+    using LoaderTest::putArchive;
+    using LoaderTest::simulator;
+
+    QString inSlot(const QString& relative) const { return slot() + '\\' + relative; }
+    QString inLibrary(const QString& relative) const { return library() + '\\' + relative; }
+    QString slotSaves() const { return LoadSlot::savesFolder(simulator()); }
+    QString loaded() const
+    {
+        return ReadINI(LibraryIndex::Current, LibraryIndex::Loaded, "unset", ProgramFolder::indexFile());
+    }
+
+    BarRecorder load(const QString& key = QStringLiteral("New"))
+    {
+        ProgramState::current().LoadZip = key;
+        BarRecorder bar;
+        static_cast<void>(LoadPass::run(bar, {}));
+        return bar;
+    }
+    static bool green(const BarRecorder& bar) { return bar.colour == BarColor::Green; }
+
+    // Old's saved game and edited activity are where the index says they
+    // are: in the slot while Old is loaded, else in the library.
+    void expectOldStateKept() const
+    {
+        const bool inSlot = loaded() == "Old";
+        EXPECT_EQ(bytes(inSlot ? slotSaves() + "\\game.sav" : inLibrary("Saves\\Old\\game.sav")), "game");
+        EXPECT_EQ(bytes(inSlot ? this->inSlot("ACTIVITIES\\edited.act")
+                               : inLibrary("activities\\activities\\Old\\edited.act")),
+            "edited");
+    }
+};
+
+TEST_P(StateLossFaultsTest, NothingIsLost)
+{
+    GetParam().run(*this);
+}
+
+const FaultRow Rows[] = {
+    { "1 slot deleted while loaded, then set up again",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route")).removeRecursively());
+            BarRecorder bar;
+            EXPECT_EQ(CleanPass::run(bar, {}), CleanPass::Outcome::Finished);
+            EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\Old\\shipped.act")), "shipped");
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+        } },
+    { "1 slot's activity folder missing at a load",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route/ACTIVITIES")).removeRecursively());
+            t.load();
+            EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\Old\\shipped.act")), "shipped");
+        } },
+    { "2 index cannot be written",
+        [](StateLossFaultsTest& t) {
+            ASSERT_NE(SetAttributes(ProgramFolder::indexFile(), FileAttribute::ReadOnly), 0);
+            EXPECT_FALSE(t.green(t.load()));
+            EXPECT_EQ(t.loaded(), "Old");
+            t.expectOldStateKept();
+            ASSERT_NE(SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive), 0);
+            EXPECT_TRUE(t.green(t.load()));
+            t.expectOldStateKept();
+        } },
+    { "3 disk full from the first copy into the slot",
+        [](StateLossFaultsTest& t) {
+            {
+                // Old's saved game and two activities reach the library first.
+                FailingOperation full(Operation::Copy, 4, FailingOperation::Repeat::FromThenOn);
+                EXPECT_FALSE(t.green(t.load()));
+            }
+            t.expectOldStateKept();
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\New\\new.act")), "new act");
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\New\\new.sav")), "new save");
+        } },
+    { "4 whole-file write on a full disk",
+        [](StateLossFaultsTest& t) {
+            const QString index = ProgramFolder::indexFile();
+            const std::optional<QByteArray> before = t.bytes(index);
+            rlimit limit {};
+            ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+            const rlimit full { 16, limit.rlim_max };
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+            const bool written = FileSystem::writeFile(index, QByteArray(64, 'x'));
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::signal(SIGXFSZ, oldHandler);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(t.bytes(index), before);
+        } },
+    { "5 archive entry named like a backup",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inSlot("World\\n.w"), "stock n");
+            t.putArchive("New",
+                ZipBuilder()
+                    .file("New/World/n.w", "new n")
+                    .file("New/World/HV-BAK-n.w", "not stock")
+                    .build());
+            t.load();
+            EXPECT_EQ(t.bytes(t.inSlot("World\\hv-bak-n.w")), "stock n");
+        } },
+    { "6 backup that cannot be put back",
+        [](StateLossFaultsTest& t) {
+            // Nothing to hand back and no terrain to keep, so the first rename
+            // is the backup's.
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route/ACTIVITIES")).removeRecursively());
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("SAVES/Sorvn-route")).removeRecursively());
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route/TILES")).removeRecursively());
+            {
+                FailingOperation fault(Operation::Rename, 1);
+                EXPECT_FALSE(t.green(t.load()));
+            }
+            EXPECT_TRUE(UndoLists::read(UndoLists::defaultFile()).contains(t.inSlot("world\\hv-bak-w.w")));
+            t.load("Old");
+            t.load();
+            EXPECT_EQ(t.bytes(t.inSlot("World\\w.w")), "stock w");
+        } },
+    { "7 terrain cache that cannot be written",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inLibrary("terrain_cache\\Old.tmp\\in the way"), "folder");
+            EXPECT_FALSE(t.green(t.load()));
+            const bool inSlot = t.exists(t.inSlot("TILES\\t1_e.raw"));
+            EXPECT_TRUE(inSlot || t.exists(t.inLibrary("terrain_cache\\Old.svc")));
+        } },
+    { "8 temporary files a killed load left",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inSlot("TILES\\.~unzip3.tmp"), "half an entry");
+            t.put(t.inSlot("ACTIVITIES\\.sorvane-copy-Ab12Cd"), "half a copy");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_FALSE(t.exists(t.inSlot("TILES\\.~unzip3.tmp")));
+            EXPECT_FALSE(t.exists(t.inSlot("ACTIVITIES\\.sorvane-copy-Ab12Cd")));
+            EXPECT_FALSE(t.exists(t.inLibrary("activities\\activities\\Old\\.sorvane-copy-Ab12Cd")));
+        } },
+    { "9 set-up twice in one run",
+        [](StateLossFaultsTest& t) {
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(round);
+                t.put(t.inSlot("WORLD\\driven.w"), "left over");
+                ClickWhenEnabled<frmCleanUp> leave(&frmCleanUp::btnOK);
+                AnswerWhenShown<frmWelcome> answer(&frmWelcome::btnOK);
+                Forms::load<frmWelcome>()->showModal();
+                EXPECT_EQ(leave.clicks(), 1);
+                EXPECT_FALSE(t.exists(t.inSlot("WORLD\\driven.w"))) << "the slot was built afresh";
+            }
+        } },
+    { "10 route without activities and a slot never built",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route")).removeRecursively());
+            ASSERT_TRUE(QDir(t.programFile("routes/activities/activities/New")).removeRecursively());
+            EXPECT_EQ(LoadGate::decide({ "New Line", true }).outcome, LoadGate::Outcome::NotSetUp);
+        } },
+    { "11 archive removed while its route is loaded",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(FileSystem::removeFile(t.inLibrary("Old.svz")));
+            t.put(t.inLibrary("Saves\\New\\game.sav"), "new's game");
+            t.load();
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+            EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\Old\\edited.act")), "edited");
+            t.putArchive("Old", ZipBuilder().file("Old/Tiles/old.t", "old").build());
+            t.load("Old");
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\New\\game.sav")), "new's game");
+        } },
+    { "12 snow track textures without their folder",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(
+                QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route/Textures/Snow")).removeRecursively());
+            t.load();
+            EXPECT_EQ(t.bytes(t.inSlot("Textures\\Snow\\ACleanTrack1.ace")), "snow track");
+        } },
+    { "13 script copy with a wildcard",
+        [](StateLossFaultsTest& t) {
+            WriteINI("New", "Script", "case", ProgramFolder::settingsFolder() + "\\scripts.ini");
+            t.put(ProgramFolder::miscInfo() + "\\custom_scripts\\case\\custom.cst",
+                "copy \\Alt\\, \\SHAPES\\ ! ?????.s\r\n");
+            t.put(t.inSlot("Alt\\stock.s"), "route's shape");
+            t.load();
+            t.load("Old");
+            EXPECT_EQ(t.bytes(t.inSlot("SHAPES\\stock.s")), "stock shape");
+        } },
+    { "13 heavy snow without its texture",
+        [](StateLossFaultsTest& t) {
+            WriteINI("New", "Script", "case", ProgramFolder::settingsFolder() + "\\scripts.ini");
+            t.put(ProgramFolder::miscInfo() + "\\custom_scripts\\case\\custom.cst", "!heavysnow\r\n");
+            t.put(ProgramFolder::miscInfo() + "\\snowmaker.hvl", "snowa.ace\r\n");
+            t.put(t.inSlot("TerrTex\\snow\\snowa.ace"), "light");
+            ASSERT_TRUE(
+                FileSystem::removeFile(t.simulator() + "\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace"));
+            t.load();
+            EXPECT_EQ(t.bytes(t.inSlot("TerrTex\\snow\\snowa.ace")), "light");
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, StateLossFaultsTest, ::testing::ValuesIn(Rows),
+    [](const ::testing::TestParamInfo<FaultRow>& row) {
+        std::string name;
+        for (const char c : std::string(row.param.name))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+} // namespace

@@ -19,16 +19,12 @@ struct Download {
     QString settled; // the key without blanks at either end
 };
 
-QString folder()
-{
-    return ProgramFolder::downloadsFolder();
-}
-
 // Hidden downloads are left alone, as every other listing of the folder does.
 QList<Download> downloads()
 {
     QList<Download> found;
-    for (const QString& name : OrdinaryFiles::find(WinPath::join(folder(), QStringLiteral("*.zip")))) {
+    for (const QString& name :
+        OrdinaryFiles::find(WinPath::join(ProgramFolder::downloadsFolder(), QStringLiteral("*.zip")))) {
         const QString key = RouteKey::ofFileName(name);
         const QString trimmed = key.trimmed();
         found.append({ name, key, trimmed.isEmpty() ? QStringLiteral("_") : trimmed });
@@ -60,6 +56,7 @@ QStringList settledKeys(const QList<Download>& found, QList<Download>* unsettled
 
 void settleKeys()
 {
+    const QString folder = ProgramFolder::downloadsFolder();
     const QList<Download> found = downloads();
     QList<Download> unsettled;
     QSet<QString> taken;
@@ -69,8 +66,8 @@ void settleKeys()
         QString key = download.settled;
         for (qint64 k = 2; taken.contains(WinPath::foldCase(key)); ++k)
             key = download.settled + QStringLiteral(" (") + QString::number(k) + u')';
-        const auto from = WinPath::safeJoin(folder(), download.name);
-        const auto to = WinPath::safeJoin(folder(), key + download.name.mid(download.key.size()));
+        const auto from = WinPath::safeJoin(folder, download.name);
+        const auto to = WinPath::safeJoin(folder, key + download.name.mid(download.key.size()));
         if (from && to && FileSystem::rename(*from, *to))
             taken.insert(WinPath::foldCase(key));
     }

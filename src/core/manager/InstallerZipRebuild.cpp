@@ -22,21 +22,6 @@ namespace {
 
 const QString MarkerName = QStringLiteral("Sorvane_Zipped.txt");
 
-QString scratch()
-{
-    return ProgramFolder::zipTempFolder();
-}
-
-QString trialScratch()
-{
-    return ProgramFolder::zipTemp2Folder();
-}
-
-QString downloads()
-{
-    return ProgramFolder::downloadsFolder();
-}
-
 // The first entry whose path holds ".exe" anywhere, lower-cased; a Mac's
 // copy of an installer is none.
 std::optional<QString> installerEntry(const QString& download)
@@ -68,19 +53,22 @@ ZipReader::ExtractResult extractAll(const QString& archive, const QString& folde
 
 QString rebuild(const QString& key)
 {
-    const QString download = RouteKey::zipIn(downloads(), key);
+    const QString downloads = ProgramFolder::downloadsFolder();
+    const QString scratch = ProgramFolder::zipTempFolder();
+    const QString trialScratch = ProgramFolder::zipTemp2Folder();
+    const QString download = RouteKey::zipIn(downloads, key);
     // What a scratch folder still holds would go into the new zip; a failed
     // step leaves the download for the import pass to judge.
-    if (DelTree(scratch()) > 0 || DelTree(trialScratch()) > 0)
+    if (DelTree(scratch) > 0 || DelTree(trialScratch) > 0)
         return {};
 
     const auto entry = installerEntry(download);
-    if (!entry || extractAll(download, scratch()).failed > 0)
+    if (!entry || extractAll(download, scratch).failed > 0)
         return {};
 
     // The installer keeps its folder: setup\route.exe becomes setup\route.zip.
-    const auto installer = WinPath::safeJoin(scratch(), *entry);
-    const auto renamed = WinPath::safeJoin(scratch(), entry->chopped(4) + QStringLiteral(".zip"));
+    const auto installer = WinPath::safeJoin(scratch, *entry);
+    const auto renamed = WinPath::safeJoin(scratch, entry->chopped(4) + QStringLiteral(".zip"));
     if (!installer || !renamed)
         return {};
     if (SetAttributes(*installer, FileAttribute::Archive) == 0 || !FileSystem::rename(*installer, *renamed))
@@ -88,31 +76,31 @@ QString rebuild(const QString& key)
 
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
-    if (extractAll(*renamed, trialScratch()).failed > 0
-        || OrdinaryFiles::find(WinPath::join(trialScratch(), QStringLiteral("*.*"))).isEmpty())
+    if (extractAll(*renamed, trialScratch).failed > 0
+        || OrdinaryFiles::find(WinPath::join(trialScratch, QStringLiteral("*.*"))).isEmpty())
         return {};
 
-    if (extractAll(*renamed, scratch()).failed > 0)
+    if (extractAll(*renamed, scratch).failed > 0)
         return {};
     // The renamed installer is the one file the new zip leaves out. Deleting it
     // leaves out exactly that file, where an exclusion by name would also drop
     // files of the same name in the folders below.
     if (!FileSystem::copyFile(
-            WinPath::join(ProgramFolder::miscInfo(), MarkerName), WinPath::join(scratch(), MarkerName), true)
+            WinPath::join(ProgramFolder::miscInfo(), MarkerName), WinPath::join(scratch, MarkerName), true)
         || !FileSystem::forceRemove(*renamed))
         return {};
 
     // A zip of the new name that is there now is a download of the user's
     // own (a run cut short left none of ours): it stays, and so does this one.
     const QString made = MadeZips::keyFor(key);
-    const QString building = WinPath::join(downloads(), made + QStringLiteral(".tmp"));
-    const QString built = RouteKey::zipIn(downloads(), made);
+    const QString building = WinPath::join(downloads, made + QStringLiteral(".tmp"));
+    const QString built = RouteKey::zipIn(downloads, made);
     if (FileSystem::exists(built) || !MadeZips::note(made))
         return {};
     ZipWriter writer;
     writer.setOutputFile(building);
     writer.newZip();
-    writer.addFiles(WinPath::join(scratch(), QStringLiteral("*.*")));
+    writer.addFiles(WinPath::join(scratch, QStringLiteral("*.*")));
     // The download goes only once the new zip is complete and its original is
     // kept; else the new zip goes again and the download stays as it came.
     const bool complete = writer.createZip() && FileSystem::rename(building, built)

@@ -18,11 +18,6 @@ QString listFile()
     return WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("madezips.hvl"));
 }
 
-QString downloads()
-{
-    return ProgramFolder::downloadsFolder();
-}
-
 // A file of a key's name in a folder, when it is there; keys come from the
 // list's lines and from file names, so each goes through the safe join.
 std::optional<QString> existingFile(const QString& folder, const QString& name)
@@ -81,6 +76,7 @@ bool forget(const QString& madeKey)
 
 bool recover()
 {
+    const QString downloads = ProgramFolder::downloadsFolder();
     bool recovered = true;
     for (const QString& made : listed()) {
         if (!made.startsWith(Prefix))
@@ -91,9 +87,9 @@ bool recover()
         // A made zip is written as a ".tmp" first: the pre-pass's under the
         // made key, the restructuring's under its source's key.
         for (const QString& temporary : { made, source })
-            recovered = deleteWhenPresent(downloads(), temporary + QStringLiteral(".tmp")) && recovered;
-        if (existingFile(downloads(), source + QStringLiteral(".zip")))
-            recovered = deleteWhenPresent(downloads(), made + QStringLiteral(".zip")) && recovered;
+            recovered = deleteWhenPresent(downloads, temporary + QStringLiteral(".tmp")) && recovered;
+        if (existingFile(downloads, source + QStringLiteral(".zip")))
+            recovered = deleteWhenPresent(downloads, made + QStringLiteral(".zip")) && recovered;
     }
     return recovered;
 }

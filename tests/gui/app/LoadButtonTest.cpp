@@ -7,9 +7,9 @@
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/loader/frmLoad.h"
-#include "gui/toolkit/ImageButton.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
+#include "gui/toolkit/ImageButton.h"
 #include "support/FlashTarget.h"
 
 #include <QLabel>

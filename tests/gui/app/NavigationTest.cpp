@@ -5,9 +5,9 @@
 #include "gui/app/frmOptions.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/manager/frmRoutes.h"
+#include "gui/support/AnswerWhenShown.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/SingleInstance.h"
-#include "gui/support/AnswerWhenShown.h"
 #include "support/FlashTarget.h"
 
 #include <QLabel>

@@ -5,13 +5,13 @@
 #include "gui/checkup/frmReportOptions.h"
 #include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmRoutes.h"
+#include "gui/support/AnswerWhenShown.h"
+#include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/ValueCheckBox.h"
-#include "gui/support/AnswerWhenShown.h"
-#include "gui/support/ClickWhenEnabled.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -8,9 +8,9 @@
 #include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmInitProg.h"
 #include "gui/manager/frmRoutes.h"
-#include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
+#include "gui/toolkit/CaptionProgressBar.h"
 
 #include <QLabel>
 

@@ -7,10 +7,10 @@
 #include "gui/loader/frmCustomConsist.h"
 #include "gui/loader/frmCustomMessage.h"
 #include "gui/loader/frmLoad.h"
-#include "gui/toolkit/CaptionProgressBar.h"
-#include "gui/toolkit/ImageButton.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
+#include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/ImageButton.h"
 #include "support/ZipBuilder.h"
 
 #include <QLabel>

@@ -15,9 +15,9 @@
 #include "core/loader/UndoLists.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
-#include "gui/toolkit/Forms.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
+#include "gui/toolkit/Forms.h"
 
 #include <QCoreApplication>
 #include <QDir>

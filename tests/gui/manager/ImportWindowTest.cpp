@@ -6,12 +6,12 @@
 #include "gui/manager/frmInitProg.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/manager/frmZipCheck.h"
+#include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/ProcessEnder.h"
-#include "gui/support/ClickWhenEnabled.h"
 #include "support/InstalledProgramTest.h"
 #include "support/RouteZip.h"
 

@@ -5,13 +5,13 @@
 #include "gui/manager/frmPack.h"
 #include "gui/manager/frmPackConfirm.h"
 #include "gui/manager/frmRoutes.h"
+#include "gui/support/AnswerWhenShown.h"
+#include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
-#include "gui/support/AnswerWhenShown.h"
-#include "gui/support/ClickWhenEnabled.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,11 +7,11 @@
 #include "gui/manager/frmCleanUpNotice.h"
 #include "gui/manager/frmInitProg.h"
 #include "gui/manager/frmRoutes.h"
+#include "gui/support/AnswerWhenShown.h"
+#include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
-#include "gui/support/AnswerWhenShown.h"
-#include "gui/support/ClickWhenEnabled.h"
 #include "support/FlashTarget.h"
 
 #include <QCoreApplication>

@@ -163,6 +163,16 @@ Refresh refresh()
     return result;
 }
 
+QString loadedTextOf(const QString& routeName)
+{
+    if (routeName == AddSomeRoutes || routeName == NoRouteLoaded)
+        return {};
+    const Index index;
+    const QString key = index.read(routeName, Zip, NoData);
+    // A name without a key is never the loaded route, also while nothing is loaded.
+    return loadedText(key != NoData && key == index.read(Current, Loaded, NoData));
+}
+
 void pointAtManage()
 {
     if (ProgramState::current().FlashTarget != BlinkingButton::Options) {

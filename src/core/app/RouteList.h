@@ -63,4 +63,9 @@ Refresh refresh();
 // The Manage button blinks unless the Options button already does.
 void pointAtManage();
 
+// lblLoaded's caption for the route the name label shows: "Currently loaded
+// route" when that display name leads to the loaded route's key, empty for a
+// status text or when nothing is loaded.
+QString loadedTextOf(const QString& routeName);
+
 } // namespace RouteList

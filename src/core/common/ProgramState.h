@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The button that blinks to ask for the user's attention. Its faces are
 // named by a stem followed by "over" or "off" ("loadover", "loadoff").
@@ -25,6 +26,8 @@ struct ProgramState {
     QString RemovedName; // the display name of the route removed last
     QString RouteReportIni; // the record of the Add Routes run, routereport.ini
     QString CustomMessage; // what the route's custom script leaves for frmCustomMessage
+    // The route-relative keys the stock-file list has written in this run.
+    QStringList StockFiles;
 
     bool WelcomeDone = false; // the first-run dialog was answered in this run
     bool LibraryBroken = false; // the route list met an archive whose key has no name

@@ -1,10 +1,14 @@
 #include "gui/app/frmMain.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/app/IndexStockFiles.h"
+#include "core/app/InfoDocuments.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadGate.h"
+#include "core/app/PermanentInstall.h"
 #include "core/app/RouteList.h"
+#include "core/app/RoutePopup.h"
 #include "core/app/Settings.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/ProgramState.h"
@@ -15,6 +19,7 @@
 #include "gui/app/frmOptions.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/artwork/Artwork.h"
+#include "gui/loader/frmCleanUp.h"
 #include "gui/loader/frmLoad.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/toolkit/Forms.h"
@@ -24,6 +29,7 @@
 #include "gui/toolkit/UnloadAllForms.h"
 #include "gui/toolkit/WindowControls.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -143,6 +149,8 @@ void frmMain::createControls()
     toolsList
         = listBox(this, "toolsList", { 340, 189, 264, 50 }, arial(9.75, true), defaultText, popupBackground);
     toolsList->setEnabled(true);
+    toolsList->setMouseTracking(true);
+    infoList->setMouseTracking(true);
     // The arrow and the Info button lie inside the area the open lists cover;
     // they stay on top, so that a second press on the arrow refills the list
     // and a press on Info reaches Info, instead of choosing a route.
@@ -178,6 +186,8 @@ void frmMain::connectControls()
     connect(btnOptions, &ImageButton::clicked, this, &frmMain::btnOptions_Click);
     connect(btnHelp, &ImageButton::clicked, this, &frmMain::btnHelp_Click);
     connect(btnExit, &ImageButton::clicked, this, &frmMain::btnExit_Click);
+    connect(btnInfo, &ImageButton::clicked, this, &frmMain::btnInfo_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmMain::Command1_Click);
 
     // The highlighted item is the selected one; the keyboard focus alone
     // moves no selection.
@@ -189,6 +199,8 @@ void frmMain::connectControls()
     ListRoutes->installEventFilter(this);
     ListRoutes->viewport()->installEventFilter(this);
     lblRightClick->installEventFilter(this);
+    toolsList->viewport()->installEventFilter(this);
+    infoList->viewport()->installEventFilter(this);
 
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
     connect(TimerWait, &QTimer::timeout, this, &frmMain::TimerWait_Timer);
@@ -212,6 +224,19 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             const auto* press = static_cast<QMouseEvent*>(event);
             ListRoutes_MouseDown(
                 press->button(), ListRoutes->viewport()->mapTo(ListRoutes, press->position().toPoint()));
+            return true;
+        }
+    } else if (watched == toolsList->viewport() || watched == infoList->viewport()) {
+        const bool popup = watched == toolsList->viewport();
+        QListWidget* list = popup ? toolsList : infoList;
+        if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress
+            || type == QEvent::MouseButtonDblClick) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = list->viewport()->mapTo(list, mouse->position().toPoint());
+            if (type == QEvent::MouseMove)
+                popup ? toolsList_MouseMove(at) : infoList_MouseMove(at);
+            else
+                popup ? toolsList_MouseDown(mouse->button(), at) : infoList_MouseDown(mouse->button(), at);
             return true;
         }
     } else if (watched == ListRoutes && type == QEvent::KeyPress) {
@@ -377,6 +402,185 @@ void frmMain::ListRoutes_MouseDown(Qt::MouseButton button, const QPoint& positio
     ProgramState::current().FlashTarget = BlinkingButton::None;
     if (button == Qt::LeftButton) {
         chooseHighlighted();
+    } else {
+        openPopup();
+    }
+}
+
+int frmMain::lineAt(const QListWidget* list, const QPoint& position)
+{
+    const QModelIndex item = list->indexAt(list->viewport()->mapFrom(list, position));
+    return item.isValid() ? item.row() : -1;
+}
+
+void frmMain::openPopup()
+{
+    // The focus makes the first item current without highlighting it.
+    const QListWidgetItem* item = ListRoutes->currentItem();
+    if (item && !item->isSelected())
+        item = nullptr;
+    const std::optional<RoutePopup::Opening> opening = RoutePopup::open(
+        item ? item->text() : QString(), m_highlightedName, ProgramState::current().CurrentZip);
+    if (!opening)
+        return;
+    lblRouteName->setText(opening->routeName);
+    lblLoaded->setText(opening->loadedText);
+    Timer1->start();
+    ClosePopups();
+    ListRoutes->setEnabled(false);
+    m_popupName = opening->popupName;
+    if (!opening->opens) {
+        ListRoutes->setEnabled(true);
+        return;
+    }
+    toolsList->clear();
+    toolsListHeader->clear();
+    toolsListHeader->addItems(opening->header);
+    toolsList->addItems(opening->lines);
+    // The question is no answer: it is never highlighted.
+    toolsList->item(RoutePopup::QuestionRow)->setFlags(Qt::ItemIsEnabled);
+    m_popupPermanent = opening->permanent;
+    LockForPopup();
+    toolsListHeader->setEnabled(true);
+    toolsListHeader->show();
+    toolsList->setEnabled(true);
+    toolsList->show();
+}
+
+void frmMain::LockForPopup()
+{
+    ListRoutes->show();
+    ListRoutes->setEnabled(false);
+    for (ImageButton* button : { btnLoad, btnExit, btnManage, btnRouteList, btnOptions, btnInfo })
+        button->setEnabled(false);
+}
+
+void frmMain::toolsList_MouseMove(const QPoint& position)
+{
+    m_hoverIndex = lineAt(toolsList, position);
+    if (m_hoverIndex > RoutePopup::QuestionRow && m_hoverIndex < toolsList->count())
+        toolsList->setCurrentRow(m_hoverIndex);
+}
+
+void frmMain::toolsList_MouseDown(Qt::MouseButton button, const QPoint& position)
+{
+    if (button != Qt::LeftButton)
+        return;
+    // The press answers with the line it lands on.
+    toolsList_MouseMove(position);
+    if (m_hoverIndex == RoutePopup::NoRow) {
+        cancelPopup();
+        return;
+    }
+    if (m_hoverIndex != RoutePopup::YesRow) {
+        lblRightClick->hide();
+        return;
+    }
+    const bool permanent = m_popupPermanent;
+    const MessageBox::Answer answer = permanent
+        ? MessageBox::show(RoutePopup::permanentConfirmation(m_popupName), MessageBox::Buttons::YesNo,
+            MessageBox::Icon::Exclamation, RoutePopup::PermanentTitle, MessageBox::Answer::No)
+        : MessageBox::show(RoutePopup::removeConfirmation(m_popupName), MessageBox::Buttons::YesNo,
+            MessageBox::Icon::Exclamation, RoutePopup::RemoveTitle, MessageBox::Answer::No);
+    if (answer != MessageBox::Answer::Yes) {
+        cancelPopup();
+        return;
+    }
+    ClosePopups();
+    if (permanent)
+        MakeRoutePermanent();
+    else
+        RemoveRouteFromLibrary();
+    lblRightClick->hide();
+}
+
+void frmMain::cancelPopup()
+{
+    lblLoaded->setText(RouteList::loadedTextOf(lblRouteName->text()));
+    Timer1->start();
+    ClosePopups();
+    lblRightClick->hide();
+}
+
+RouteRemoval::Prompts frmMain::prompts()
+{
+    return { [](const QString& text) { MessageBox::show(text); },
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); } };
+}
+
+void frmMain::RemoveRouteFromLibrary()
+{
+    showRemoval(RouteRemoval::remove(m_popupName, prompts()));
+}
+
+void frmMain::showRemoval(const RouteRemoval::Result& removal)
+{
+    if (removal.shown) {
+        showPicture(removal.shown->picture);
+        lblRouteName->setText(removal.shown->routeName);
+        lblLoaded->setText(removal.shown->loadedText);
+    }
+    if (!removal.pendingPicture.isEmpty()) {
+        m_pendingPicture = removal.pendingPicture;
+        Timer1->start();
+    }
+    ClosePopups();
+}
+
+void frmMain::MakeRoutePermanent()
+{
+    const PermanentInstall::Result result = PermanentInstall::makePermanent(m_popupName, prompts());
+    if (result.outcome != PermanentInstall::Outcome::HandedToClean) {
+        cancelPopup();
+        return;
+    }
+    showRemoval(result.removal);
+    Forms::load<frmCleanUp>()->showModal();
+}
+
+void frmMain::btnInfo_Click()
+{
+    const QString routeName = lblRouteName->text();
+    const std::optional<QString> folder = InfoDocuments::folderOf(routeName);
+    if (!folder)
+        return;
+    m_highlightedName = routeName;
+    m_infoFolder = *folder;
+    infoList->clear();
+    infoList->addItems(InfoDocuments::list(m_infoFolder));
+    infoList->setEnabled(true);
+    infoList->show();
+}
+
+void frmMain::infoList_MouseMove(const QPoint& position)
+{
+    m_hoverIndex = lineAt(infoList, position);
+    if (m_hoverIndex >= 0 && m_hoverIndex < infoList->count())
+        infoList->setCurrentRow(m_hoverIndex);
+}
+
+void frmMain::infoList_MouseDown(Qt::MouseButton button, const QPoint& position)
+{
+    if (button != Qt::LeftButton)
+        return;
+    infoList_MouseMove(position);
+    // With no document highlighted nothing opens.
+    const QListWidgetItem* document = infoList->currentItem();
+    if (document && !m_infoFolder.isEmpty())
+        Shell::OpenDocument(WinPath::join(m_infoFolder, document->text()));
+    infoList->hide();
+    infoList->setEnabled(false);
+    TimerWait->start();
+}
+
+void frmMain::Command1_Click()
+{
+    const int unwritten = StockFileList::write(ProgramState::current().TrainSimPath,
+        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (unwritten > 0) {
+        MessageBox::show(QStringLiteral("%1 lines of the stock-file list could not be written to %2.")
+                             .arg(unwritten)
+                             .arg(StockFileList::file()));
     }
 }
 

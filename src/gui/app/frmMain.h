@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/LoadBlink.h"
+#include "core/app/RouteRemoval.h"
 #include "gui/toolkit/ButtonBlinker.h"
 #include "gui/toolkit/Form.h"
 
@@ -55,6 +56,14 @@ public:
     void ListRoutes_MouseDown(Qt::MouseButton button, const QPoint& position);
     void Form_Click();
     void lblRightClick_Click();
+    // The pointer's position in pixels, relative to the list.
+    void toolsList_MouseMove(const QPoint& position);
+    void toolsList_MouseDown(Qt::MouseButton button, const QPoint& position);
+    void btnInfo_Click();
+    // The pointer's position in pixels, relative to the list.
+    void infoList_MouseMove(const QPoint& position);
+    void infoList_MouseDown(Qt::MouseButton button, const QPoint& position);
+    void Command1_Click();
     void btnManage_Click();
     void btnLoad_Click();
     void btnOptions_Click();
@@ -78,6 +87,12 @@ public:
     // Hides the lists and the route popup and gives back the buttons they
     // covered or locked.
     void ClosePopups();
+    // The route list stays visible under the popup, locked with the buttons
+    // that lead away; Help stays usable.
+    void LockForPopup();
+    // The popup's two operations on the route it names, confirmed already.
+    void RemoveRouteFromLibrary();
+    void MakeRoutePermanent();
 
     // Holds the six buttons that lead away (disabled) while the load window
     // works, and gives them back.
@@ -104,6 +119,14 @@ private:
     // any; the highlight step runs when that changes the highlight.
     void highlightAt(const QPoint& position);
     void chooseHighlighted();
+    void openPopup();
+    // " No", or No in the confirmation: only the display is refreshed.
+    void cancelPopup();
+    void showRemoval(const RouteRemoval::Result& removal);
+    RouteRemoval::Prompts prompts();
+    // The line of a list under a point of the list (relative to the list);
+    // -1 when there is none.
+    static int lineAt(const QListWidget* list, const QPoint& position);
     // The first-run set-up, offered modally with every hint stopped.
     void offerWelcome();
 
@@ -116,4 +139,12 @@ private:
     QStringList m_routeKeys;
     // The route popup asks to make the route permanent rather than remove it.
     bool m_popupPermanent = false;
+    // The right-clicked item's text without "(Loaded)": the route the popup's
+    // operations act on.
+    QString m_popupName;
+    // The line of the route list, the popup or the information list that
+    // the pointer was over last.
+    int m_hoverIndex = -1;
+    // The folder infoList lists, "" when the route has none.
+    QString m_infoFolder;
 };

@@ -20,33 +20,10 @@ using namespace LibraryIndex;
 
 namespace {
 
-void sendMouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::NoButton)
-{
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button,
-        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
-
-// The pointer over an item, as the list's own mouse event delivers it.
-void hoverItem(frmMain* main, int row)
-{
-    const QPoint at = main->ListRoutes->visualItemRect(main->ListRoutes->item(row)).center();
-    sendMouse(main->ListRoutes->viewport(), QEvent::MouseMove, at);
-}
-
 void pressEnter(frmMain* main)
 {
     QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(main->ListRoutes, &event);
-}
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList items;
-    for (int row = 0; row < list->count(); ++row) {
-        items.append(list->item(row)->text());
-    }
-    return items;
 }
 
 class RouteListWindowTest : public MainWindowFixture {
@@ -144,8 +121,11 @@ TEST_F(RouteListWindowTest, APressActsOnTheItemUnderItAndOnlyTheLeftButtonChoose
     EXPECT_EQ(flashTarget(), "");
     EXPECT_EQ(main->ListRoutes->currentRow(), 1) << "the route the press landed on";
     EXPECT_TRUE(main->ListRoutes->isVisible());
-    EXPECT_EQ(main->lblRouteName->text(), "No route loaded.");
+    EXPECT_TRUE(main->toolsList->isVisible()) << "the right button opens the popup over that route";
+    EXPECT_EQ(main->lblRouteName->text(), "Zermatt Line");
 
+    main->ClosePopups();
+    main->btnRouteList_Click();
     hoverItem(main, 0);
     sendMouse(viewport, QEvent::MouseButtonPress, overSecond, Qt::MiddleButton);
     EXPECT_TRUE(main->ListRoutes->isVisible()) << "other buttons do nothing";

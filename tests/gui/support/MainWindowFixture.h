@@ -9,7 +9,10 @@
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/ProcessEnder.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTimer>
 
@@ -17,6 +20,31 @@ inline void processPendingEvents()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// A mouse event as the control's own input delivers it.
+inline void sendMouse(
+    QWidget* target, QEvent::Type type, const QPoint& at, Qt::MouseButton button = Qt::NoButton)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button,
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// The pointer over an item, as the list's own mouse event delivers it.
+inline void hoverItem(frmMain* main, int row)
+{
+    const QPoint at = main->ListRoutes->visualItemRect(main->ListRoutes->item(row)).center();
+    sendMouse(main->ListRoutes->viewport(), QEvent::MouseMove, at);
+}
+
+inline QStringList itemsOf(const QListWidget* list)
+{
+    QStringList items;
+    for (int row = 0; row < list->count(); ++row) {
+        items.append(list->item(row)->text());
+    }
+    return items;
 }
 
 // The main window over a library fixture, with every prompt, the process end

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/app/RouteRemoval.h"
+
+#include <QString>
+#include <functional>
+
+// Making the loaded route permanent: the load slot becomes an ordinary route
+// folder of the simulator, named after the route, and the route leaves the
+// library. A fresh, empty slot is then the Clean window's to build.
+namespace PermanentInstall {
+
+// The folder name for a route key: the key without "Sorvn-" and "SVPacked-";
+// "Route" when nothing plain is left.
+QString folderNameOf(const QString& key);
+
+// A free folder in the simulator's Routes for that name: the name itself,
+// else the name with a blank and a number from 1 to 20, the first try drawn
+// at random, then the others in turn. Nothing when all are taken.
+std::optional<QString> freeFolder(
+    const QString& simulatorFolder, const QString& name, const std::function<int()>& drawNumber = {});
+
+enum class Outcome {
+    // The route is in its folder and left the library; ProgramState's
+    // PermanentMode stays set for the Clean window, which builds the new
+    // slot and names the route in its closing message.
+    HandedToClean,
+    // Nothing was changed and PermanentMode is clear; the user was told why.
+    Stopped,
+};
+
+struct Result {
+    Outcome outcome = Outcome::Stopped;
+    QString folder; // the route's new folder
+    RouteRemoval::Result removal; // what the main window shows afterwards
+};
+
+// The route the popup names (the list item's text) must be the loaded one.
+// The slot is renamed first and only once its new folder is there and the
+// slot gone does anything else change: then the slot's backups are swept,
+// the route picture and the environment files are added, the slot's saved
+// games are emptied and the route is removed from the library. A later step
+// that fails loses nothing of the route: the user is told what is missing.
+Result makePermanent(const QString& popupName, const RouteRemoval::Prompts& prompts,
+    const std::function<int()>& drawNumber = {});
+
+} // namespace PermanentInstall

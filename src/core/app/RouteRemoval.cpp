@@ -1,0 +1,163 @@
+#include "core/app/RouteRemoval.h"
+
+#include "core/app/Layout.h"
+#include "core/app/LibraryIndex.h"
+#include "core/app/RouteKey.h"
+#include "core/app/RouteList.h"
+#include "core/app/RoutePopup.h"
+#include "core/app/StartupSequence.h"
+#include "core/common/DelTree.h"
+#include "core/common/FileExists.h"
+#include "core/common/FileSystem.h"
+#include "core/common/IniDocument.h"
+#include "core/common/ProgramState.h"
+#include "core/common/TrimBlanks.h"
+#include "core/common/WinPath.h"
+
+using namespace LibraryIndex;
+
+namespace {
+
+void tell(const RouteRemoval::Prompts& prompts, const QString& text)
+{
+    if (prompts.tell)
+        prompts.tell(text);
+}
+
+// Deletes one library item; true when it is gone or was never there.
+bool deleteItem(const Library::Item& item)
+{
+    const std::optional<FileSystem::Entry> found = FileSystem::stat(item.path);
+    if (!found)
+        return true;
+    if (found->isSymLink)
+        return FileSystem::removeFile(item.path);
+    if (found->isFolder)
+        return DelTree(item.path) == 0;
+    return !FileExists(item.path) || FileSystem::forceRemove(item.path);
+}
+
+// A display name's section and a key's section share one name space: where
+// a section also serves another route (or this route under its other name),
+// only this route's key in it goes.
+void removeSections(IniDocument& index, const QString& displayName, const QString& key)
+{
+    if (WinPath::foldCase(Blanks::trim(displayName)) == WinPath::foldCase(Blanks::trim(key))) {
+        index.removeSection(key);
+        return;
+    }
+    if (index.value(displayName, Name))
+        index.removeKey(displayName, Zip);
+    else
+        index.removeSection(displayName);
+    if (index.value(key, Zip))
+        index.removeKey(key, Name);
+    else
+        index.removeSection(key);
+}
+
+QString value(const IniDocument& index, const QString& section, const QString& key, const QString& fallback)
+{
+    return index.value(section, key).value_or(fallback);
+}
+
+} // namespace
+
+namespace RouteRemoval {
+
+std::optional<QString> keyOf(const QString& displayName)
+{
+    const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
+    if (!index)
+        return std::nullopt;
+    const std::optional<QString> key = index->value(Blanks::trim(displayName), Zip);
+    if (!key || !RouteKey::isPlain(*key) || Library::items(*key).isEmpty())
+        return std::nullopt;
+    return key;
+}
+
+QString withoutNumbers(const QString& displayName)
+{
+    QString name = displayName;
+    for (int k = 1; k <= 50; ++k)
+        name.remove(QStringLiteral("(%1)").arg(k));
+    return name;
+}
+
+Result remove(const QString& popupName, const Prompts& prompts)
+{
+    ProgramState& state = ProgramState::current();
+    const QString displayName = Blanks::trim(RoutePopup::popupNameOf(popupName));
+    const QString indexFile = ProgramFolder::indexFile();
+    std::optional<IniDocument> index = IniDocument::fromFile(indexFile);
+    const std::optional<QString> key = keyOf(displayName);
+    if (!index || !key) {
+        tell(prompts,
+            displayName
+                + QStringLiteral(" could not be removed from Sorvane: the library index names no route file "
+                                 "for it."));
+        return {};
+    }
+    const QString loaded = value(*index, Current, Loaded, NoData);
+    if (!state.PermanentMode && WinPath::foldCase(*key) == WinPath::foldCase(loaded)) {
+        tell(prompts, displayName + QStringLiteral(" is the loaded route and was not removed from Sorvane."));
+        return {};
+    }
+
+    QString stayed;
+    for (const Library::Item& item : Library::items(*key)) {
+        if (!deleteItem(item)) {
+            stayed = item.path;
+            break;
+        }
+        if (prompts.yieldToEvents)
+            prompts.yieldToEvents();
+    }
+    state.RemovedName = value(*index, *key, Name, NoData);
+    if (!stayed.isEmpty()) {
+        tell(prompts,
+            state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ") + stayed
+                + QStringLiteral(" could not be deleted."));
+        // The route stays listed for another try; only a make-permanent run,
+        // whose route has left the slot already, records that nothing is loaded.
+        if (!state.PermanentMode)
+            return {};
+    } else if (!state.PermanentMode) {
+        tell(prompts, state.RemovedName + QStringLiteral(" has been removed from Sorvane."));
+    }
+    state.RemovedName = withoutNumbers(state.RemovedName);
+
+    if (stayed.isEmpty()) {
+        if (value(*index, Current, Zip, NoData) == *key) {
+            index->setValue(Current, Zip, NoData);
+            index->setValue(Current, Temp, NoData);
+        }
+        removeSections(*index, displayName, *key);
+    }
+    if (state.PermanentMode) {
+        index->setValue(Current, Loaded, NoData);
+        index->setValue(Current, Temp, NoData);
+    }
+
+    Result result;
+    result.removed = stayed.isEmpty();
+    if (FileExists(indexFile)) {
+        const QString nowLoaded = value(*index, Current, Loaded, NoData);
+        if (nowLoaded == NoData) {
+            result.shown = Shown { NoRouteLoaded, QString(), RouteList::defaultPicture() };
+        } else {
+            const QString name = value(*index, nowLoaded, Name, NoRouteLoaded);
+            result.shown = Shown { name, CurrentlyLoadedRoute, RouteList::pictureOf(nowLoaded) };
+            index->setValue(Current, Temp, name);
+            index->setValue(Current, Zip, nowLoaded);
+        }
+    }
+    if (!index->saveTo(indexFile)) {
+        tell(prompts, QStringLiteral("The library index could not be written: ") + indexFile);
+        result.removed = false;
+    }
+    result.pendingPicture = RouteList::pictureOf(Blanks::trim(value(*index, Current, Loaded, NoData)));
+    return result;
+}
+
+} // namespace RouteRemoval

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Removing a route from the library: its twelve items and its two sections
+// of the index. The user is told through the caller's prompt; the main
+// window then shows what the removal hands back.
+namespace RouteRemoval {
+
+// What a library operation asks of its window.
+struct Prompts {
+    std::function<void(const QString& text)> tell; // a message box with OK
+    std::function<void()> yieldToEvents; // during long walks
+};
+
+// The route key that a display name leads to, when a removal can take it:
+// the index names one, it is a single plain file name, and it names library
+// items. Blanks at the name's ends do not count, as in section names.
+std::optional<QString> keyOf(const QString& displayName);
+
+// The display name with the bracketed numbers 1 to 50 removed ("Foo (2)"
+// becomes "Foo "), as the closing message of a make-permanent run names it.
+QString withoutNumbers(const QString& displayName);
+
+struct Shown {
+    QString routeName;
+    QString loadedText;
+    QString picture;
+};
+
+struct Result {
+    bool removed = false; // every item and both index sections are gone
+    // The display goes back to the loaded route (or to nothing loaded).
+    std::optional<Shown> shown;
+    QString pendingPicture; // for the deferred picture; empty when unchanged
+};
+
+// Removes the route the popup names (the list item's text, "(Loaded)"
+// removed). Outside a make-permanent run it never removes the loaded route.
+// Nothing changes when the name leads to no removable key; the user is told
+// why. A library item that cannot be deleted stops the removal there: the
+// index keeps the route's sections and the user is told which item stayed.
+// While ProgramState's PermanentMode is set, success says nothing, and the
+// index records that nothing is loaded. Sets ProgramState's RemovedName.
+Result remove(const QString& popupName, const Prompts& prompts);
+
+} // namespace RouteRemoval

@@ -1,0 +1,189 @@
+#include "support/LoaderTest.h"
+
+#include "core/app/DeleteBackupFiles.h"
+#include "core/app/Layout.h"
+#include "core/app/LibraryIndex.h"
+#include "core/app/PermanentInstall.h"
+#include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/IniFile.h"
+#include "core/common/ProgramState.h"
+#include "support/DiskSnapshot.h"
+#include "support/FolderFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+using namespace LibraryIndex;
+
+namespace {
+
+// Alpine loaded into the slot (with a backup the load made, deep down) and
+// filed in the library with all its items; the simulator's Routes already
+// holds an unrelated route.
+class PermanentInstallTest : public LoaderTest {
+protected:
+    PermanentInstallTest()
+    {
+        ProgramState::current().TrainSimPath = simulator();
+        put(slot() + "\\Alpine.trk", "alpine trk");
+        put(slot() + "\\TILES\\deep\\hv-bak-t.raw", "stock tile");
+        put(slot() + "\\olvt-note.txt", "note");
+        put(slot() + "\\HV-BAK-capitals.txt", "stays");
+        put(slot() + "\\ENVFILES\\own.env", "route's own");
+        put(slot() + "\\ENVFILES\\sky.env", "route's sky");
+        put(ProgramFolder::envDefaultsFolder() + "\\sky.env", "shipped sky");
+        put(LoadSlot::savesFolder(simulator()) + "\\game.sav", "saved");
+        put(simulator() + "\\ROUTES\\Other\\other.trk", "other");
+        for (const Library::Item& item : Library::items("Sorvn-Alpine"))
+            put(item.isFolder ? item.path + "\\inside.txt" : item.path, "library");
+        WriteINI("Sorvn-Alpine", Name, "Alpine Line", index());
+        WriteINI("Alpine Line", Zip, "Sorvn-Alpine", index());
+        WriteINI(Current, Loaded, "Sorvn-Alpine", index());
+        WriteINI(Current, Zip, "Sorvn-Alpine", index());
+        WriteINI(Current, Temp, "Alpine Line", index());
+    }
+
+    static QString index() { return ProgramFolder::indexFile(); }
+
+    PermanentInstall::Result makePermanent(int drawn = 7)
+    {
+        return PermanentInstall::makePermanent("Alpine Line ",
+            { [this](const QString& text) { m_told.append(text); }, {} }, [drawn] { return drawn; });
+    }
+
+    // Everything the test can lose: the simulator folder and the library.
+    QMap<QString, QByteArray> everything() const { return filesBelow(m_temp.path()); }
+
+    QStringList m_told;
+};
+
+TEST_F(PermanentInstallTest, TheSlotBecomesTheRouteFolderAndTheRouteLeavesTheLibrary)
+{
+    const PermanentInstall::Result result = makePermanent();
+
+    ASSERT_EQ(result.outcome, PermanentInstall::Outcome::HandedToClean);
+    EXPECT_EQ(m_told, QStringList());
+    EXPECT_TRUE(ProgramState::current().PermanentMode) << "the Clean window clears it";
+    EXPECT_FALSE(ProgramState::current().CleanDone);
+    const QString folder = simulator() + "\\ROUTES\\Alpine";
+    EXPECT_EQ(result.folder.toLower(), folder.toLower());
+    EXPECT_FALSE(exists(slot()));
+    EXPECT_EQ(filesBelow(m_simulator.nativePath("ROUTES/Alpine")),
+        (QMap<QString, QByteArray> {
+            { "Alpine.trk", "alpine trk" },
+            { "ENVFILES\\own.env", "route's own" },
+            { "ENVFILES\\sky.env", "shipped sky" },
+            { "HV-BAK-capitals.txt", "stays" },
+            { "hvSorvn-Alpine.jpg", "library" },
+        }));
+    EXPECT_EQ(names(LoadSlot::savesFolder(simulator())), QStringList()) << "emptied, and there";
+    EXPECT_TRUE(FileSystem::isFolder(LoadSlot::savesFolder(simulator())));
+    for (const Library::Item& item : Library::items("Sorvn-Alpine"))
+        EXPECT_FALSE(exists(item.path)) << item.path.toStdString();
+    for (const QString& key : { Loaded, Zip, Temp })
+        EXPECT_EQ(ReadINI(Current, key, "", index()), NoData);
+    EXPECT_EQ(ProgramState::current().RemovedName, "Alpine Line");
+}
+
+TEST_F(PermanentInstallTest, FolderNameDropsTheProgramsPrefixesAndFallsBackToRoute)
+{
+    const struct {
+        const char* key;
+        const char* name;
+    } cases[] = {
+        { "Sorvn-Alpine", "Alpine" },
+        { "SVPacked-Coast", "Coast" },
+        { "Plain Line", "Plain Line" },
+        { "Sorvn-", "Route" },
+        { "..\\..\\Windows", "Route" },
+        { "SVPacked-..", "Route" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PermanentInstall::folderNameOf(c.key), c.name) << c.key;
+}
+
+TEST_F(PermanentInstallTest, ATakenNameGetsTheDrawnNumberElseTheFirstFreeOne)
+{
+    const QString routes = simulator() + "\\ROUTES\\";
+    put(routes + "Alpine\\x", "taken");
+    EXPECT_EQ(PermanentInstall::freeFolder(simulator(), "Alpine", [] { return 7; }).value_or("").toLower(),
+        (routes + "Alpine 7").toLower());
+    put(routes + "Alpine 7", "a file in the way");
+    for (int k = 1; k <= 19; ++k) {
+        if (k != 7)
+            put(routes + QStringLiteral("Alpine %1\\x").arg(k), "taken");
+    }
+    EXPECT_EQ(PermanentInstall::freeFolder(simulator(), "Alpine", [] { return 7; }).value_or("").toLower(),
+        (routes + "Alpine 20").toLower());
+}
+
+// Each way the run can fail before the rename leaves everything as it was.
+TEST_F(PermanentInstallTest, WhenItCannotBeDoneNothingChangesAndTheUserIsTold)
+{
+    const QString routes = simulator() + "\\ROUTES\\";
+    const struct {
+        const char* name;
+        std::function<void()> arrange;
+        FileSystem::Operations failing;
+    } cases[] = {
+        { "every name taken",
+            [&] {
+                put(routes + "Alpine\\x");
+                for (int k = 1; k <= 20; ++k)
+                    put(routes + QStringLiteral("Alpine %1").arg(k));
+            },
+            {} },
+        { "rename refused", [] {}, FileSystem::Operation::Rename },
+        { "no slot", [&] { EXPECT_TRUE(FileSystem::rename(slot(), routes + "Elsewhere")); }, {} },
+        { "nameless entry", [&] { WriteINI("Alpine Line", Zip, "", index()); }, {} },
+        { "hostile key",
+            [&] {
+                WriteINI("Alpine Line", Zip, "..\\..\\resources", index());
+                WriteINI(Current, Loaded, "..\\..\\resources", index());
+            },
+            {} },
+        { "not the loaded route", [&] { WriteINI(Current, Loaded, "Sorvn-Other", index()); }, {} },
+    };
+    const DiskSnapshot arranged(m_temp.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arranged.restore();
+        m_told.clear();
+        c.arrange();
+        const QMap<QString, QByteArray> before = everything();
+
+        PermanentInstall::Result result;
+        {
+            FileSystem::FailingOperation fault(
+                c.failing ? c.failing : FileSystem::AnyOperation, c.failing ? 1 : 0);
+            result = makePermanent();
+        }
+
+        EXPECT_EQ(result.outcome, PermanentInstall::Outcome::Stopped);
+        EXPECT_EQ(everything(), before);
+        EXPECT_FALSE(ProgramState::current().PermanentMode);
+        ASSERT_EQ(m_told.size(), 1);
+        EXPECT_FALSE(m_told.first().isEmpty());
+    }
+}
+
+TEST_F(PermanentInstallTest, TheBackupSweepNeverFollowsALinkOutOfTheFolder)
+{
+    put(simulator() + "\\outside\\hv-bak-precious.txt", "precious");
+    ASSERT_TRUE(
+        QFile::link(m_simulator.nativePath("outside"), m_simulator.nativePath("ROUTES/Sorvn-route/link")));
+    ASSERT_TRUE(QFile::link(m_simulator.nativePath("outside/hv-bak-precious.txt"),
+        m_simulator.nativePath("ROUTES/Sorvn-route/hv-bak-link.txt")));
+
+    EXPECT_EQ(DeleteBackupFiles(slot() + "\\*.*"), 0);
+
+    EXPECT_EQ(bytes(simulator() + "\\outside\\hv-bak-precious.txt"), std::optional<QByteArray>("precious"));
+    EXPECT_FALSE(QFileInfo(m_simulator.nativePath("ROUTES/Sorvn-route/hv-bak-link.txt")).isSymLink());
+    EXPECT_TRUE(QFileInfo(m_simulator.nativePath("ROUTES/Sorvn-route/link")).isSymLink());
+    EXPECT_FALSE(exists(slot() + "\\TILES\\deep\\hv-bak-t.raw"));
+    EXPECT_FALSE(exists(slot() + "\\olvt-note.txt"));
+    EXPECT_TRUE(exists(slot() + "\\HV-BAK-capitals.txt"));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "support/LibraryFixture.h"
+
+#include "core/app/RouteRemoval.h"
+#include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/ProgramState.h"
+
+#include <QStringList>
+
+using namespace LibraryIndex;
+
+namespace {
+
+// A library of two routes with every item of theirs on disk, Zermatt loaded
+// and Coastal Run selected, and a message box that the test reads.
+class RouteRemovalTest : public LibraryFixture {
+protected:
+    RouteRemovalTest()
+    {
+        addFullRoute("alpine", "Zermatt Line");
+        addFullRoute("coast", "Coastal Run");
+        WriteINI("Versions", "Coastal Run", "1", index());
+        writeCurrent(Loaded, "alpine");
+        writeCurrent(Zip, "coast");
+        writeCurrent(Temp, "Coastal Run");
+    }
+
+    void addFullRoute(const QString& key, const QString& name) const
+    {
+        addRoute(key, name);
+        for (const Library::Item& item : Library::items(key)) {
+            const QString file = item.isFolder ? item.path + "\\inside.txt" : item.path;
+            EXPECT_TRUE(FileSystem::writeFile(file, "x"));
+        }
+    }
+
+    static QStringList presentItems(const QString& key)
+    {
+        QStringList present;
+        for (const Library::Item& item : Library::items(key)) {
+            if (FileSystem::exists(item.path))
+                present.append(item.path);
+        }
+        return present;
+    }
+
+    RouteRemoval::Result remove(const QString& popupName)
+    {
+        return RouteRemoval::remove(popupName, { [this](const QString& text) { m_told.append(text); }, {} });
+    }
+
+    QString read(const QString& section, const QString& key) const
+    {
+        return ReadINI(section, key, "(missing)", index());
+    }
+
+    QStringList m_told;
+};
+
+TEST_F(RouteRemovalTest, RemovesEveryItemAndBothSectionsAndPutsTheDisplayBackOnTheLoadedRoute)
+{
+    const RouteRemoval::Result result = remove("Coastal Run");
+
+    EXPECT_TRUE(result.removed);
+    EXPECT_EQ(presentItems("coast"), QStringList());
+    EXPECT_EQ(presentItems("alpine").size(), 12) << "the other route keeps all its items";
+    EXPECT_EQ(read("coast", Name), "(missing)");
+    EXPECT_EQ(read("Coastal Run", Zip), "(missing)");
+    EXPECT_EQ(read("Versions", "Coastal Run"), "1") << "a later route of that name gets the next number";
+    EXPECT_EQ(read("alpine", Name), "Zermatt Line");
+    EXPECT_EQ(m_told, QStringList { "Coastal Run has been removed from Sorvane." });
+    // The loaded route is the selection again and shows.
+    EXPECT_EQ(read(Current, Zip), "alpine");
+    EXPECT_EQ(read(Current, Temp), "Zermatt Line");
+    ASSERT_TRUE(result.shown);
+    EXPECT_EQ(result.shown->routeName, "Zermatt Line");
+    EXPECT_EQ(result.shown->loadedText, "Currently loaded route");
+    EXPECT_EQ(result.shown->picture, program("\\routes\\hvalpine.jpg"));
+    EXPECT_EQ(result.pendingPicture, program("\\routes\\hvalpine.jpg"));
+}
+
+TEST_F(RouteRemovalTest, WithNothingLoadedTheRemovedSelectionBecomesNoData)
+{
+    writeCurrent(Loaded, NoData);
+
+    const RouteRemoval::Result result = remove("Coastal Run");
+
+    EXPECT_EQ(read(Current, Zip), NoData);
+    EXPECT_EQ(read(Current, Temp), NoData);
+    ASSERT_TRUE(result.shown);
+    EXPECT_EQ(result.shown->routeName, NoRouteLoaded);
+    EXPECT_EQ(result.shown->loadedText, "");
+    EXPECT_EQ(result.pendingPicture, program("\\routes\\hvNo Data!.jpg"));
+}
+
+TEST_F(RouteRemovalTest, AnnouncesTheStoredNameAndKeepsItWithoutItsBracketedNumbers)
+{
+    const struct {
+        const char* stored;
+        const char* removedName;
+    } cases[] = {
+        { "Foo (2)", "Foo " },
+        { "A (3) B (50)", "A  B " },
+        { "Old (51)", "Old (51)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        m_told.clear();
+        addFullRoute("numbered", c.stored);
+
+        remove(c.stored);
+
+        EXPECT_EQ(m_told, QStringList { QString(c.stored) + " has been removed from Sorvane." });
+        EXPECT_EQ(ProgramState::current().RemovedName, c.removedName);
+    }
+}
+
+// Section names compare case-blind and share one name space: a display name
+// can be another route's key and a key another route's display name.
+TEST_F(RouteRemovalTest, NeverTakesAnotherRoutesIndexEntriesThatShareASectionName)
+{
+    addFullRoute("station", "ALPINE");
+    addFullRoute("Solo", "solo");
+
+    remove("ALPINE");
+    remove("solo");
+
+    EXPECT_EQ(read("alpine", Name), "Zermatt Line") << "the section was also alpine's key section";
+    EXPECT_EQ(read("Zermatt Line", Zip), "alpine");
+    EXPECT_EQ(read("station", Name), "(missing)");
+    EXPECT_EQ(read("ALPINE", Zip), "(missing)");
+    EXPECT_EQ(read("Solo", Name), "(missing)");
+    EXPECT_EQ(presentItems("alpine").size(), 12);
+
+    // The other way round: the removed route's key is a display name.
+    addFullRoute("Coastal Run", "Harbour");
+    remove("Harbour");
+    EXPECT_EQ(read("Coastal Run", Zip), "coast");
+    EXPECT_EQ(presentItems("coast").size(), 12);
+}
+
+TEST_F(RouteRemovalTest, RefusesWhatLeadsToNoSingleRouteAndChangesNothing)
+{
+    WriteINI("Hostile", Zip, "..\\..\\resources", index());
+    WriteINI("Empty key", Zip, "", index());
+    WriteINI("Dot", Zip, ".", index());
+    WriteINI("Drive", Zip, "C:evil", index());
+    WriteINI("Nested", Zip, "coast\\..\\alpine", index());
+    const std::optional<QByteArray> before = indexBytes();
+
+    for (const char* name : { "There has been an error.  Please run Cleanup.", "Hostile", "Empty key", "Dot",
+             "Drive", "Nested", "Zermatt Line (Loaded)", "Zermatt Line", "" }) {
+        SCOPED_TRACE(name);
+        m_told.clear();
+
+        const RouteRemoval::Result result = remove(name);
+
+        EXPECT_FALSE(result.removed);
+        EXPECT_FALSE(result.shown);
+        ASSERT_EQ(m_told.size(), 1);
+        EXPECT_TRUE(m_told.first().contains("not removed") || m_told.first().contains("could not be removed"))
+            << m_told.first().toStdString();
+    }
+    EXPECT_EQ(indexBytes(), before);
+    EXPECT_EQ(presentItems("alpine").size(), 12);
+    EXPECT_EQ(presentItems("coast").size(), 12);
+    EXPECT_TRUE(FileSystem::isFolder(program("\\resources")));
+}
+
+TEST_F(RouteRemovalTest, AnItemThatCannotBeDeletedStopsTheRemovalWithTheIndexUnchanged)
+{
+    const std::optional<QByteArray> before = indexBytes();
+    {
+        FileSystem::FailingOperation fault(FileSystem::Operation::Delete, 3);
+
+        const RouteRemoval::Result result = remove("Coastal Run");
+
+        EXPECT_FALSE(result.removed);
+    }
+    EXPECT_EQ(indexBytes(), before);
+    ASSERT_EQ(m_told.size(), 1);
+    EXPECT_TRUE(m_told.first().startsWith("Coastal Run could not be removed completely from Sorvane: "))
+        << m_told.first().toStdString();
+    EXPECT_FALSE(presentItems("coast").isEmpty());
+}
+
+TEST_F(RouteRemovalTest, WhileMakingPermanentTheLoadedRouteGoesSilentlyAndNothingIsLoaded)
+{
+    ProgramState::current().PermanentMode = true;
+    writeCurrent(Zip, "alpine");
+    writeCurrent(Temp, "Zermatt Line");
+
+    const RouteRemoval::Result result = remove("Zermatt Line ");
+
+    EXPECT_TRUE(result.removed);
+    EXPECT_EQ(m_told, QStringList());
+    EXPECT_EQ(presentItems("alpine"), QStringList());
+    for (const QString& key : { Loaded, Zip, Temp })
+        EXPECT_EQ(read(Current, key), NoData) << key.toStdString();
+    EXPECT_EQ(ProgramState::current().RemovedName, "Zermatt Line");
+    ASSERT_TRUE(result.shown);
+    EXPECT_EQ(result.shown->routeName, NoRouteLoaded);
+}
+
+} // namespace

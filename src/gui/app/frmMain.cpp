@@ -22,6 +22,7 @@
 #include "gui/loader/frmCleanUp.h"
 #include "gui/loader/frmLoad.h"
 #include "gui/manager/frmRoutes.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
@@ -29,6 +30,7 @@
 #include "gui/toolkit/UnloadAllForms.h"
 #include "gui/toolkit/WindowControls.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -37,6 +39,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace {
@@ -73,18 +76,62 @@ Control* place(Control* control, const char* name, int left, int top, int width,
     return WindowControls::named(control, name);
 }
 
-QListWidget* listBox(QWidget* parent, const char* name, const QRect& place, const QFont& font,
+// The route list and the information list open where the arrow and the Info
+// button stand, which stay on top of them: their items and their scroll bar
+// begin below the buttons, and a name too long for a line wraps.
+class ListUnderButtons : public QListWidget {
+public:
+    explicit ListUnderButtons(QWidget* parent)
+        : QListWidget(parent)
+    {
+        setViewportMargins(0, ButtonsHeight, 0, 0);
+        auto* besideButtons = new QWidget(this);
+        besideButtons->setFixedHeight(ButtonsHeight);
+        addScrollBarWidget(besideButtons, Qt::AlignTop);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWordWrap(true);
+        setAutoFillBackground(true);
+    }
+
+private:
+    // The buttons reach 22 pixels into the lists, frame included.
+    static constexpr int ButtonsHeight = 22;
+};
+
+QListWidget* listBox(QListWidget* list, const char* name, const QRect& place, const QFont& font,
     const QColor& text, const QColor& background)
 {
-    auto* list = WindowControls::named(new QListWidget(parent), name);
+    WindowControls::named(list, name);
     list->setGeometry(place);
     list->setFont(font);
     setColours(list, text, background);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Window, background);
+    list->setPalette(palette);
+    // The scroll bar keeps the window's look, its arrows visible.
+    list->verticalScrollBar()->setPalette(QApplication::palette(list->verticalScrollBar()));
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->hide();
     list->setEnabled(false);
     return list;
+}
+
+// The popup's lines are too short for a scroll bar: a line too long for its
+// list ends in "…" and shows whole in its tooltip.
+void fillPopupList(QListWidget* list, const QStringList& lines)
+{
+    list->clear();
+    // The list inside its frame, less the item's own margins as the style
+    // draws them; a hidden list has no laid-out viewport yet.
+    const int width
+        = list->contentsRect().width() - 2 * list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) - 4;
+    for (const QString& line : lines) {
+        const QString shown = list->fontMetrics().elidedText(line, Qt::ElideRight, width);
+        auto* item = new QListWidgetItem(shown, list);
+        if (shown != line)
+            item->setToolTip(line);
+    }
 }
 
 } // namespace
@@ -113,7 +160,8 @@ void frmMain::createControls()
     lblLoaded->setFont(sansSerif(8.25, true));
     WindowControls::setTextColour(lblLoaded, Qt::white);
 
-    lblRouteName = place(new QLabel(LibraryIndex::NoRouteLoaded, this), "lblRouteName", 349, 240, 244, 21);
+    lblRouteName
+        = place(new ElidedLabel(LibraryIndex::NoRouteLoaded, this), "lblRouteName", 349, 240, 244, 21);
     lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblRouteName->setFont(arial(12, true));
     WindowControls::setTextColour(lblRouteName, QColor(255, 224, 192));
@@ -139,15 +187,20 @@ void frmMain::createControls()
     WindowControls::setTextColour(lblRightClick, QColor(202, 202, 255));
     lblRightClick->hide();
 
-    ListRoutes
-        = listBox(this, "ListRoutes", { 324, 239, 298, 80 }, sansSerif(8.25, true), listText, Qt::black);
+    ListRoutes = listBox(new ListUnderButtons(this), "ListRoutes", { 324, 239, 298, 80 },
+        sansSerif(8.25, true), listText, Qt::black);
     ListRoutes->setMouseTracking(true);
-    infoList = listBox(this, "infoList", { 323, 239, 299, 80 }, sansSerif(8.25, true), listText, Qt::black);
+    infoList = listBox(new ListUnderButtons(this), "infoList", { 323, 239, 299, 80 }, sansSerif(8.25, true),
+        listText, Qt::black);
     const QColor defaultText = palette().color(QPalette::Text);
-    toolsListHeader = listBox(
-        this, "toolsListHeader", { 340, 156, 264, 34 }, arial(9.75, false), defaultText, popupBackground);
-    toolsList
-        = listBox(this, "toolsList", { 340, 189, 264, 50 }, arial(9.75, true), defaultText, popupBackground);
+    toolsListHeader = listBox(new QListWidget(this), "toolsListHeader", { 340, 156, 264, 34 },
+        arial(9.75, false), defaultText, popupBackground);
+    toolsList = listBox(new QListWidget(this), "toolsList", { 340, 189, 264, 50 }, arial(9.75, true),
+        defaultText, popupBackground);
+    for (QListWidget* popup : { toolsListHeader, toolsList }) {
+        popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        popup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     toolsList->setEnabled(true);
     toolsList->setMouseTracking(true);
     infoList->setMouseTracking(true);
@@ -239,6 +292,10 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
                 popup ? toolsList_MouseDown(mouse->button(), at) : infoList_MouseDown(mouse->button(), at);
             return true;
         }
+    } else if (watched == ListRoutes && type == QEvent::MouseMove) {
+        // The strip above the items, beside the buttons, is the list's own.
+        ListRoutes_MouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
+        return true;
     } else if (watched == ListRoutes && type == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         ListRoutes_KeyDown(key);
@@ -434,8 +491,7 @@ void frmMain::openPopup()
         return;
     }
     toolsList->clear();
-    toolsListHeader->clear();
-    toolsListHeader->addItems(opening->header);
+    fillPopupList(toolsListHeader, opening->header);
     toolsList->addItems(opening->lines);
     // The question is no answer: it is never highlighted.
     toolsList->item(RoutePopup::QuestionRow)->setFlags(Qt::ItemIsEnabled);

@@ -5,11 +5,13 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgramState.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/ImageButton.h"
 
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace LibraryIndex;
 
@@ -251,6 +253,74 @@ TEST_F(InfoListTest, TheHiddenMakeListButtonWritesTheStockFileList)
 
     EXPECT_TRUE(FileSystem::exists(StockFileList::file()));
     EXPECT_TRUE(MessageBox::shown().isEmpty());
+}
+
+// The arrow and the Info button stay on top of the lists that open where
+// they stand; every line and the scroll bar stay clear of them, and a name
+// too long for its place stays readable.
+class ReadableListsTest : public MainWindowFixture {
+protected:
+    ReadableListsTest()
+    {
+        for (int k = 1; k <= 8; ++k)
+            addRoute(QString("r%1").arg(k), QString("Route %1").arg(k));
+        addRoute("long", LongName);
+    }
+
+    inline static const QString LongName
+        = "The Great Western Mainline Extended Edition 2024 with every branch line of the valley";
+};
+
+TEST_F(ReadableListsTest, NoLineOrScrollBarLiesUnderTheButtonsAndLongNamesWrap)
+{
+    frmMain* main = loadMain();
+    main->btnRouteList_Click();
+    main->lblRouteName->setText("Route 1");
+    main->btnInfo_Click();
+    for (QListWidget* list : { main->ListRoutes, main->infoList }) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->show();
+        processPendingEvents();
+        const QRect buttons = main->btnRouteList->geometry().united(main->btnInfo->geometry());
+        const QWidget* viewport = list->viewport();
+        EXPECT_GT(viewport->mapTo(main, QPoint(0, 0)).y(), buttons.bottom());
+        const QScrollBar* bar = list->verticalScrollBar();
+        if (bar->isVisible()) {
+            EXPECT_GT(bar->mapTo(main, QPoint(0, 0)).y(), buttons.bottom());
+        }
+    }
+    EXPECT_GT(main->ListRoutes->verticalScrollBar()->maximum(), 0) << "the routes need the scroll bar";
+    const QListWidgetItem* longItem = main->ListRoutes->findItems(LongName, Qt::MatchExactly).value(0);
+    ASSERT_NE(longItem, nullptr);
+    const QRect longLine = main->ListRoutes->visualItemRect(longItem);
+    EXPECT_LE(longLine.width(), main->ListRoutes->viewport()->width());
+    EXPECT_GT(longLine.height(), main->ListRoutes->visualItemRect(main->ListRoutes->item(0)).height())
+        << "it wraps onto a second line";
+}
+
+TEST_F(ReadableListsTest, ALongNameEndsInAnEllipsisWhereItHasOneLineAndShowsWholeInTheTooltip)
+{
+    frmMain* main = loadMain();
+    auto* name = qobject_cast<ElidedLabel*>(main->lblRouteName);
+    ASSERT_NE(name, nullptr);
+    name->setText("Route 1");
+    EXPECT_EQ(name->shownText(), "Route 1");
+
+    name->setText(LongName);
+    EXPECT_EQ(name->text(), LongName) << "the window reads the whole name";
+    EXPECT_TRUE(name->shownText().endsWith(QChar(0x2026)));
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shownText()), name->contentsRect().width());
+
+    main->btnRouteList_Click();
+    const int row = main->ListRoutes->row(main->ListRoutes->findItems(LongName, Qt::MatchExactly).value(0));
+    hoverItem(main, row);
+    sendMouse(main->ListRoutes->viewport(), QEvent::MouseButtonPress,
+        main->ListRoutes->visualItemRect(main->ListRoutes->item(row)).center(), Qt::RightButton);
+    const QListWidgetItem* header = main->toolsListHeader->item(0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(header->toolTip(), "Route Name: " + LongName);
+    EXPECT_EQ(main->toolsListHeader->item(1)->text(), "Zipfile Name: long");
 }
 
 } // namespace

@@ -21,12 +21,6 @@ namespace {
 
 constexpr int HighestNumber = 20;
 
-void tell(const RouteRemoval::Prompts& prompts, const QString& text)
-{
-    if (prompts.tell)
-        prompts.tell(text);
-}
-
 // What the new folder lacks after the rename; empty when nothing.
 QStringList completeFolder(const QString& folder, const QString& key, const RouteRemoval::Prompts& prompts)
 {
@@ -107,46 +101,41 @@ Result makePermanent(
     state.PermanentMode = false;
     const QString slot = LoadSlot::folder(state.TrainSimPath);
     if (!FileSystem::isFolder(slot)) {
-        tell(prompts,
-            QStringLiteral("There is no loaded route to make permanent: ") + slot
-                + QStringLiteral(" is not there."));
+        prompts.say(QStringLiteral("There is no loaded route to make permanent: ") + slot
+            + QStringLiteral(" is not there."));
         return {};
     }
     const QString index = ProgramFolder::indexFile();
     const std::optional<QString> key = RouteRemoval::keyOf(popupName);
     if (!key || *key != ReadINI(Current, Loaded, NoData, index)) {
-        tell(prompts,
-            Blanks::trim(popupName)
-                + QStringLiteral(" cannot be made permanent: the library index does not name it as the "
-                                 "loaded route."));
+        prompts.say(Blanks::trim(popupName)
+            + QStringLiteral(" cannot be made permanent: the library index does not name it as the "
+                             "loaded route."));
         return {};
     }
     const QString name = folderNameOf(ReadINI(Current, Zip, QStringLiteral("Route"), index));
     const std::optional<QString> folder = freeFolder(state.TrainSimPath, name, drawNumber);
     if (!folder) {
-        tell(prompts,
-            QStringLiteral("The route could not be made permanent: ") + name
-                + QStringLiteral(" and every numbered name after it are taken in ")
-                + Simulator::routesFolder(state.TrainSimPath) + QStringLiteral("."));
+        prompts.say(QStringLiteral("The route could not be made permanent: ") + name
+            + QStringLiteral(" and every numbered name after it are taken in ")
+            + Simulator::routesFolder(state.TrainSimPath) + QStringLiteral("."));
         return {};
     }
 
     state.PermanentMode = true;
     if (!FileSystem::rename(slot, *folder)) {
         state.PermanentMode = false;
-        tell(prompts,
-            QStringLiteral("The route could not be made permanent: ") + slot
-                + QStringLiteral(" could not be renamed to ") + *folder
-                + QStringLiteral(". The route is still loaded and in the library."));
+        prompts.say(QStringLiteral("The route could not be made permanent: ") + slot
+            + QStringLiteral(" could not be renamed to ") + *folder
+            + QStringLiteral(". The route is still loaded and in the library."));
         return {};
     }
     // Nothing leaves the library before the route is seen in its new place.
     if (!FileSystem::isFolder(*folder) || FileSystem::exists(slot)) {
         state.PermanentMode = false;
-        tell(prompts,
-            QStringLiteral("The route could not be made permanent: after renaming ") + slot
-                + QStringLiteral(" to ") + *folder
-                + QStringLiteral(" the new folder was not found. The route is still in the library."));
+        prompts.say(QStringLiteral("The route could not be made permanent: after renaming ") + slot
+            + QStringLiteral(" to ") + *folder
+            + QStringLiteral(" the new folder was not found. The route is still in the library."));
         return {};
     }
 
@@ -158,9 +147,8 @@ Result makePermanent(
     result.folder = *folder;
     result.removal = RouteRemoval::remove(popupName, prompts);
     if (!missing.isEmpty()) {
-        tell(prompts,
-            QStringLiteral("The route is now in ") + *folder + QStringLiteral(", but ")
-                + missing.join(QStringLiteral("; ")) + QStringLiteral("."));
+        prompts.say(QStringLiteral("The route is now in ") + *folder + QStringLiteral(", but ")
+            + missing.join(QStringLiteral("; ")) + QStringLiteral("."));
     }
     return result;
 }

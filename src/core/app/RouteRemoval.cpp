@@ -18,12 +18,6 @@ using namespace LibraryIndex;
 
 namespace {
 
-void tell(const RouteRemoval::Prompts& prompts, const QString& text)
-{
-    if (prompts.tell)
-        prompts.tell(text);
-}
-
 // Deletes one library item; true when it is gone or was never there.
 bool deleteItem(const Library::Item& item)
 {
@@ -92,15 +86,14 @@ Result remove(const QString& popupName, const Prompts& prompts)
     std::optional<IniDocument> index = IniDocument::fromFile(indexFile);
     const std::optional<QString> key = keyOf(displayName);
     if (!index || !key) {
-        tell(prompts,
-            displayName
-                + QStringLiteral(" could not be removed from Sorvane: the library index names no route file "
-                                 "for it."));
+        prompts.say(displayName
+            + QStringLiteral(" could not be removed from Sorvane: the library index names no route file "
+                             "for it."));
         return {};
     }
     const QString loaded = value(*index, Current, Loaded, NoData);
     if (!state.PermanentMode && WinPath::foldCase(*key) == WinPath::foldCase(loaded)) {
-        tell(prompts, displayName + QStringLiteral(" is the loaded route and was not removed from Sorvane."));
+        prompts.say(displayName + QStringLiteral(" is the loaded route and was not removed from Sorvane."));
         return {};
     }
 
@@ -115,15 +108,14 @@ Result remove(const QString& popupName, const Prompts& prompts)
     }
     state.RemovedName = value(*index, *key, Name, NoData);
     if (!stayed.isEmpty()) {
-        tell(prompts,
-            state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ") + stayed
-                + QStringLiteral(" could not be deleted."));
+        prompts.say(state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ")
+            + stayed + QStringLiteral(" could not be deleted."));
         // The route stays listed for another try; only a make-permanent run,
         // whose route has left the slot already, records that nothing is loaded.
         if (!state.PermanentMode)
             return {};
     } else if (!state.PermanentMode) {
-        tell(prompts, state.RemovedName + QStringLiteral(" has been removed from Sorvane."));
+        prompts.say(state.RemovedName + QStringLiteral(" has been removed from Sorvane."));
     }
     state.RemovedName = withoutNumbers(state.RemovedName);
 
@@ -153,7 +145,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
         }
     }
     if (!index->saveTo(indexFile)) {
-        tell(prompts, QStringLiteral("The library index could not be written: ") + indexFile);
+        prompts.say(QStringLiteral("The library index could not be written: ") + indexFile);
         result.removed = false;
     }
     result.pendingPicture = RouteList::pictureOf(Blanks::trim(value(*index, Current, Loaded, NoData)));

@@ -13,6 +13,12 @@ namespace RouteRemoval {
 struct Prompts {
     std::function<void(const QString& text)> tell; // a message box with OK
     std::function<void()> yieldToEvents; // during long walks
+
+    void say(const QString& text) const
+    {
+        if (tell)
+            tell(text);
+    }
 };
 
 // The route key that a display name leads to, when a removal can take it:

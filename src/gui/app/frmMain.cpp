@@ -109,7 +109,9 @@ QListWidget* listBox(QListWidget* list, const char* name, const QRect& place, co
     palette.setColor(QPalette::Window, background);
     list->setPalette(palette);
     // The scroll bar keeps the window's look, its arrows visible.
-    list->verticalScrollBar()->setPalette(QApplication::palette(list->verticalScrollBar()));
+    QPalette standard = QApplication::palette(list->verticalScrollBar());
+    standard.setResolveMask(~QPalette::ResolveMask(0)); // its own, not the list's
+    list->verticalScrollBar()->setPalette(standard);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->hide();

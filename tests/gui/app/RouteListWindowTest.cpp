@@ -185,6 +185,18 @@ TEST_F(RouteListPointerTest, ASecondPressOnTheArrowRefillsTheListAndChoosesNothi
     EXPECT_FALSE(main->TimerWait->isActive());
 }
 
+// The strip above the first line, between the arrow and the Info button,
+// is the list's top edge zone.
+TEST_F(RouteListPointerTest, ThePointerAtTheTopOfTheListBesideTheButtonsScrollsUp)
+{
+    frmMain* main = openMain();
+    click(centreOf(main->btnRouteList));
+    moveTo(main->ListRoutes->mapTo(main, QPoint(150, 2)));
+    EXPECT_TRUE(main->TimerUp->isActive());
+    moveTo(main->ListRoutes->mapTo(main, QPoint(150, 10)));
+    EXPECT_FALSE(main->TimerUp->isActive());
+}
+
 // The list scrolls on under a pointer resting in its lower edge zone: the
 // press lands on another route than the one the move highlighted.
 TEST_F(RouteListPointerTest, APressWithoutAMoveChoosesTheRouteUnderThePointer)

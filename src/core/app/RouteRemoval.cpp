@@ -18,6 +18,8 @@ using namespace LibraryIndex;
 
 namespace {
 
+const QString Versions = QStringLiteral("Versions");
+
 // Deletes one library item; true when it is gone or was never there.
 bool deleteItem(const Library::Item& item)
 {
@@ -31,23 +33,31 @@ bool deleteItem(const Library::Item& item)
     return !FileExists(item.path) || FileSystem::forceRemove(item.path);
 }
 
-// A display name's section and a key's section share one name space: where
-// a section also serves another route (or this route under its other name),
-// only this route's key in it goes.
+// The route's entry in one of its sections: the whole section, unless the
+// section also serves another route (its other key is there) or is one of
+// the index's fixed sections, where only the entry goes.
+void removeEntry(IniDocument& index, const QString& section, const QString& entry, const QString& otherEntry)
+{
+    const QString folded = WinPath::foldCase(Blanks::trim(section));
+    const bool fixed = folded == WinPath::foldCase(Current) || folded == WinPath::foldCase(Versions);
+    if (fixed || index.value(section, otherEntry))
+        index.removeKey(section, entry);
+    else
+        index.removeSection(section);
+}
+
+// A display name's section and a key's section share one name space: a
+// display name may be another route's key, a key another route's name.
 void removeSections(IniDocument& index, const QString& displayName, const QString& key)
 {
     if (WinPath::foldCase(Blanks::trim(displayName)) == WinPath::foldCase(Blanks::trim(key))) {
-        index.removeSection(key);
+        // One section holds both of this route's entries.
+        index.removeKey(key, Zip);
+        removeEntry(index, key, Name, Zip);
         return;
     }
-    if (index.value(displayName, Name))
-        index.removeKey(displayName, Zip);
-    else
-        index.removeSection(displayName);
-    if (index.value(key, Zip))
-        index.removeKey(key, Name);
-    else
-        index.removeSection(key);
+    removeEntry(index, displayName, Zip, Name);
+    removeEntry(index, key, Name, Zip);
 }
 
 QString value(const IniDocument& index, const QString& section, const QString& key, const QString& fallback)

@@ -132,6 +132,12 @@ TEST_F(RouteRemovalTest, NeverTakesAnotherRoutesIndexEntriesThatShareASectionNam
     EXPECT_EQ(read("Solo", Name), "(missing)");
     EXPECT_EQ(presentItems("alpine").size(), 12);
 
+    // A key that names one of the index's own sections takes only its entry.
+    addFullRoute("Versions", "Odd One");
+    remove("Odd One");
+    EXPECT_EQ(read("Versions", "Coastal Run"), "1");
+    EXPECT_EQ(read("Versions", Name), "(missing)");
+
     // The other way round: the removed route's key is a display name.
     addFullRoute("Coastal Run", "Harbour");
     remove("Harbour");

@@ -136,6 +136,20 @@ void fillPopupList(QListWidget* list, const QStringList& lines)
     }
 }
 
+// The item a list highlights; the focus makes an item current without
+// highlighting it, and that one is none.
+const QListWidgetItem* highlightedItem(const QListWidget* list)
+{
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+// A long walk lets the window repaint, and nothing else in.
+void letPaint()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
 
 using WindowControls::arial;
@@ -474,10 +488,7 @@ int frmMain::lineAt(const QListWidget* list, const QPoint& position)
 
 void frmMain::openPopup()
 {
-    // The focus makes the first item current without highlighting it.
-    const QListWidgetItem* item = ListRoutes->currentItem();
-    if (item && !item->isSelected())
-        item = nullptr;
+    const QListWidgetItem* item = highlightedItem(ListRoutes);
     const std::optional<RoutePopup::Opening> opening = RoutePopup::open(
         item ? item->text() : QString(), m_highlightedName, ProgramState::current().CurrentZip);
     if (!opening)
@@ -562,8 +573,7 @@ void frmMain::cancelPopup()
 
 RouteRemoval::Prompts frmMain::prompts()
 {
-    return { [](const QString& text) { MessageBox::show(text); },
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); } };
+    return { [](const QString& text) { MessageBox::show(text); }, letPaint };
 }
 
 void frmMain::RemoveRouteFromLibrary()
@@ -623,7 +633,7 @@ void frmMain::infoList_MouseDown(Qt::MouseButton button, const QPoint& position)
         return;
     infoList_MouseMove(position);
     // With no document highlighted nothing opens.
-    const QListWidgetItem* document = infoList->currentItem();
+    const QListWidgetItem* document = highlightedItem(infoList);
     if (document && !m_infoFolder.isEmpty())
         Shell::OpenDocument(WinPath::join(m_infoFolder, document->text()));
     infoList->hide();
@@ -633,8 +643,7 @@ void frmMain::infoList_MouseDown(Qt::MouseButton button, const QPoint& position)
 
 void frmMain::Command1_Click()
 {
-    const int unwritten = StockFileList::write(ProgramState::current().TrainSimPath,
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const int unwritten = StockFileList::write(ProgramState::current().TrainSimPath, letPaint);
     if (unwritten > 0) {
         MessageBox::show(QStringLiteral("%1 lines of the stock-file list could not be written to %2.")
                              .arg(unwritten)

@@ -10,6 +10,7 @@
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniDocument.h"
+#include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
@@ -60,11 +61,6 @@ void removeSections(IniDocument& index, const QString& displayName, const QStrin
     removeEntry(index, key, Name, Zip);
 }
 
-QString value(const IniDocument& index, const QString& section, const QString& key, const QString& fallback)
-{
-    return index.value(section, key).value_or(fallback);
-}
-
 } // namespace
 
 namespace RouteRemoval {
@@ -101,7 +97,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
                              "for it."));
         return {};
     }
-    const QString loaded = value(*index, Current, Loaded, NoData);
+    const QString loaded = ReadINI(*index, Current, Loaded, NoData);
     if (!state.PermanentMode && WinPath::foldCase(*key) == WinPath::foldCase(loaded)) {
         prompts.say(displayName + QStringLiteral(" is the loaded route and was not removed from Sorvane."));
         return {};
@@ -116,7 +112,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
         if (prompts.yieldToEvents)
             prompts.yieldToEvents();
     }
-    state.RemovedName = value(*index, *key, Name, NoData);
+    state.RemovedName = ReadINI(*index, *key, Name, NoData);
     if (!stayed.isEmpty()) {
         prompts.say(state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ")
             + stayed + QStringLiteral(" could not be deleted."));
@@ -130,7 +126,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
     state.RemovedName = withoutNumbers(state.RemovedName);
 
     if (stayed.isEmpty()) {
-        if (value(*index, Current, Zip, NoData) == *key) {
+        if (ReadINI(*index, Current, Zip, NoData) == *key) {
             index->setValue(Current, Zip, NoData);
             index->setValue(Current, Temp, NoData);
         }
@@ -144,11 +140,11 @@ Result remove(const QString& popupName, const Prompts& prompts)
     Result result;
     result.removed = stayed.isEmpty();
     if (FileExists(indexFile)) {
-        const QString nowLoaded = value(*index, Current, Loaded, NoData);
+        const QString nowLoaded = ReadINI(*index, Current, Loaded, NoData);
         if (nowLoaded == NoData) {
             result.shown = Shown { NoRouteLoaded, QString(), RouteList::defaultPicture() };
         } else {
-            const QString name = value(*index, nowLoaded, Name, NoRouteLoaded);
+            const QString name = ReadINI(*index, nowLoaded, Name, NoRouteLoaded);
             result.shown = Shown { name, CurrentlyLoadedRoute, RouteList::pictureOf(nowLoaded) };
             index->setValue(Current, Temp, name);
             index->setValue(Current, Zip, nowLoaded);
@@ -158,7 +154,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
         prompts.say(QStringLiteral("The library index could not be written: ") + indexFile);
         result.removed = false;
     }
-    result.pendingPicture = RouteList::pictureOf(Blanks::trim(value(*index, Current, Loaded, NoData)));
+    result.pendingPicture = RouteList::pictureOf(Blanks::trim(ReadINI(*index, Current, Loaded, NoData)));
     return result;
 }
 

@@ -84,8 +84,9 @@ QString file()
     return WinPath::join(ProgramFolder::trainsFolder(), QStringLiteral("stuff.hvl"));
 }
 
-int write(const QString& simulatorFolder, const std::function<void()>& afterEach)
+int write(const std::function<void()>& afterEach)
 {
+    const QString simulatorFolder = ProgramState::current().TrainSimPath;
     QStringList roots { Simulator::templateFolder(simulatorFolder) };
     for (auto route = Simulator::stockRoutes().crbegin(); route != Simulator::stockRoutes().crend(); ++route)
         roots.append(stockRoot(simulatorFolder, *route));

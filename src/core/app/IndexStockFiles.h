@@ -22,8 +22,9 @@ namespace StockFileList {
 // The list file.
 QString file();
 
-// TEMPLATE, then the stock routes from USA2 back to EUROPE1. Answers the
-// number of lines that could not be written.
-[[nodiscard]] int write(const QString& simulatorFolder, const std::function<void()>& afterEach = {});
+// TEMPLATE, then the stock routes from USA2 back to EUROPE1, of the
+// simulator in ProgramState's TrainSimPath. Answers the number of lines that
+// could not be written.
+[[nodiscard]] int write(const std::function<void()>& afterEach = {});
 
 } // namespace StockFileList

@@ -643,7 +643,7 @@ void frmMain::infoList_MouseDown(Qt::MouseButton button, const QPoint& position)
 
 void frmMain::Command1_Click()
 {
-    const int unwritten = StockFileList::write(ProgramState::current().TrainSimPath, letPaint);
+    const int unwritten = StockFileList::write(letPaint);
     if (unwritten > 0) {
         MessageBox::show(QStringLiteral("%1 lines of the stock-file list could not be written to %2.")
                              .arg(unwritten)

@@ -39,7 +39,7 @@ TEST_F(IndexStockFilesTest, ListsEachRouteRelativeStockFileOnceTemplateFirst)
     put(simulator() + "\\ROUTES\\USA1\\WORLD\\w.w", "world");
     put(simulator() + "\\ROUTES\\JAPAN2\\Global.dat", "japan2's");
 
-    EXPECT_EQ(StockFileList::write(simulator()), 0);
+    EXPECT_EQ(StockFileList::write(), 0);
 
     EXPECT_EQ(lines(),
         (QStringList {
@@ -49,7 +49,7 @@ TEST_F(IndexStockFilesTest, ListsEachRouteRelativeStockFileOnceTemplateFirst)
         }));
 
     put(simulator() + "\\ROUTES\\USA2\\new.dat", "new");
-    EXPECT_EQ(StockFileList::write(simulator()), 0);
+    EXPECT_EQ(StockFileList::write(), 0);
     EXPECT_EQ(lines().size(), 4) << "a second run adds only what is new";
     EXPECT_EQ(lines().last(), line("\\Routes\\USA2\\new.dat"));
 }
@@ -60,9 +60,9 @@ TEST_F(IndexStockFilesTest, ALineThatCannotBeWrittenIsCountedAndTriedAgainNextTi
     {
         FileSystem::FailingOperation fault(
             FileSystem::Operation::Write, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
-        EXPECT_GT(StockFileList::write(simulator()), 0);
+        EXPECT_GT(StockFileList::write(), 0);
     }
-    EXPECT_EQ(StockFileList::write(simulator()), 0);
+    EXPECT_EQ(StockFileList::write(), 0);
     EXPECT_EQ(lines(), QStringList { line("\\TEMPLATE\\a.dat") });
 }
 

@@ -20,6 +20,7 @@ frmNoAct::frmNoAct()
     setBackground(Artwork::background(QStringLiteral("frmNoAct")));
     connect(btnLoad, &ImageButton::clicked, this, [this] { btnLoad_Click(); });
     connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
+    setCloseBoxButton(btnCancel);
 }
 
 void frmNoAct::btnLoad_Click()

@@ -29,6 +29,7 @@ frmActivityCheck::frmActivityCheck(RandomStepProgress::RandomSource random)
     ProgressBar->setCaption(CheckupPass::DesignCaption);
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
     Timer1->setInterval(Timer1Ms);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
@@ -44,9 +45,7 @@ void frmActivityCheck::runPass()
     };
     view.stopFakeProgress = [this] { Timer1->stop(); };
     view.repaint = [this] { repaint(); };
-    m_running = true;
     CheckupPass::run(m_sink, view);
-    m_running = false;
     unsetCursor();
     btnOK->setEnabled(true);
 }

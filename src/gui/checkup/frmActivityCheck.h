@@ -29,14 +29,9 @@ public:
     void btnOK_Click();
     void Timer1_Timer();
 
-protected:
-    // Nothing closes the window while the run works, the close box included.
-    bool queryUnload() override { return !m_running; }
-
 private:
     void runPass() override;
 
     ProgressBarSink m_sink;
     RandomStepProgress m_fakeProgress;
-    bool m_running = false;
 };

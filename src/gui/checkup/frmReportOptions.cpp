@@ -65,6 +65,7 @@ frmReportOptions::frmReportOptions()
     Label2->installEventFilter(this);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
+    setCloseBoxButton(btnCancel);
 }
 
 // Without a results file there is no report to view: the analysis is required.

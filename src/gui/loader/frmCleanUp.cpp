@@ -29,9 +29,11 @@ frmCleanUp::frmCleanUp()
 {
     setBackground(Artwork::background(QStringLiteral("frmCleanUp")));
     ProgressBar->setGeometry(28, 108, 424, 26);
+    btnOK->setEnabled(false);
     TimerWait->setInterval(TimerWaitMs);
     connect(TimerWait, &QTimer::timeout, this, [this] { TimerWait_Timer(); });
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
 }
 
 void frmCleanUp::activate()

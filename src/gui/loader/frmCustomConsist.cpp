@@ -13,6 +13,7 @@ frmCustomConsist::frmCustomConsist()
 {
     setBackground(Artwork::background(QStringLiteral("frmCustomConsist")));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
 }
 
 void frmCustomConsist::activate()

@@ -21,6 +21,7 @@ frmCustomMessage::frmCustomMessage()
 {
     setBackground(Artwork::background(QStringLiteral("frmCustomMessage")));
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
 }
 
 void frmCustomMessage::activate()

@@ -42,6 +42,7 @@ frmLoad::frmLoad()
     ProgressBarUnzip->setGeometry(16, 166, 368, 24);
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
 }
 
 void frmLoad::setRouteName(const QString& name)

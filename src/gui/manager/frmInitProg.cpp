@@ -29,6 +29,7 @@ frmInitProg::frmInitProg()
     setCursor(Qt::WaitCursor);
     createControls();
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
 }
 

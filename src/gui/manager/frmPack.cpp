@@ -31,6 +31,7 @@ frmPack::frmPack()
     ProgressBarZip->setCaption(PackRoute::CheckingFilesCaption);
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
+    setCloseBoxButton(btnOK);
 }
 
 void frmPack::packRoute(const PackRoute::Route& route)

@@ -31,6 +31,9 @@ frmZipCheck::frmZipCheck()
     ProgressBarUnzip->setCaption(QStringLiteral("Checking..."));
     btnOK = imageButton(this, "btnOK", { 347, 159, 117, 34 }, QStringLiteral("okoff"), QString());
     btnOK->setEnabled(false);
+    // The window hands over by itself when the pre-pass ends; until then
+    // nothing may close it.
+    setCloseBoxButton(btnOK);
     Timer2 = named(new QTimer(this), "Timer2");
     Timer2->setInterval(Timer2Ms);
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });

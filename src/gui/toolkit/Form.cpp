@@ -3,6 +3,7 @@
 #include "Forms.h"
 #include "ProgramTitle.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -115,7 +116,13 @@ void Form::closeEvent(QCloseEvent* event)
 {
     // The close box asks the window to unload, and the window may refuse.
     event->ignore();
-    unload();
+    if (!m_closeBoxButton) {
+        unload();
+        return;
+    }
+    if (m_closeBoxButton->isEnabled()) {
+        m_closeBoxButton->click();
+    }
 }
 
 void Form::paintEvent(QPaintEvent* event)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPixmap>
 
+class QAbstractButton;
 class QEventLoop;
 
 // A window of the program with the product's lifecycle: loaded through
@@ -37,6 +38,14 @@ public:
     // The window takes the picture's size and keeps it.
     void setBackground(const QPixmap& picture);
 
+    // The title bar's close box does what this button does, and nothing while
+    // the button is disabled: a window that hands over or gives back another
+    // window's buttons on OK, or undoes on Cancel, must not be left by a way
+    // round it, and a progress window whose OK waits for the end of its pass
+    // cannot be closed before. Without one the close box only unloads.
+    void setCloseBoxButton(QAbstractButton* button) { m_closeBoxButton = button; }
+    QAbstractButton* closeBoxButton() const { return m_closeBoxButton; }
+
 public slots:
     // Escape must not hide a window behind the lifecycle's back: windows close
     // through their own buttons or the title bar's close box.
@@ -59,6 +68,8 @@ private:
     void requestActivation();
 
     QPixmap m_background;
+    // One of the window's own controls, so it lives as long as the window.
+    QAbstractButton* m_closeBoxButton = nullptr;
     QEventLoop* m_modalLoop = nullptr;
     bool m_loaded = false;
     bool m_unloading = false;

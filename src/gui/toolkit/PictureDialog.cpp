@@ -12,6 +12,7 @@ PictureDialog::PictureDialog(const QPixmap& background)
     setBackground(background);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
+    setCloseBoxButton(btnCancel);
 }
 
 void PictureDialog::btnCancel_Click()

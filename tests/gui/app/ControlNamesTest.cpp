@@ -17,6 +17,7 @@
 #include "gui/manager/frmRoutes.h"
 #include "gui/manager/frmZipCheck.h"
 
+#include <QAbstractButton>
 #include <QSet>
 #include <QTimer>
 
@@ -27,31 +28,38 @@ namespace {
 
 using ControlNamesTest = ScreensFixture;
 
+struct Window {
+    const char* name;
+    std::function<Form*()> create;
+    // The button the title bar's close box answers as; none: it only unloads.
+    const char* closeBox;
+    // A progress window: that button is disabled until its pass has ended.
+    bool progress = false;
+};
+
+const Window windows[] = {
+    { "frmMain", [] { return new frmMain; }, nullptr },
+    { "frmOptions", [] { return new frmOptions; }, nullptr },
+    { "frmWelcome", [] { return new frmWelcome; }, "btnCancel" },
+    { "frmNoAct", [] { return new frmNoAct; }, "btnCancel" },
+    { "frmLoad", [] { return new frmLoad; }, "btnOK", true },
+    { "frmCleanUp", [] { return new frmCleanUp; }, "btnOK", true },
+    { "frmCustomConsist", [] { return new frmCustomConsist; }, "btnOK" },
+    { "frmCustomMessage", [] { return new frmCustomMessage; }, "btnOK" },
+    { "frmRoutes", [] { return new frmRoutes; }, nullptr },
+    { "frmZipCheck", [] { return new frmZipCheck; }, "btnOK", true },
+    { "frmInitProg", [] { return new frmInitProg; }, "btnOK", true },
+    { "frmPackConfirm", [] { return new frmPackConfirm; }, "btnCancel" },
+    { "frmPack", [] { return new frmPack; }, "btnOK", true },
+    { "frmCleanUpNotice", [] { return new frmCleanUpNotice; }, "btnCancel" },
+    { "frmReportOptions", [] { return new frmReportOptions; }, "btnCancel" },
+    { "frmActivityCheck", [] { return new frmActivityCheck; }, "btnOK", true },
+};
+
 // Tests and tools find a window's controls and timers by the names the
 // window gives them.
 TEST_F(ControlNamesTest, EveryControlAndTimerOfEveryWindowHasAName)
 {
-    const struct {
-        const char* name;
-        std::function<Form*()> create;
-    } windows[] = {
-        { "frmMain", [] { return new frmMain; } },
-        { "frmOptions", [] { return new frmOptions; } },
-        { "frmWelcome", [] { return new frmWelcome; } },
-        { "frmNoAct", [] { return new frmNoAct; } },
-        { "frmLoad", [] { return new frmLoad; } },
-        { "frmCleanUp", [] { return new frmCleanUp; } },
-        { "frmCustomConsist", [] { return new frmCustomConsist; } },
-        { "frmCustomMessage", [] { return new frmCustomMessage; } },
-        { "frmRoutes", [] { return new frmRoutes; } },
-        { "frmZipCheck", [] { return new frmZipCheck; } },
-        { "frmInitProg", [] { return new frmInitProg; } },
-        { "frmPackConfirm", [] { return new frmPackConfirm; } },
-        { "frmPack", [] { return new frmPack; } },
-        { "frmCleanUpNotice", [] { return new frmCleanUpNotice; } },
-        { "frmReportOptions", [] { return new frmReportOptions; } },
-        { "frmActivityCheck", [] { return new frmActivityCheck; } },
-    };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
         const std::unique_ptr<Form> window(w.create());
@@ -67,6 +75,27 @@ TEST_F(ControlNamesTest, EveryControlAndTimerOfEveryWindowHasAName)
             names.insert(name);
         }
         EXPECT_GT(parts, 0);
+    }
+}
+
+// A close box that only unloaded left the main window's buttons held, the
+// pending dialogs unshown, or no window at all: it answers as the button a
+// user would expect, Cancel where the window offers one, else OK; a progress
+// window's OK, and with it its close box, waits for the end of the pass.
+TEST_F(ControlNamesTest, EveryCloseBoxAnswersAsOneOfTheWindowsButtons)
+{
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const std::unique_ptr<Form> window(w.create());
+        const QAbstractButton* button = window->closeBoxButton();
+        if (!w.closeBox) {
+            EXPECT_EQ(button, nullptr);
+            continue;
+        }
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->objectName(), w.closeBox);
+        EXPECT_EQ(button->parent(), window.get());
+        EXPECT_EQ(button->isEnabled(), !w.progress);
     }
 }
 

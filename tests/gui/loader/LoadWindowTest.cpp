@@ -17,6 +17,30 @@
 
 namespace {
 
+// Presses the load window's close box each time the window repaints while
+// its OK still waits for the end of the pass.
+class CloseWhileTheLoadWorks : public QObject {
+public:
+    CloseWhileTheLoadWorks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CloseWhileTheLoadWorks() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int attempts() const { return m_attempts; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        frmLoad* load = Forms::find<frmLoad>();
+        if (event->type() == QEvent::Paint && load && watched == load && !load->btnOK->isEnabled()) {
+            ++m_attempts;
+            load->close();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_attempts = 0;
+};
+
 class LoadWindowTest : public LoaderWindowsFixture {
 protected:
     LoadWindowTest()
@@ -44,10 +68,12 @@ protected:
         return states;
     }
 
+    using Leave = ClickWhenEnabled<frmLoad>::Leave;
+
     // Presses Load in the main window; beforeOk sees the load window when the
-    // pass has ended, just before the user presses its OK.
+    // pass has ended, just before the user leaves it by OK or its close box.
     // The main window stays up from one load to the next.
-    frmMain* loadFromMainWindow(const std::function<void(frmLoad&)>& beforeOk)
+    frmMain* loadFromMainWindow(const std::function<void(frmLoad&)>& beforeOk, Leave leave = Leave::ByButton)
     {
         // Handing the loaded Alpine back empties its library activities, which
         // no later step of the load fills again yet.
@@ -58,10 +84,10 @@ protected:
             main->showModeless();
             processPendingEvents();
         }
-        ClickWhenEnabled<frmLoad> leave(&frmLoad::btnOK, beforeOk);
+        ClickWhenEnabled<frmLoad> user(&frmLoad::btnOK, beforeOk, leave);
         main->btnLoad_Click();
         processPendingEvents();
-        EXPECT_EQ(leave.clicks(), 1);
+        EXPECT_EQ(user.clicks(), 1);
         return main;
     }
 };
@@ -139,6 +165,34 @@ TEST_F(LoadWindowTest, OkShowsTheDialogsTheLoadLeftPending)
         EXPECT_FALSE(ProgramState::current().CustomMessagePending);
         EXPECT_EQ(Forms::loaded(), QList<Form*> { main });
     }
+}
+
+// Closing the window must neither cut the load short nor leave the main
+// window's buttons held: while the load works the close box does nothing,
+// afterwards it does what OK does.
+TEST_F(LoadWindowTest, CloseBoxWaitsForTheEndThenDoesWhatOkDoes)
+{
+    QStringList shown;
+    AnswerWhenShown<frmCustomConsist> consist(
+        &frmCustomConsist::btnOK, [&](frmCustomConsist&) { shown.append("frmCustomConsist"); });
+    AnswerWhenShown<frmCustomMessage> message(
+        &frmCustomMessage::btnOK, [&](frmCustomMessage&) { shown.append("frmCustomMessage"); });
+    CloseWhileTheLoadWorks impatient;
+
+    QString caption;
+    frmMain* main = loadFromMainWindow(
+        [&](frmLoad& load) {
+            caption = load.ProgressBarUnzip->caption();
+            ProgramState::current().ConsistInstalled = true;
+            ProgramState::current().CustomMessagePending = true;
+        },
+        Leave::ByCloseBox);
+
+    EXPECT_GT(impatient.attempts(), 0);
+    EXPECT_EQ(caption, LoadPass::FinishedCaption) << "the load ran to its end";
+    EXPECT_EQ(shown, (QStringList { "frmCustomConsist", "frmCustomMessage" }));
+    EXPECT_EQ(enabled(mainButtons(*main)), QList<bool>(6, true));
+    EXPECT_EQ(Forms::loaded(), QList<Form*> { main });
 }
 
 } // namespace

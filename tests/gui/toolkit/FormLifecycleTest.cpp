@@ -1,7 +1,10 @@
 #include "ProbeForms.h"
 
+#include "gui/toolkit/PassWindow.h"
+
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -9,6 +12,32 @@ QStringList logAfter(qsizetype start)
 {
     return ProbeForm::log().mid(start);
 }
+
+// A progress window whose OK, disabled until its pass ends, unloads it; its
+// pass tries to close it the ways a user and the program could.
+class ProbePass : public PassWindow {
+public:
+    ProbePass()
+        : btnOK(new QPushButton(this))
+    {
+        btnOK->setEnabled(false);
+        connect(btnOK, &QPushButton::clicked, this, [this] { unload(); });
+        setCloseBoxButton(btnOK);
+    }
+
+    QPushButton* btnOK;
+    bool unloadedWhileRunning = false;
+    bool closedWhileRunning = false;
+
+protected:
+    void runPass() override
+    {
+        close();
+        closedWhileRunning = !isLoaded();
+        unloadedWhileRunning = unload();
+        btnOK->setEnabled(true);
+    }
+};
 } // namespace
 
 using FormLifecycleTest = FormsTest;
@@ -62,6 +91,44 @@ TEST_F(FormLifecycleTest, CloseBoxAsksTheWindowToUnload)
     form->refuseUnload = false;
     form->close();
     EXPECT_FALSE(form->isLoaded());
+}
+
+TEST_F(FormLifecycleTest, CloseBoxClicksItsButtonAndDoesNothingWhileTheButtonIsDisabled)
+{
+    auto* form = Forms::load<Probe<1>>("W");
+    auto* ok = new QPushButton(form);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, form, [&clicks, form] {
+        ++clicks;
+        form->unload();
+    });
+    form->setCloseBoxButton(ok);
+    form->showModeless();
+    processPendingEvents();
+
+    ok->setEnabled(false);
+    form->close();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(form->isLoaded());
+    EXPECT_TRUE(form->isVisible());
+
+    ok->setEnabled(true);
+    form->close();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(form->isLoaded());
+}
+
+TEST_F(FormLifecycleTest, PassWindowCannotBeClosedWhileItsPassWorks)
+{
+    auto* window = Forms::load<ProbePass>();
+    window->showModeless();
+    processPendingEvents();
+    EXPECT_FALSE(window->closedWhileRunning);
+    EXPECT_FALSE(window->unloadedWhileRunning);
+    ASSERT_TRUE(window->isLoaded());
+
+    window->close();
+    EXPECT_FALSE(window->isLoaded()) << "after the pass the close box does what OK does";
 }
 
 TEST_F(FormLifecycleTest, ActivatesOnFirstShowOnlyNotOnFocusOrModelessSiblings)

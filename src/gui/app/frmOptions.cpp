@@ -108,6 +108,7 @@ void frmOptions::connectControls()
     connect(btnLocate, &ImageButton::clicked, this, [this] { btnLocate_Click(); });
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
     connect(btnCancel, &ImageButton::clicked, this, [this] { btnCancel_Click(); });
+    setCloseBoxButton(btnCancel);
     connect(TimerFlashOn, &QTimer::timeout, this, [this] { TimerFlashOn_Timer(); });
     connect(TimerFlashOff, &QTimer::timeout, this, [this] { TimerFlashOff_Timer(); });
     for (QLabel* watched : { Label5, goToWebPage, Label7 }) {

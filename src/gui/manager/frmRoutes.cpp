@@ -158,6 +158,7 @@ void frmRoutes::connectControls()
                 [this, over = entry.pointerOver] { (this->*over)(); });
         }
     }
+    setCloseBoxButton(btnOK);
     connect(TimerFlashOn, &QTimer::timeout, this, [this] { TimerFlashOn_Timer(); });
     connect(TimerFlashOff, &QTimer::timeout, this, [this] { TimerFlashOff_Timer(); });
 }

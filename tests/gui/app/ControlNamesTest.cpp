@@ -39,14 +39,14 @@ struct Window {
 
 const Window windows[] = {
     { "frmMain", [] { return new frmMain; }, nullptr },
-    { "frmOptions", [] { return new frmOptions; }, nullptr },
+    { "frmOptions", [] { return new frmOptions; }, "btnCancel" },
     { "frmWelcome", [] { return new frmWelcome; }, "btnCancel" },
     { "frmNoAct", [] { return new frmNoAct; }, "btnCancel" },
     { "frmLoad", [] { return new frmLoad; }, "btnOK", true },
     { "frmCleanUp", [] { return new frmCleanUp; }, "btnOK", true },
     { "frmCustomConsist", [] { return new frmCustomConsist; }, "btnOK" },
     { "frmCustomMessage", [] { return new frmCustomMessage; }, "btnOK" },
-    { "frmRoutes", [] { return new frmRoutes; }, nullptr },
+    { "frmRoutes", [] { return new frmRoutes; }, "btnOK" },
     { "frmZipCheck", [] { return new frmZipCheck; }, "btnOK", true },
     { "frmInitProg", [] { return new frmInitProg; }, "btnOK", true },
     { "frmPackConfirm", [] { return new frmPackConfirm; }, "btnCancel" },

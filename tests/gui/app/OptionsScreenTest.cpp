@@ -187,6 +187,22 @@ TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateCho
     }
 }
 
+// Closing the screen used to end the program: the close box is its Cancel.
+TEST_F(OptionsScreenTest, CloseBoxCancelsAndGoesBackToTheMainWindow)
+{
+    const QString shown = m_simulator.path() + QStringLiteral("\\Routes");
+    QFile::remove(programFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini")));
+    auto* options = open(shown);
+    options->chkShortcut->setCheckState(Qt::Unchecked);
+    FolderPicker::setNextAnswer(m_simulator.nativePath());
+    options->btnLocate_Click();
+
+    options->close();
+    EXPECT_EQ(registryTrainSimPath(), shown);
+    EXPECT_EQ(settingsBytes(), "[TrainSim]\r\nPath=" + shown.toUtf8() + "\r\n");
+    EXPECT_TRUE(backOnMainWindow());
+}
+
 TEST_F(OptionsScreenTest, LocateOpensAtTheBoxFolderAndStopsTheBlink)
 {
     setFlashTarget(QStringLiteral("options"));

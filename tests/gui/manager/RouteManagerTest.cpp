@@ -300,13 +300,24 @@ TEST_F(RouteManagerTest, RouteFilesAndHelpOpenThroughTheDesktop)
             programFile(QStringLiteral("resources/files/help.html")) }));
 }
 
-TEST_F(RouteManagerTest, OkReturnsToAFreshMainWindow)
+// Its close box used to end the program instead.
+TEST_F(RouteManagerTest, OkAndTheCloseBoxReturnToAFreshMainWindow)
 {
-    auto* routes = open();
-    routes->btnOK_Click();
-    EXPECT_EQ(Forms::find<frmRoutes>(), nullptr);
-    ASSERT_NE(Forms::find<frmMain>(), nullptr);
-    EXPECT_TRUE(Forms::find<frmMain>()->isVisible());
+    const struct {
+        const char* name;
+        std::function<void(frmRoutes&)> leave;
+    } ways[] = {
+        { "OK", [](frmRoutes& routes) { routes.btnOK_Click(); } },
+        { "close box", [](frmRoutes& routes) { routes.close(); } },
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.leave(*open());
+        EXPECT_EQ(Forms::find<frmRoutes>(), nullptr);
+        ASSERT_NE(Forms::find<frmMain>(), nullptr);
+        EXPECT_TRUE(Forms::find<frmMain>()->isVisible());
+        Forms::find<frmMain>()->unload();
+    }
 }
 
 } // namespace

@@ -120,6 +120,10 @@ Result run(ProgressSink& sink, const View& view)
     call(view.stopFakeProgress);
     const bool problems = run.problems.any();
     sink.setBarColor(problems ? BarColor::Red : BarColor::Green);
+    // With no activity to verify the last phase leaves a maximum of 0, on
+    // which no value fills the bar; the finished bar is full all the same.
+    if (run.maximum() <= 0)
+        run.setMaximum(DesignMaximum);
     sink.setValue(run.maximum());
     const QString caption = problems ? problemCaption(run.problems) : FinishedCaption;
     sink.setCaption(caption);

@@ -29,8 +29,16 @@ struct FinishedLook {
     long colour = -1;
     int value = -1;
     int maximum = -1;
+    // Painted in its colour to its right end.
+    bool full = false;
     bool waitCursor = true;
 };
+
+bool paintedFull(CaptionProgressBar& bar)
+{
+    const QImage shot = bar.grab().toImage();
+    return shot.pixelColor(shot.width() - 1, 0) == CaptionProgressBar::colorFromBgr(bar.barColor());
+}
 
 class CheckupWindowsTest : public ScreensFixture {
 protected:
@@ -62,7 +70,7 @@ protected:
     ClickWhenEnabled<frmActivityCheck> m_checkupOk { &frmActivityCheck::btnOK,
         [this](frmActivityCheck& window) {
             m_look = { window.ProgressBar->caption(), window.ProgressBar->barColor(),
-                window.ProgressBar->value(), window.ProgressBar->max(),
+                window.ProgressBar->value(), window.ProgressBar->max(), paintedFull(*window.ProgressBar),
                 window.cursor().shape() == Qt::WaitCursor };
         } };
     FinishedLook m_look;
@@ -178,7 +186,8 @@ TEST_F(CheckupWindowsTest, FakeProgressStepsUpToSixteenAndWrapsToFive)
 
 // From the Route Manager's Checkup button through the analysis back to the
 // Route Manager, which writes the report, opens it once and rewrites it at
-// every later activation until Checkup is clicked again.
+// every later activation until Checkup is clicked again. The simulator holds
+// no activity, so the last phase leaves the bar nothing to count.
 TEST_F(CheckupWindowsTest, CheckupFromTheRouteManagerEndsInTheOpenedReport)
 {
     AnswerWhenShown<frmReportOptions> optionsOk { &frmReportOptions::btnOK };
@@ -192,6 +201,7 @@ TEST_F(CheckupWindowsTest, CheckupFromTheRouteManagerEndsInTheOpenedReport)
     EXPECT_EQ(m_look.caption, "Finished!");
     EXPECT_EQ(m_look.colour, 49152);
     EXPECT_EQ(m_look.value, m_look.maximum);
+    EXPECT_TRUE(m_look.full);
     EXPECT_FALSE(m_look.waitCursor);
     EXPECT_TRUE(QFileInfo::exists(programFile(ReportPage)));
     EXPECT_EQ(m_opened, QStringList { programFile(RedirectPage) });
@@ -222,6 +232,7 @@ TEST_F(CheckupWindowsTest, SimulatorNotFoundShowsItsMessageThenTheRouteManagersN
     EXPECT_EQ(m_look.caption, "Go to Options...");
     EXPECT_EQ(m_look.colour, 221);
     EXPECT_EQ(m_look.value, m_look.maximum);
+    EXPECT_TRUE(m_look.full);
     ASSERT_EQ(MessageBox::shown().size(), 2);
     EXPECT_EQ(MessageBox::shown()[0].text,
         "You must enter the correct path to Train Simulator on the Sorvane Options screen.");

@@ -28,9 +28,19 @@ QPixmap darkened(const QPixmap& face)
     return result;
 }
 
+// Grey shades that keep the face's transparency: a grey format without alpha
+// paints the transparent margin round a rounded face black.
 QPixmap greyed(const QPixmap& face)
 {
-    return QPixmap::fromImage(face.toImage().convertToFormat(QImage::Format_Grayscale8));
+    QImage image = face.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+        }
+    }
+    return QPixmap::fromImage(image);
 }
 
 QPixmap faceOr(const QString& name, const QPixmap& fallback)

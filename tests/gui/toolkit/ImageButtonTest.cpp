@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,34 @@ TEST_F(ImageButtonTest, DisabledButtonRaisesNoClick)
     m_button.setEnabled(true);
     m_button.click();
     EXPECT_EQ(clicks, 2);
+}
+
+// A disabled face is the face in greys on the window's background: the
+// transparent margin round a rounded face once turned into a black box.
+TEST_F(ImageButtonTest, DisabledFaceIsTheFaceGreyedOnTheWindowsBackground)
+{
+    QPixmap rounded(106, 29);
+    rounded.fill(Qt::transparent);
+    {
+        QPainter painter(&rounded);
+        painter.fillRect(rounded.rect().adjusted(4, 4, -4, -4), QColor(200, 40, 40));
+    }
+    QWidget window;
+    window.resize(140, 50);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(QColor(20, 40, 90)));
+    ImageButton button(&window);
+    button.setGeometry(10, 8, 117, 34);
+    button.setFacePicture(rounded);
+    button.setEnabled(false);
+
+    const QImage shot = window.grab().toImage();
+    const QPoint face = button.geometry().center();
+    const QColor centre = shot.pixelColor(face);
+    EXPECT_EQ(centre.red(), centre.green());
+    EXPECT_EQ(centre.green(), centre.blue());
+    EXPECT_EQ(shot.pixelColor(button.geometry().topLeft() + QPoint(6, 3)), QColor(20, 40, 90))
+        << "the margin shows the window";
 }
 
 TEST_F(ImageButtonTest, PressedFaceComesFromItsResourceOrDarkensTheFace)

@@ -1,5 +1,8 @@
 #include "ValueCheckBox.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 ValueCheckBox::ValueCheckBox(QWidget* parent)
     : QCheckBox(parent)
 {
@@ -27,4 +30,22 @@ void ValueCheckBox::setValue(int value)
 void ValueCheckBox::nextCheckState()
 {
     setValue(value() == Unchecked ? Checked : Unchecked);
+}
+
+// The styles draw a partly checked box empty or with a dash; the grayed
+// value is on, so it is drawn as a ticked box in the disabled look while the
+// box itself stays enabled for the windows' rules.
+void ValueCheckBox::paintEvent(QPaintEvent* event)
+{
+    if (checkState() != Qt::PartiallyChecked) {
+        QCheckBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.state &= ~(QStyle::State_NoChange | QStyle::State_Enabled);
+    option.state |= QStyle::State_On;
+    option.palette.setCurrentColorGroup(QPalette::Disabled);
+    painter.drawControl(QStyle::CE_CheckBox, option);
 }

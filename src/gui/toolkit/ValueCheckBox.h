@@ -6,7 +6,7 @@
 // checked, 2 grayed (forced on). A click turns 0 into 1 and anything else into
 // 0; a window whose rules keep a box grayed puts the 2 back when it changes.
 // valueChanged fires on every change, by click or by program, as the windows'
-// rules expect.
+// rules expect. A grayed box shows its tick dimmed, as a forced-on option.
 class ValueCheckBox : public QCheckBox {
     Q_OBJECT
 
@@ -25,4 +25,5 @@ signals:
 
 protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -48,6 +48,17 @@ TEST_F(RegistryTest, ShippedStoreHoldsTheProgramsKeys)
     EXPECT_FALSE(openKey(HKEY_CLASSES_ROOT, Halvetch));
 }
 
+// The lines the install step writes and those the program adds end alike.
+TEST_F(RegistryTest, ShippedStoreAndTheProgramsWritesEndEveryLineInCrLf)
+{
+    const auto bareLineFeeds = [](QByteArray bytes) { return bytes.replace("\r\n", "").count('\n'); };
+    EXPECT_TRUE(storeBytes().endsWith("]\r\n"));
+    EXPECT_EQ(bareLineFeeds(storeBytes()), 0);
+    SetKeyValue(HKEY_LOCAL_MACHINE, Halvetch, "TrainSimPath", R"(C:\Games\TS)", REG_SZ);
+    ASSERT_TRUE(storeBytes().contains("TrainSimPath"));
+    EXPECT_EQ(bareLineFeeds(storeBytes()), 0);
+}
+
 TEST_F(RegistryTest, TextComesBackExactly)
 {
     const QString texts[] = {

@@ -97,7 +97,12 @@ void Form::centre()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->geometry();
-    move(area.topLeft() + centredOrigin(area.size(), frameGeometry().size()));
+    // The client area is centred: its size is known before the window manager
+    // has framed the window, the frame's only afterwards, and centring the
+    // frame once known moved the window down by half the title bar after the
+    // first showing. move() places the frame, so the frame's margin is added.
+    const QPoint frameMargin = geometry().topLeft() - pos();
+    move(area.topLeft() + centredOrigin(area.size(), size()) - frameMargin);
 }
 
 QPoint Form::centredOrigin(const QSize& screen, const QSize& window)

@@ -31,7 +31,8 @@ public:
     // False when the window refuses (queryUnload) and stays loaded.
     bool unload();
 
-    // Centres the window on its screen, in whole pixels.
+    // Centres the window's client area on its screen, in whole pixels, the
+    // same way at every showing.
     void centre();
     static QPoint centredOrigin(const QSize& screen, const QSize& window);
 

@@ -18,6 +18,8 @@ public:
         colors.append(bgrColor);
     }
 
+    void yieldToEvents() override { ++yields; }
+
     QString caption() const { return captions.isEmpty() ? QString() : captions.last(); }
     int value() const { return values.isEmpty() ? 0 : values.last(); }
 
@@ -26,6 +28,7 @@ public:
     int maximum = 100;
     long colour = -1; // the last one set; -1 when never set
     QList<long> colors;
+    int yields = 0;
 };
 
 // A progress bar that shows nothing, for passes run at full speed.

@@ -37,9 +37,17 @@ std::optional<QString> installerEntry(const QString& download)
     return std::nullopt;
 }
 
-ZipReader::ExtractResult extractAll(const QString& archive, const QString& folder)
+// An installer download can be large: its window is given the chance to stay
+// painted while an archive is unpacked or written.
+void keepWindowPainted(ArchiveProgress& archive, ProgressSink& progress)
+{
+    archive.onProgress = [&progress](int) { progress.yieldToEvents(); };
+}
+
+ZipReader::ExtractResult extractAll(const QString& archive, const QString& folder, ProgressSink& progress)
 {
     ZipReader reader;
+    keepWindowPainted(reader, progress);
     reader.setInputFile(archive);
     reader.readZip();
     reader.setExtractFolder(folder);
@@ -51,7 +59,7 @@ ZipReader::ExtractResult extractAll(const QString& archive, const QString& folde
 
 } // namespace
 
-QString rebuild(const QString& key)
+QString rebuild(const QString& key, ProgressSink& progress)
 {
     const QString downloads = ProgramFolder::downloadsFolder();
     const QString scratch = ProgramFolder::zipTempFolder();
@@ -63,7 +71,7 @@ QString rebuild(const QString& key)
         return {};
 
     const auto entry = installerEntry(download);
-    if (!entry || extractAll(download, scratch).failed > 0)
+    if (!entry || extractAll(download, scratch, progress).failed > 0)
         return {};
 
     // The installer keeps its folder: setup\route.exe becomes setup\route.zip.
@@ -76,11 +84,11 @@ QString rebuild(const QString& key)
 
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
-    if (extractAll(*renamed, trialScratch).failed > 0
+    if (extractAll(*renamed, trialScratch, progress).failed > 0
         || OrdinaryFiles::find(WinPath::join(trialScratch, QStringLiteral("*.*"))).isEmpty())
         return {};
 
-    if (extractAll(*renamed, scratch).failed > 0)
+    if (extractAll(*renamed, scratch, progress).failed > 0)
         return {};
     // The renamed installer is the one file the new zip leaves out. Deleting it
     // leaves out exactly that file, where an exclusion by name would also drop
@@ -98,6 +106,7 @@ QString rebuild(const QString& key)
     if (FileSystem::exists(built) || !MadeZips::note(made))
         return {};
     ZipWriter writer;
+    keepWindowPainted(writer, progress);
     writer.setOutputFile(building);
     writer.newZip();
     writer.addFiles(WinPath::join(scratch, QStringLiteral("*.*")));
@@ -124,7 +133,7 @@ void rebuildAll(ProgressSink& progress)
     for (const QString& key : DownloadedZips::keys()) {
         progress.setCaption(
             QStringLiteral("Checking ") + key + QStringLiteral(".zip for non-standard files..."));
-        rebuild(key);
+        rebuild(key, progress);
     }
 }
 

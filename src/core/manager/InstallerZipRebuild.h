@@ -13,8 +13,8 @@ class ProgressSink;
 namespace InstallerZipRebuild {
 
 // Returns the new zip's route key ("Sorvn-" + key), or "" when the download
-// stays as it was.
-QString rebuild(const QString& key);
+// stays as it was. The archive work yields to the window through progress.
+QString rebuild(const QString& key, ProgressSink& progress);
 
 // Every download in turn, each announced on the bar.
 void rebuildAll(ProgressSink& progress);

@@ -82,6 +82,7 @@ TEST_F(AddRoutesPrePassTest, DownloadWrappingAnInstallerIsRebuiltAsAPlainRouteZi
             "Setup\\extra\\valley.zip", "Sorvane_Zipped.txt", "Valley.trk", "readme.txt", "tiles\\-1.t" }));
     EXPECT_EQ(MadeZips::listed(), QStringList { "Sorvn-Valley" });
     EXPECT_EQ(m_sink.captions, QStringList { "Checking Valley.zip for non-standard files..." });
+    EXPECT_GE(m_sink.yields, 4) << "each of the three unpackings and the writing lets the window paint";
     EXPECT_EQ(report(), EmptyRecord);
     EXPECT_EQ(ProgramState::current().RouteReportIni, ProgramFolder::miscInfo() + "\\routereport.ini");
     EXPECT_FALSE(ProgramState::current().ZipsSetAside);

@@ -3,10 +3,9 @@
 #include "core/common/ProperCase.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/frmPack.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/WindowControls.h"
-
-#include <QLabel>
 
 namespace {
 
@@ -16,11 +15,15 @@ const QColor Amber(227, 163, 59);
 
 frmPackConfirm::frmPackConfirm()
     : PictureDialog(Artwork::background(QStringLiteral("frmPackConfirm")))
-    , lblRouteName(
-          WindowControls::label(this, "lblRouteName", { 180, 14, 204, 26 }, QString(), 11, true, Amber))
+    , lblRouteName(WindowControls::named(new ElidedLabel(this), "lblRouteName"))
 {
+    lblRouteName->setGeometry(180, 14, 204, 26);
+    lblRouteName->setFont(WindowControls::arial(11, true));
+    WindowControls::setTextColour(lblRouteName, Amber);
     lblRouteName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblRouteName->setWordWrap(false);
+    // The label beside the title holds a short name; a longer one keeps its
+    // start and its end.
+    lblRouteName->setElideMode(Qt::ElideMiddle);
 }
 
 void frmPackConfirm::offerRoute(const PackRoute::Route& route)

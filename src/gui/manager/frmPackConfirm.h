@@ -3,7 +3,7 @@
 #include "core/manager/PackRoute.h"
 #include "gui/toolkit/PictureDialog.h"
 
-class QLabel;
+class ElidedLabel;
 
 // Asks before Pack Route builds its zip: OK hands the route over to the pack
 // window, Cancel goes back having changed nothing. Its texts are in its
@@ -14,7 +14,7 @@ class frmPackConfirm : public PictureDialog {
 public:
     frmPackConfirm();
 
-    QLabel* lblRouteName;
+    ElidedLabel* lblRouteName;
 
     // The route the Route Manager's folder choice accepted.
     void offerRoute(const PackRoute::Route& route);

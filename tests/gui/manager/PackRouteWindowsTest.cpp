@@ -8,6 +8,7 @@
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
+#include "gui/toolkit/ElidedLabel.h"
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
@@ -99,6 +100,22 @@ TEST_F(PackRouteWindowsTest, CancelOnTheConfirmationChangesNothing)
     EXPECT_FALSE(packed());
     EXPECT_FALSE(QFileInfo::exists(
         programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/packedup.log"))));
+}
+
+// A name wider than the label beside the title lost its start.
+TEST_F(PackRouteWindowsTest, ConfirmationShowsALongNamesStartAndEnd)
+{
+    auto* confirm = Forms::load<frmPackConfirm>();
+    confirm->offerRoute({ {}, QStringLiteral("great western mainline extended edition") });
+    const ElidedLabel* label = confirm->lblRouteName;
+    const QString shown = label->shownText();
+    EXPECT_EQ(label->text(), "Great Western Mainline Extended Edition");
+    EXPECT_TRUE(shown.startsWith("Great")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("Edition")) << shown.toStdString();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width());
+
+    confirm->offerRoute({ {}, QStringLiteral("alpine pass") });
+    EXPECT_EQ(label->shownText(), "Alpine Pass");
 }
 
 TEST_F(PackRouteWindowsTest, PackWindowPacksAndOnlyYesToItsQuestionRemovesTheRoute)

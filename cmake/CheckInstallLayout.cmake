@@ -1,14 +1,24 @@
 # Installs the build into a fresh folder and checks that it is laid out as
 # the build's program folder is: the same files with the same bytes. The
 # registry store is only checked for being there, since the program writes it.
+# The link to the downloads folder is checked where the install put it.
 #
 #   cmake -DBUILD_DIR=... -DPROGRAM_DIR=... -DPREFIX=... -P CheckInstallLayout.cmake
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
-                RESULT_VARIABLE installed OUTPUT_QUIET)
-if(NOT installed EQUAL 0)
-  message(FATAL_ERROR "cmake --install failed")
-endif()
+# The install's link to the downloads folder goes into a data folder of
+# the check's own, never into the home of whoever runs the tests.
+set(data_home ${PREFIX}-data)
+set(link "${data_home}/applications/Olvantis/Sorvane/Downloaded MSTS routes.desktop")
+function(install_into prefix)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_HOME=${data_home}
+                          ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+                  RESULT_VARIABLE installed OUTPUT_QUIET)
+  if(NOT installed EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed")
+  endif()
+endfunction()
+
+file(REMOVE_RECURSE ${PREFIX} ${data_home})
+install_into(${PREFIX})
 
 function(tree_of folder out)
   file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
@@ -33,4 +43,18 @@ foreach(entry ${expected})
     message(FATAL_ERROR "${entry} differs from the program folder's")
   endif()
 endforeach()
-file(REMOVE_RECURSE ${PREFIX})
+# The link opens the installed downloads folder; a second install leaves
+# the link there as it is.
+file(READ "${link}" text)
+file(REAL_PATH "${PREFIX}/downloaded_routes" downloads)
+string(REPLACE " " "%20" url "file://${downloads}")
+if(NOT text STREQUAL "[Desktop Entry]\nType=Link\nName=Downloaded MSTS routes\nIcon=folder\nURL=${url}\n")
+  message(FATAL_ERROR "the downloaded-routes link reads:\n${text}")
+endif()
+file(WRITE "${link}" "the user's own")
+install_into(${PREFIX}-again)
+file(READ "${link}" text)
+if(NOT text STREQUAL "the user's own")
+  message(FATAL_ERROR "a second install replaced the downloaded-routes link")
+endif()
+file(REMOVE_RECURSE ${PREFIX} ${PREFIX}-again ${data_home})

@@ -15,6 +15,7 @@
 #include <QLabel>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <functional>
 
 namespace {
@@ -149,10 +150,13 @@ TEST_F(CleanWindowsTest, ABrokenLibraryIsReimportedAndANewCleanWindowCleans)
 {
     ProgramState::current().LibraryBroken = true;
     frmCleanUp* first = showCleanUp();
+    // The first window may be deleted by then, and the new one may take its
+    // address: only a first window still there can be told apart by it.
+    const QPointer<frmCleanUp> firstStillThere(first);
     bool importGone = false;
     ClickWhenEnabled<frmCleanUp> leave(&frmCleanUp::btnOK, [&](frmCleanUp& window) {
         importGone = Forms::find<frmInitProg>() == nullptr;
-        EXPECT_NE(&window, first);
+        EXPECT_NE(&window, firstStillThere.data());
     });
 
     first->TimerWait_Timer();

@@ -28,6 +28,28 @@ bool lstatPath(const QString& nativePath, struct stat& st)
     return ::lstat(encoded(nativePath).constData(), &st) == 0;
 }
 
+// A file's bytes reach the disk before anything relies on them.
+bool flushData(int fd)
+{
+    return !injectFault(Operation::Sync) && ::fdatasync(fd) == 0;
+}
+
+// A name a rename gave reaches the disk only with its folder: until then a
+// crash may bring back the old file, or none.
+bool flushFolder(const QString& nativeFolder)
+{
+    if (injectFault(Operation::Sync))
+        return false;
+    const int fd = ::open(encoded(nativeFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
 // The native path an operation that makes or writes what it names works on;
 // nothing, errno set, when a test makes the operation fail or the path
 // cannot be mapped.
@@ -661,7 +683,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(*native)) == 0 && ::fsync(fd) == 0
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(*native)) == 0 && flushData(fd)
         && ::fstat(fd, &st) == 0;
     if (ok && st.st_size != bytes.size()) {
         errno = EIO;
@@ -682,7 +704,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     WinPath::noteCreated(*native);
-    return true;
+    return flushFolder(nativeParent(*native));
 }
 
 bool appendFile(const QString& path, const QByteArray& bytes)

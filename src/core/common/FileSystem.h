@@ -82,7 +82,10 @@ bool isFile(const QString& path);
 std::optional<QByteArray> readFile(const QString& path);
 // Whole-file write that is never torn: written beside the target, synced and
 // its size checked before it replaces the old file; creates missing parents.
-// On failure the old file stays as it was.
+// The folder is synced after the rename, so the new file is what a crash
+// leaves. On failure the old file stays as it was, except when only that
+// last sync failed: the new file is in place then, but not known to be
+// durable, and the write still answers false.
 [[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
 // Adds the bytes at the end of a file, which is created when missing (its
 // folder is not). For logs, where a torn last record loses nothing else.

@@ -18,6 +18,10 @@ enum class Operation : unsigned {
     MakeFolder = 1 << 3, // one level or a whole path
     Copy = 1 << 4,
     SetAttributes = 1 << 5,
+    // A flush of a file's bytes or a folder's names to the disk. A reader
+    // sees no change from it, so AnyOperation leaves it out; a test that
+    // shows what a failed flush stops names it.
+    Sync = 1 << 6,
 };
 Q_DECLARE_FLAGS(Operations, Operation)
 

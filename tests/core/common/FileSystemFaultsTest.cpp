@@ -132,6 +132,30 @@ TEST_F(FileSystemFaultsTest, ArchivesWrittenAndExtractedAreWrites)
     EXPECT_FALSE(FileSystem::exists(QStringLiteral("C:\\unpacked\\source.txt")));
 }
 
+// A write is durable only once the file's bytes and then its folder's new
+// name are on the disk; either flush failing answers false. The folder's
+// flush comes after the rename, so the new bytes are in place by then.
+TEST_F(FileSystemFaultsTest, AWriteFlushesTheFileThenItsFolder)
+{
+    const struct {
+        int failingFlush;
+        const char* leftInPlace;
+    } cases[] = { { 1, "old" }, { 2, "new" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failingFlush);
+        m_temp.createFile("index.ini", "old");
+        FailingOperation flushes(Operation::Sync, c.failingFlush);
+        errno = 0;
+        EXPECT_FALSE(FileSystem::writeFile(QStringLiteral("C:\\index.ini"), "new"));
+        EXPECT_EQ(errno, EIO);
+        EXPECT_EQ(flushes.calls(), c.failingFlush);
+        EXPECT_EQ(FileSystem::readFile(QStringLiteral("C:\\index.ini")), QByteArray(c.leftInPlace));
+    }
+    FailingOperation counter(Operation::Sync);
+    EXPECT_TRUE(FileSystem::writeFile(QStringLiteral("C:\\index.ini"), "new"));
+    EXPECT_EQ(counter.calls(), 2);
+}
+
 TEST_F(FileSystemFaultsTest, TheGuardPutsBackWhatWasThere)
 {
     {

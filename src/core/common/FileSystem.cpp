@@ -13,7 +13,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace FileSystem {
 namespace {
@@ -184,21 +186,22 @@ std::optional<QList<Entry>> listMatching(const QString& nativeFolder, const QStr
     return entries;
 }
 
-// Copies into a temporary file beside the target and renames it into place,
-// so a copy is never torn and replaces a read-only target as well.
-bool copyContents(
-    const QString& nativeFrom, const struct stat& fromStat, const QString& nativeTo, bool overwrite)
+// Copies the source's bytes, mode and times into a new temporary file in the
+// target's folder; its name, or nothing (errno set, no file left) on
+// failure. Flushed on request, for a copy whose source is deleted next.
+std::optional<QByteArray> copyToTemporary(
+    const QString& nativeFrom, const struct stat& fromStat, const QString& nativeTo, bool flush)
 {
     const int in = ::open(encoded(nativeFrom).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return false;
+        return std::nullopt;
     QByteArray temporary = encoded(nativeParent(nativeTo) + QStringLiteral("/.sorvane-copy-XXXXXX"));
     const int out = ::mkstemp(temporary.data());
     if (out < 0) {
         const int error = errno;
         ::close(in);
         errno = error;
-        return false;
+        return std::nullopt;
     }
     bool ok = true;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
@@ -222,7 +225,8 @@ bool copyContents(
     }
     if (ok) {
         const timespec times[2] = { fromStat.st_atim, fromStat.st_mtim };
-        ok = ::fchmod(out, fromStat.st_mode & 07777) == 0 && ::futimens(out, times) == 0;
+        ok = ::fchmod(out, fromStat.st_mode & 07777) == 0 && ::futimens(out, times) == 0
+            && (!flush || flushData(out));
     }
     int error = errno;
     ::close(in);
@@ -230,18 +234,73 @@ bool copyContents(
         ok = false;
         error = errno;
     }
-    if (ok) {
-        ok = overwrite ? ::rename(temporary.constData(), encoded(nativeTo).constData()) == 0
-                       : ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, encoded(nativeTo).constData(),
-                             RENAME_NOREPLACE)
-                == 0;
-        error = errno;
-    }
     if (!ok) {
         ::unlink(temporary.constData());
         errno = error;
+        return std::nullopt;
     }
-    return ok;
+    return temporary;
+}
+
+// Renames a copy's temporary into place, so a copy is never torn and
+// replaces a read-only target as well; the temporary goes when it cannot.
+bool placeTemporary(const QByteArray& temporary, const QString& nativeTo, bool overwrite)
+{
+    const QByteArray target = encoded(nativeTo);
+    const bool placed = overwrite
+        ? ::rename(temporary.constData(), target.constData()) == 0
+        : ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+    if (!placed) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+// The checks of a copy, on the caller's side: the source is a file, and a
+// target that is there may be replaced.
+bool mayCopy(const QString& nativeFrom, struct stat& fromStat, const QString& nativeTo, bool overwrite)
+{
+    if (nativeFrom.isEmpty() || nativeTo.isEmpty() || !lstatPath(nativeFrom, fromStat)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!S_ISREG(fromStat.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    struct stat toStat;
+    if (lstatPath(nativeTo, toStat)) {
+        if (!overwrite || nativeTo == nativeFrom) {
+            errno = EEXIST;
+            return false;
+        }
+        if (S_ISDIR(toStat.st_mode)) {
+            errno = EISDIR;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool copyChecked(const QString& from, const QString& to, bool overwrite, bool flush)
+{
+    if (injectFault(Operation::Copy))
+        return false;
+    const QString nativeFrom = WinPath::toNative(from);
+    const QString nativeTo = WinPath::toNative(to);
+    struct stat fromStat;
+    if (!mayCopy(nativeFrom, fromStat, nativeTo, overwrite))
+        return false;
+    const std::optional<QByteArray> temporary = copyToTemporary(nativeFrom, fromStat, nativeTo, flush);
+    if (!temporary)
+        return false;
+    if (!placeTemporary(*temporary, nativeTo, overwrite))
+        return false;
+    WinPath::noteCreated(nativeTo);
+    return !flush || flushFolder(nativeParent(nativeTo));
 }
 
 } // namespace
@@ -456,34 +515,12 @@ bool replaceFile(const QString& from, const QString& to)
 
 bool copyFile(const QString& from, const QString& to, bool overwrite)
 {
-    if (injectFault(Operation::Copy))
-        return false;
-    const QString nativeFrom = WinPath::toNative(from);
-    const QString nativeTo = WinPath::toNative(to);
-    struct stat fromStat;
-    if (nativeFrom.isEmpty() || nativeTo.isEmpty() || !lstatPath(nativeFrom, fromStat)) {
-        errno = ENOENT;
-        return false;
-    }
-    if (!S_ISREG(fromStat.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    struct stat toStat;
-    if (lstatPath(nativeTo, toStat)) {
-        if (!overwrite || nativeTo == nativeFrom) {
-            errno = EEXIST;
-            return false;
-        }
-        if (S_ISDIR(toStat.st_mode)) {
-            errno = EISDIR;
-            return false;
-        }
-    }
-    if (!copyContents(nativeFrom, fromStat, nativeTo, overwrite))
-        return false;
-    WinPath::noteCreated(nativeTo);
-    return true;
+    return copyChecked(from, to, overwrite, false);
+}
+
+bool copyFileDurably(const QString& from, const QString& to, bool overwrite)
+{
+    return copyChecked(from, to, overwrite, true);
 }
 
 bool setReadOnly(const QString& path, bool readOnly)

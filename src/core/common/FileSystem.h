@@ -66,6 +66,10 @@ bool isFile(const QString& path);
 // never missing in between; a folder at the target is refused.
 [[nodiscard]] bool replaceFile(const QString& from, const QString& to);
 [[nodiscard]] bool copyFile(const QString& from, const QString& to, bool overwrite);
+// As copyFile, and the copy's bytes and name are on the disk before it
+// answers true: for a copy whose source is deleted next, which a crash must
+// not leave empty.
+[[nodiscard]] bool copyFileDurably(const QString& from, const QString& to, bool overwrite);
 [[nodiscard]] bool setReadOnly(const QString& path, bool readOnly);
 // Deletes a file whatever its read-only bit: the bit is cleared first, as
 // SetAttributes with the archive attribute does, then the file goes. False

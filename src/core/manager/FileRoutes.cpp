@@ -41,7 +41,8 @@ bool fileArchive(const QString& download, const QString& key)
     static_cast<void>(SetAttributes(download, FileAttribute::Archive));
     if (FileSystem::replaceFile(download, *archive))
         return true;
-    if (!FileSystem::copyFile(download, *copy, true))
+    // The download is deleted next: the copy must be on the disk first.
+    if (!FileSystem::copyFileDurably(download, *copy, true))
         return false;
     if (!FileSystem::replaceFile(*copy, *archive)) {
         // A copy that stays is written over by the next filing of the route.

@@ -111,9 +111,11 @@ QString rebuild(const QString& key, ProgressSink& progress)
     writer.newZip();
     writer.addFiles(WinPath::join(scratch, QStringLiteral("*.*")));
     // The download goes only once the new zip is complete and its original is
-    // kept; else the new zip goes again and the download stays as it came.
+    // kept on the disk; else the new zip goes again and the download stays as
+    // it came.
     const bool complete = writer.createZip() && FileSystem::rename(building, built)
-        && FileSystem::copyFile(download, RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key), true)
+        && FileSystem::copyFileDurably(
+            download, RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key), true)
         && FileSystem::forceRemove(download);
     if (!complete) {
         for (const QString& file : { building, built }) {

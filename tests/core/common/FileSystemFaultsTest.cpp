@@ -156,6 +156,28 @@ TEST_F(FileSystemFaultsTest, AWriteFlushesTheFileThenItsFolder)
     EXPECT_EQ(counter.calls(), 2);
 }
 
+// A copy whose source is deleted next is flushed, bytes then name; a flush
+// that fails answers false, and the source stays as it was.
+TEST_F(FileSystemFaultsTest, ADurableCopyFlushesItsBytesThenItsName)
+{
+    for (const int failingFlush : { 1, 2 }) {
+        SCOPED_TRACE(failingFlush);
+        FailingOperation flushes(Operation::Sync, failingFlush);
+        EXPECT_FALSE(FileSystem::copyFileDurably(
+            QStringLiteral("C:\\source.txt"), QStringLiteral("C:\\kept.txt"), true));
+        EXPECT_EQ(flushes.calls(), failingFlush);
+        EXPECT_EQ(FileSystem::readFile(QStringLiteral("C:\\source.txt")), QByteArray("data"));
+        EXPECT_EQ(FileSystem::exists(QStringLiteral("C:\\kept.txt")), failingFlush == 2);
+    }
+    FailingOperation counter(Operation::Sync);
+    EXPECT_TRUE(
+        FileSystem::copyFileDurably(QStringLiteral("C:\\source.txt"), QStringLiteral("C:\\kept.txt"), true));
+    EXPECT_TRUE(
+        FileSystem::copyFile(QStringLiteral("C:\\source.txt"), QStringLiteral("C:\\plain.txt"), true));
+    EXPECT_EQ(counter.calls(), 2) << "only the durable copy flushes";
+    EXPECT_EQ(FileSystem::readFile(QStringLiteral("C:\\kept.txt")), QByteArray("data"));
+}
+
 TEST_F(FileSystemFaultsTest, TheGuardPutsBackWhatWasThere)
 {
     {

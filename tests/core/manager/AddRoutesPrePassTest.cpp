@@ -1,8 +1,10 @@
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
 #include "core/common/ZipReader.h"
+#include "core/manager/InstallerZipRebuild.h"
 #include "core/manager/MadeZips.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
@@ -177,6 +179,27 @@ TEST_F(AddRoutesPrePassTest, SetAsideCountWrapsBackToTenAfterEighty)
 
     EXPECT_EQ(m_sink.values, (QList<int> { 10, 20, 30, 40, 50, 60, 70, 80, 10 }));
     EXPECT_EQ(filesIn("downloaded_routes"), QStringList {});
+}
+
+// The rebuild deletes the download once its original is kept: a kept copy
+// that did not reach the disk costs nothing. (The rebuild flushes twice before
+// that copy: the note of the zip it makes.)
+TEST_F(AddRoutesPrePassTest, DownloadStaysUnlessItsKeptCopyReachedTheDisk)
+{
+    const QByteArray original
+        = ZipBuilder().file("x.exe", installer(ZipBuilder().file("X.trk", "t"))).build();
+    for (const int failingFlush : { 3, 4 }) {
+        SCOPED_TRACE(failingFlush);
+        download("X.zip", original);
+        {
+            FileSystem::FailingOperation flushes(FileSystem::Operation::Sync, failingFlush);
+            EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), QString());
+            EXPECT_EQ(flushes.failures(), 1);
+        }
+        EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
+        EXPECT_EQ(programBytes("downloaded_routes/X.zip"), original);
+        EXPECT_EQ(MadeZips::listed(), QStringList {});
+    }
 }
 
 TEST_F(AddRoutesPrePassTest, ExistingRebuiltZipKeepsTheDownload)

@@ -523,6 +523,68 @@ bool copyFileDurably(const QString& from, const QString& to, bool overwrite)
     return copyChecked(from, to, overwrite, true);
 }
 
+struct PendingCopy::Work {
+    QString nativeTo;
+    std::thread thread;
+    std::optional<QByteArray> temporary; // the copy, once complete
+    int error = 0;
+
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+PendingCopy::PendingCopy(const QString& from, const QString& to)
+    : m_work(std::make_unique<Work>())
+{
+    if (injectFault(Operation::Copy)) {
+        m_work->error = errno;
+        return;
+    }
+    const QString nativeFrom = WinPath::toNative(from);
+    m_work->nativeTo = WinPath::toNative(to);
+    struct stat fromStat;
+    if (!mayCopy(nativeFrom, fromStat, m_work->nativeTo, true)) {
+        m_work->error = errno;
+        return;
+    }
+    // The worker touches only its own fields and native paths; the resolver's
+    // cache is kept on the caller's thread, in commit().
+    Work* work = m_work.get();
+    work->thread = std::thread([work, nativeFrom, fromStat] {
+        work->temporary = copyToTemporary(nativeFrom, fromStat, work->nativeTo, false);
+        work->error = errno;
+    });
+}
+
+PendingCopy::~PendingCopy()
+{
+    discard();
+}
+
+void PendingCopy::discard()
+{
+    m_work->wait();
+    if (const std::optional<QByteArray> temporary = std::exchange(m_work->temporary, std::nullopt))
+        ::unlink(temporary->constData());
+}
+
+bool PendingCopy::commit()
+{
+    m_work->wait();
+    const std::optional<QByteArray> temporary = std::exchange(m_work->temporary, std::nullopt);
+    if (!temporary) {
+        errno = m_work->error;
+        return false;
+    }
+    if (!placeTemporary(*temporary, m_work->nativeTo, true))
+        return false;
+    WinPath::noteCreated(m_work->nativeTo);
+    return true;
+}
+
 bool setReadOnly(const QString& path, bool readOnly)
 {
     struct stat st;

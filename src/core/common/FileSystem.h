@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Disk access on Windows path strings. Every function resolves its paths
@@ -70,6 +71,26 @@ bool isFile(const QString& path);
 // answers true: for a copy whose source is deleted next, which a crash must
 // not leave empty.
 [[nodiscard]] bool copyFileDurably(const QString& from, const QString& to, bool overwrite);
+// A copy made on another thread into a temporary file beside its target,
+// while the caller goes on: the target stays as it was until commit() puts
+// the copy in its place. A copy not committed leaves nothing behind.
+class PendingCopy {
+public:
+    // Checks as copyFile with overwrite does, then starts the copy.
+    PendingCopy(const QString& from, const QString& to);
+    ~PendingCopy(); // discards a copy not committed
+    PendingCopy(const PendingCopy&) = delete;
+    PendingCopy& operator=(const PendingCopy&) = delete;
+
+    // Waits for the copy and renames it over the target; copyFile's answer.
+    [[nodiscard]] bool commit();
+    // Waits for the copy and removes it; the target stays as it was.
+    void discard();
+
+private:
+    struct Work;
+    std::unique_ptr<Work> m_work;
+};
 [[nodiscard]] bool setReadOnly(const QString& path, bool readOnly);
 // Deletes a file whatever its read-only bit: the bit is cleared first, as
 // SetAttributes with the archive attribute does, then the file goes. False

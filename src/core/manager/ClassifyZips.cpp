@@ -48,7 +48,10 @@ void run(ImportRun& run)
     for (const QString& key : DownloadedZips::list(run)) {
         run.zipErrorFlag = false;
         const QString download = RouteKey::zipIn(downloads, key);
-        const bool kept = FileSystem::copyFile(download, RouteKey::zipIn(installed, key), true);
+        // The copy is made while the zip is judged, and replaces an older
+        // kept copy only once the zip is accepted: a damaged download of a
+        // route in the library must not cost the original it was added from.
+        FileSystem::PendingCopy keeping(download, RouteKey::zipIn(installed, key));
         static_cast<void>(SetAttributes(download, FileAttribute::Normal)); // the zip is only read here
         run.progress.setCaption(
             QStringLiteral("Verifying file integrity of ") + key + QStringLiteral(".zip"));
@@ -56,14 +59,18 @@ void run(ImportRun& run)
         reader.setInputFile(download);
         reader.readZip();
         const Contents contents = contentsOf(reader);
+        const auto setAside = [&](SetAsideReason reason) {
+            keeping.discard();
+            SetAside::zip(run, key, reason, KeptCopy::OfAnEarlierZip);
+        };
         if (run.zipErrorFlag) {
             run.zipErrorFlag = false;
-            SetAside::zip(run, key, SetAsideReason::Damaged);
+            setAside(SetAsideReason::Damaged);
         } else if (contents.innerZips > 1) {
-            SetAside::zip(run, key, SetAsideReason::PatchOrOther);
+            setAside(SetAsideReason::PatchOrOther);
         } else if (contents.hasProgram) {
-            SetAside::zip(run, key, SetAsideReason::ManualInstall);
-        } else if (!kept) {
+            setAside(SetAsideReason::ManualInstall);
+        } else if (!keeping.commit()) {
             // The download goes on only while a copy of it is kept for a
             // rebuild of the library.
             run.holdBack(key, QStringLiteral("Could not keep a copy of ") + key + QStringLiteral(".zip."));

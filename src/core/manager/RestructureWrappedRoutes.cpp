@@ -180,7 +180,7 @@ public:
         if (!rebuilt) {
             if (noted)
                 MadeZips::forget(m_made);
-            SetAside::zip(m_run, m_key, SetAsideReason::Damaged);
+            SetAside::zip(m_run, m_key, SetAsideReason::Damaged, KeptCopy::OfThisZip);
             return;
         }
         m_run.routeZips.append(m_made);

@@ -97,7 +97,7 @@ std::optional<QString> moveInto(
     return moved ? std::optional(place->name) : std::nullopt;
 }
 
-void zip(ImportRun& run, const QString& key, SetAsideReason reason)
+void zip(ImportRun& run, const QString& key, SetAsideReason reason, KeptCopy kept)
 {
     const Destination destination = destinationOf(reason);
     if (!SetAside::moveInto(RouteKey::zipIn(ProgramFolder::downloadsFolder(), key), destination.folder, key,
@@ -105,9 +105,11 @@ void zip(ImportRun& run, const QString& key, SetAsideReason reason)
         run.holdBack(key, QStringLiteral("Could not set aside ") + key + QStringLiteral(".zip."));
         return;
     }
-    const QString kept = RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key);
-    if (FileSystem::isFile(kept)) {
-        if (!FileSystem::forceRemove(kept))
+    const QString copy = RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key);
+    const std::optional<QString> archive = Library::archive(key);
+    const bool original = kept == KeptCopy::OfAnEarlierZip && archive && FileSystem::isFile(*archive);
+    if (!original && FileSystem::isFile(copy)) {
+        if (!FileSystem::forceRemove(copy))
             run.fail(QStringLiteral("Could not delete the kept copy of ") + key + QStringLiteral(".zip."));
     }
     recordSetAside(run, key, destination);

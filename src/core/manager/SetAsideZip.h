@@ -11,15 +11,25 @@ enum class SetAsideReason {
     ManualInstall, // original_zips\Not_Installed, "EXE:" in [Manual install]
 };
 
+// What original_zips\Installed holds under a set-aside zip's key.
+enum class KeptCopy {
+    OfThisZip, // the zip was accepted, and this is its copy
+    // The zip was judged before its copy replaced anything, so a copy there
+    // is of an earlier download: the original of the route the library holds.
+    OfAnEarlierZip,
+};
+
 namespace SetAside {
 
 // A downloaded zip leaves the import: it moves into the original-zips folder
 // of its reason, then its kept copy in original_zips\Installed goes, so a
-// rebuild of the library does not meet it again. The key joins run.badFiles,
+// rebuild of the library does not meet it again. An earlier zip's copy stays
+// while the library holds its route: a rebuild restores the route from it.
+// The key joins run.badFiles,
 // the run notes that a zip was set aside, and the run's record says why. A
 // download that cannot be moved stays where it is, held back for a later
 // run, and nothing is recorded for it.
-void zip(ImportRun& run, const QString& key, SetAsideReason reason);
+void zip(ImportRun& run, const QString& key, SetAsideReason reason, KeptCopy kept);
 
 // A download whose file name gives no plain route key is moved to
 // original_zips\bad_zip_files under a plain stand-in name and recorded under

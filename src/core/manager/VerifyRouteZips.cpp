@@ -62,7 +62,7 @@ void run(ImportRun& run)
         if (track && !patchesStockRoute)
             run.routeZips.append(key);
         else
-            SetAside::zip(run, key, SetAsideReason::PatchOrOther);
+            SetAside::zip(run, key, SetAsideReason::PatchOrOther, KeptCopy::OfThisZip);
     }
 }
 

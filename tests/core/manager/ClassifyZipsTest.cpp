@@ -161,22 +161,27 @@ TEST_F(ClassifyRunTest, SetAsideZipLeavesTheAddedRoutesOfTheLastRun)
     putDownload("a.zip", damaged());
     putDownload("b.zip", plainRoute());
     putDownload("c.zip", ZipBuilder().file("x.zip", "1").file("y.zip", "2").build());
-    // A stale kept copy is replaced; a set-aside zip leaves none.
+    putDownload("d.zip", damaged());
+    // A stale kept copy is replaced; a set-aside zip leaves none, but the
+    // original of a route the library holds stays for a rebuild.
     putProgramFile("original_zips/Installed/b.zip", "older");
     putProgramFile("original_zips/Installed/c.zip", "older");
+    putProgramFile("original_zips/Installed/d.zip", "original");
+    putProgramFile("routes/d.svz", "the route filed from it");
 
     ClassifyZips::run(m_run);
 
     EXPECT_EQ(reportBytes(),
         reportWith({ { "Added routes", "ADD:b.zip" }, { "Bad zips", "BAD:a.zip" },
-            { "Patch or other", "MSC:c.zip" } }));
+            { "Patch or other", "MSC:c.zip" }, { "Bad zips", "BAD:d.zip" } }));
     EXPECT_EQ(m_run.routeZips, QStringList { "b" });
-    EXPECT_EQ(m_run.badFiles, QStringList({ "a", "c" }));
-    EXPECT_EQ(namesIn("original_zips/Installed"), QStringList { "b.zip" });
+    EXPECT_EQ(m_run.badFiles, QStringList({ "a", "c", "d" }));
+    EXPECT_EQ(namesIn("original_zips/Installed"), QStringList({ "b.zip", "d.zip" }));
     EXPECT_EQ(programBytes("original_zips/Installed/b.zip"), plainRoute());
+    EXPECT_EQ(programBytes("original_zips/Installed/d.zip"), "original");
     EXPECT_EQ(m_sink.captions,
         QStringList({ "Verifying file integrity of a.zip", "Verifying file integrity of b.zip",
-            "Verifying file integrity of c.zip" }));
+            "Verifying file integrity of c.zip", "Verifying file integrity of d.zip" }));
 }
 
 } // namespace

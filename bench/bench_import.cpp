@@ -16,6 +16,7 @@
 #include "support/ProgramFolderFixture.h"
 #include "support/TempFolder.h"
 
+#include "core/common/TimeZone.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
 #include "core/manager/AddRoutesPrePass.h"
@@ -151,6 +152,7 @@ void benchRoute(int fileCount, int sizeFactor)
 
 int main(int argc, char** argv)
 {
+    TimeZone::pinSystemZone(); // as the program does at its start
     QStringList routes;
     for (int i = 1; i < argc; ++i)
         routes.append(QString::fromLocal8Bit(argv[i]));

@@ -1,5 +1,6 @@
 #include "core/app/Layout.h"
 #include "core/common/Registry.h"
+#include "core/common/TimeZone.h"
 #include "gui/app/HandOverWindows.h"
 #include "gui/app/ProgramInstance.h"
 #include "gui/app/frmMain.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    TimeZone::pinSystemZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));
 

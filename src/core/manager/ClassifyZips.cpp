@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/RouteKey.h"
+#include "core/common/CaseBlindSearch.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/ZipReader.h"
@@ -26,9 +27,9 @@ Contents contentsOf(const ZipReader& reader)
         const QString path = reader.entry(i);
         if (RouteEntries::isMacMetadata(path))
             continue;
-        if (path.contains(QLatin1String(".zip"), Qt::CaseInsensitive))
+        if (CaseBlind::contains(path, QLatin1String(".zip")))
             ++contents.innerZips;
-        if (path.contains(QLatin1String(".exe"), Qt::CaseInsensitive))
+        if (CaseBlind::contains(path, QLatin1String(".exe")))
             contents.hasProgram = true;
     }
     return contents;

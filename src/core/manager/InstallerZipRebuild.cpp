@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/RouteKey.h"
+#include "core/common/CaseBlindSearch.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
@@ -31,7 +32,7 @@ std::optional<QString> installerEntry(const QString& download)
     reader.readZip();
     for (int i = 0; i < reader.entryCount(); ++i) {
         const QString path = reader.entry(i);
-        if (path.contains(QLatin1String(".exe"), Qt::CaseInsensitive) && !RouteEntries::isMacMetadata(path))
+        if (CaseBlind::contains(path, QLatin1String(".exe")) && !RouteEntries::isMacMetadata(path))
             return path.toLower();
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/RouteKey.h"
+#include "core/common/CaseBlindSearch.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
@@ -141,7 +142,7 @@ public:
     {
         std::optional<int> inner;
         for (int i = 0; i < m_listing.size(); ++i) {
-            if (m_listing[i].contains(QLatin1String(".zip"), Qt::CaseInsensitive)
+            if (CaseBlind::contains(m_listing[i], QLatin1String(".zip"))
                 && !RouteEntries::isMacMetadata(m_listing[i]))
                 inner = i;
         }

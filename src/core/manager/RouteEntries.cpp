@@ -1,5 +1,6 @@
 #include "core/manager/RouteEntries.h"
 
+#include "core/common/CaseBlindSearch.h"
 #include "core/common/WinPath.h"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ bool isMacMetadata(const QString& path)
     const qsizetype nameAt = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1;
     if (QStringView(path).mid(nameAt).startsWith(QLatin1String("._")))
         return true;
-    return path.contains(QLatin1String("__MACOSX"), Qt::CaseInsensitive)
+    return CaseBlind::contains(path, QLatin1String("__macosx"))
         && WinPath::components(path).contains(QStringLiteral("__MACOSX"), Qt::CaseInsensitive);
 }
 

@@ -17,6 +17,7 @@
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -112,8 +113,16 @@ ChildRun runInChild(const std::function<bool()>& work)
     QElapsedTimer timer;
     timer.start();
     const pid_t child = fork();
-    if (child == 0)
-        _exit(work() ? 0 : 1);
+    if (child == 0) {
+        // The work allocates from a fresh arena, as a freshly started program
+        // does, not from this process's heap: after generating and zipping a
+        // route that heap is large and fragmented, and every allocation in it
+        // would first copy the page it lands on.
+        bool done = false;
+        std::thread worker([&] { done = work(); });
+        worker.join();
+        _exit(done ? 0 : 1);
+    }
     int status = 0;
     rusage usage {};
     if (child < 0 || wait4(child, &status, 0, &usage) != child)

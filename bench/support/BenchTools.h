@@ -17,7 +17,9 @@ qint64 countFiles(const QString& root);
 // Info-ZIP's unzip of the archive into the folder, in seconds.
 double unzipSeconds(const QString& archive, const QString& target);
 
-// Runs the work in a forked child, so that the peak memory is the work's own.
+// Runs the work in a forked child, so that the peak memory is the work's own,
+// on a thread of its own, so that it allocates on a fresh heap as the
+// program does rather than on the copied heap of the benchmark.
 struct ChildRun {
     double seconds = 0;
     long peakKb = 0;

@@ -1,5 +1,6 @@
 // Fuzz target for the zip central-directory reader: any bytes are located
-// without undefined behaviour, and a directory found lies inside the file.
+// without undefined behaviour, and a directory found lies inside the file;
+// its entries are read for their NUL names and their plain paths.
 
 #include "core/common/ZipCentralDirectory.h"
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (directory->stubLength() < 0 || directory->stubLength() > qint64(size))
             std::abort();
         directory->entriesNamedWithNul(file);
+        directory->plainPaths(file);
     }
     return 0;
 }

@@ -14,6 +14,9 @@ constexpr qint64 Zip64LocatorSize = 20;
 constexpr qint64 Zip64EndRecordSize = 56;
 constexpr qint64 MaxCommentSize = 65535;
 constexpr qint64 DirectoryRecordSize = 46;
+// Info-ZIP's extra field that gives an entry's name in UTF-8, which libzip
+// prefers to the stored bytes.
+constexpr quint16 UnicodePathField = 0x7075;
 
 quint64 littleEndian(const char* bytes, int size)
 {
@@ -105,6 +108,7 @@ std::optional<ZipCentralDirectory> ZipCentralDirectory::locate(QIODevice& file)
         return std::nullopt;
     ZipCentralDirectory directory;
     directory.m_start = qint64(position - size);
+    directory.m_size = qint64(size);
     directory.m_entries = qint64(entries);
     directory.m_stubLength = qint64(position - size - offset);
     return directory;
@@ -130,4 +134,47 @@ std::optional<QSet<qint64>> ZipCentralDirectory::entriesNamedWithNul(QIODevice& 
             named.insert(i);
     }
     return named;
+}
+
+std::optional<QStringList> ZipCentralDirectory::plainPaths(QIODevice& file) const
+{
+    // Each record takes at least its fixed part: a count the directory cannot
+    // hold is refused before anything is reserved for it.
+    if (m_entries > m_size / DirectoryRecordSize)
+        return std::nullopt;
+    const QByteArray records = readAt(file, quint64(m_start), m_size);
+    if (records.size() != m_size)
+        return std::nullopt;
+    const char* data = records.constData();
+    QStringList paths;
+    paths.reserve(m_entries);
+    qint64 at = 0;
+    for (qint64 i = 0; i < m_entries; ++i) {
+        if (m_size - at < DirectoryRecordSize || le32(data + at) != DirectorySignature)
+            return std::nullopt;
+        const qint64 nameSize = le16(data + at + 28);
+        const qint64 extraSize = le16(data + at + 30);
+        const qint64 commentSize = le16(data + at + 32);
+        const qint64 nameAt = at + DirectoryRecordSize;
+        const qint64 extraAt = nameAt + nameSize;
+        const qint64 next = extraAt + extraSize + commentSize;
+        if (next > m_size)
+            return std::nullopt;
+        QString path(nameSize, Qt::Uninitialized);
+        QChar* out = path.data();
+        for (qint64 k = 0; k < nameSize; ++k) {
+            const uchar c = uchar(data[nameAt + k]);
+            if (c == 0 || c >= 0x80)
+                return std::nullopt;
+            out[k] = QChar(c == '/' ? u'\\' : char16_t(c));
+        }
+        for (qint64 field = extraAt; field + 4 <= extraAt + extraSize;) {
+            if (le16(data + field) == UnicodePathField)
+                return std::nullopt;
+            field += 4 + le16(data + field + 2);
+        }
+        paths.append(path);
+        at = next;
+    }
+    return paths;
 }

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QSet>
+#include <QStringList>
 #include <optional>
 
 // The central directory of a zip file as its end records describe it, read
@@ -23,8 +24,16 @@ public:
     // nullopt when the directory cannot be read.
     std::optional<QSet<qint64>> entriesNamedWithNul(QIODevice& file) const;
 
+    // The stored paths, "\" between folders, exactly as libzip names the
+    // entries, read in one pass over the directory. Only where that is sure:
+    // nothing unless every name is plain ASCII without a NUL and no entry
+    // carries a Unicode-path extra field (where libzip's name would differ),
+    // and nothing when the directory cannot be read.
+    std::optional<QStringList> plainPaths(QIODevice& file) const;
+
 private:
     qint64 m_start = 0; // file position of the first directory record
+    qint64 m_size = 0; // bytes of the directory's records
     qint64 m_entries = 0;
     qint64 m_stubLength = 0;
 };

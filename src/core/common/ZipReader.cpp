@@ -4,6 +4,7 @@
 #include "core/common/FileSystemFaults.h"
 #include "core/common/ReadStamp.h"
 #include "core/common/WinPath.h"
+#include "core/common/ZipCentralDirectory.h"
 #include "core/common/ZipHandle.h"
 #include "core/common/ZipTargetTree.h"
 
@@ -149,31 +150,95 @@ DirectoryCache& lastDirectoryRead()
     return cache;
 }
 
+bool listedLast(const QString& archive)
+{
+    const DirectoryCache& cache = lastDirectoryRead();
+    return !archive.isEmpty() && cache.archive == archive && cache.stamp.unchanged(archive);
+}
+
+QStringList storedPaths(zip_t* archive)
+{
+    QStringList paths;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    paths.reserve(count);
+    for (zip_int64_t i = 0; i < count; ++i)
+        paths.append(ZipEntries::storedPath(archive, zip_uint64_t(i)));
+    return paths;
+}
+
+// The names of a plain zip by our own reading of its directory; nothing where
+// only libzip can say what they are.
+std::optional<QStringList> plainPathsOf(const QString& nativePath)
+{
+    QFile file(nativePath);
+    if (nativePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::optional<ZipCentralDirectory> directory = ZipCentralDirectory::locate(file);
+    if (!directory || directory->stubLength() != 0)
+        return std::nullopt;
+    return directory->plainPaths(file);
+}
+
+// The archive opened by libzip into the cache, with its entries; null when
+// libzip cannot read it. Names our own reading listed are kept while libzip
+// counts as many entries; where it counts otherwise, libzip lists them again.
+std::shared_ptr<const OpenZip> openIntoCache(const QString& archive)
+{
+    DirectoryCache& cache = lastDirectoryRead();
+    const QString native = WinPath::toNative(archive);
+    if (listedLast(archive)) {
+        if (cache.opened)
+            return cache.opened;
+        ZipHandle opened = native.isEmpty() ? nullptr : ZipFile::openForReading(native);
+        if (!opened) {
+            cache = {};
+            return nullptr;
+        }
+        if (zip_get_num_entries(opened.get(), 0) == cache.entries.size()) {
+            cache.opened = std::make_shared<const OpenZip>(OpenZip { std::move(opened), {} });
+            return cache.opened;
+        }
+    }
+    // The archive read before is closed first: the cache keeps one open.
+    cache = {};
+    ReadStamp stamp;
+    stamp.take(archive);
+    std::optional<OpenZip> opened = ZipFile::openWithNames(native);
+    if (!opened)
+        return nullptr;
+    QStringList paths = storedPaths(opened->archive.get());
+    cache = { archive, stamp, std::move(paths), std::make_shared<const OpenZip>(std::move(*opened)) };
+    return cache.opened;
+}
+
 } // namespace
 
 bool ZipReader::readZip()
 {
     m_entries.clear();
-    DirectoryCache& cache = lastDirectoryRead();
-    if (cache.archive == m_inputFile && cache.stamp.unchanged(m_inputFile)) {
-        m_entries = cache.entries;
-        return true;
-    }
-    // The archive read before is closed first: the cache keeps one open.
-    cache = {};
-    ReadStamp stamp;
-    stamp.take(m_inputFile);
-    std::optional<OpenZip> opened = ZipFile::openWithNames(WinPath::toNative(m_inputFile));
-    if (!opened) {
+    if (!openIntoCache(m_inputFile)) {
         fail();
         return false;
     }
-    zip_t* archive = opened->archive.get();
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    m_entries.reserve(count);
-    for (zip_int64_t i = 0; i < count; ++i)
-        m_entries.append(ZipEntries::storedPath(archive, zip_uint64_t(i)));
-    cache = { m_inputFile, stamp, m_entries, std::make_shared<const OpenZip>(std::move(*opened)) };
+    m_entries = lastDirectoryRead().entries;
+    return true;
+}
+
+bool ZipReader::listZip()
+{
+    m_entries.clear();
+    DirectoryCache& cache = lastDirectoryRead();
+    if (listedLast(m_inputFile)) {
+        m_entries = cache.entries;
+        return true;
+    }
+    ReadStamp stamp;
+    stamp.take(m_inputFile);
+    std::optional<QStringList> paths = plainPathsOf(WinPath::toNative(m_inputFile));
+    if (!paths)
+        return readZip();
+    cache = { m_inputFile, stamp, std::move(*paths), nullptr };
+    m_entries = cache.entries;
     return true;
 }
 
@@ -213,22 +278,26 @@ QString ZipReader::placedPath(const QString& path) const
     return path.mid(prefix.size());
 }
 
-ZipReader::ExtractResult ZipReader::extracting(
-    const std::function<void(const OpenZip&, ExtractResult&)>& place)
+ZipReader::ExtractResult ZipReader::extracting(const Placing& place)
 {
     ExtractResult result;
     setProgress(0);
-    const DirectoryCache& cache = lastDirectoryRead();
-    std::optional<OpenZip> opened;
-    const bool readBefore
-        = cache.opened && cache.archive == m_inputFile && cache.stamp.unchanged(m_inputFile);
-    if (!readBefore)
-        opened = ZipFile::openWithNames(WinPath::toNative(m_inputFile));
-    if (!readBefore && !opened) {
+    // The archive listed last is opened once for all its extractions; any
+    // other is opened for this one alone.
+    std::shared_ptr<const OpenZip> opened;
+    QStringList paths;
+    if (listedLast(m_inputFile)) {
+        opened = openIntoCache(m_inputFile);
+        paths = opened ? lastDirectoryRead().entries : QStringList();
+    } else if (std::optional<OpenZip> own = ZipFile::openWithNames(WinPath::toNative(m_inputFile))) {
+        paths = storedPaths(own->archive.get());
+        opened = std::make_shared<const OpenZip>(std::move(*own));
+    }
+    if (!opened) {
         fail();
     } else {
         result.archiveRead = true;
-        place(readBefore ? *cache.opened : *opened, result);
+        place(*opened, paths, result);
     }
     setProgress(100);
     if (onEnd)
@@ -238,13 +307,12 @@ ZipReader::ExtractResult ZipReader::extracting(
 
 ZipReader::ExtractResult ZipReader::extract()
 {
-    return extracting([this](const OpenZip& opened, ExtractResult& result) {
+    return extracting([this](const OpenZip& opened, const QStringList& storedPaths, ExtractResult& result) {
         zip_t* archive = opened.archive.get();
         QList<zip_uint64_t> selected;
         QStringList paths;
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const QString path = ZipEntries::storedPath(archive, zip_uint64_t(i));
+        for (qsizetype i = 0; i < storedPaths.size(); ++i) {
+            const QString& path = storedPaths[i];
             const QString placed = placedPath(path);
             // The stripped folder itself has nothing left to place.
             if (isSelected(path) && !placed.isEmpty()) {
@@ -269,7 +337,8 @@ ZipReader::ExtractResult ZipReader::extract()
 
 ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
 {
-    return extracting([this, &foldersOf](const OpenZip& opened, ExtractResult& result) {
+    return extracting([this, &foldersOf](
+                          const OpenZip& opened, const QStringList& paths, ExtractResult& result) {
         zip_t* archive = opened.archive.get();
         // One extraction per folder, made when the first entry goes there;
         // null for a folder that cannot be made. The map keeps each folder's
@@ -285,9 +354,9 @@ ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
             }
             return found->second.get();
         };
-        const zip_int64_t count = zip_get_num_entries(archive, 0);
-        for (zip_int64_t i = 0; i < count; ++i) {
-            const QString path = ZipEntries::storedPath(archive, zip_uint64_t(i));
+        const qsizetype count = paths.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QString& path = paths[i];
             if (!path.endsWith(QLatin1Char('\\'))) {
                 for (const QString& folder : foldersOf(path)) {
                     Extraction* extraction = extractionInto(folder);

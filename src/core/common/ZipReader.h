@@ -38,6 +38,12 @@ public:
     // Reads the archive's directory for entryCount() and entry(); false, with
     // the failure signal, when the file is no readable zip.
     bool readZip();
+    // Lists the entries as readZip does, but reads the names of a plain zip
+    // (ASCII names, no stub in front) straight from its directory, without
+    // opening it through libzip: it vouches for the names, not that the
+    // entries can be read, which readZip and the extractions then judge. For
+    // a first look at a zip that may never be extracted.
+    bool listZip();
     int entryCount() const { return int(m_entries.size()); }
     // The entry's stored path with "\" between folders; a folder entry's path
     // ends with "\". (Only the path: no further fields follow it.)
@@ -82,7 +88,9 @@ public:
 private:
     // An extraction's frame: the archive opened (or the failure raised), the
     // progress from 0 to 100 and the end signal around placing its entries.
-    ExtractResult extracting(const std::function<void(const OpenZip&, ExtractResult&)>& place);
+    // The entries' stored paths come by index, as libzip numbers them.
+    using Placing = std::function<void(const OpenZip&, const QStringList& storedPaths, ExtractResult&)>;
+    ExtractResult extracting(const Placing& place);
     bool isSelected(const QString& storedPath) const;
     QString placedPath(const QString& storedPath) const;
     void fail() const;

@@ -29,7 +29,7 @@ std::optional<QString> installerEntry(const QString& download)
 {
     ZipReader reader;
     reader.setInputFile(download);
-    reader.readZip();
+    reader.listZip();
     for (int i = 0; i < reader.entryCount(); ++i) {
         const QString path = reader.entry(i);
         if (CaseBlind::contains(path, QLatin1String(".exe")) && !RouteEntries::isMacMetadata(path))

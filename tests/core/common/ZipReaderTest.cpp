@@ -103,6 +103,56 @@ TEST_F(ZipReaderTest, UnreadableArchiveRaisesTheFailureSignal)
     }
 }
 
+// The quick listing reads a plain zip's names from its directory; they are
+// the names libzip gives, and where they could differ, libzip gives them.
+TEST_F(ZipReaderTest, QuickListingGivesLibzipsNames)
+{
+    const struct {
+        const char* label;
+        QByteArray zip;
+    } cases[] = {
+        { "plain",
+            ZipBuilder().folder("Route").file("Route/TILES/-1.t", "t").file("Route/a b.TRK", "r").build() },
+        { "not ASCII", ZipBuilder().rawFile("Route/caf\xc3\xa9.trk", "r").file("x.t", "x").build() },
+        { "cp437", ZipBuilder().rawFile("Route/caf\x82.trk", "r").build() },
+        { "a NUL in a name", ZipBuilder().rawFile(QByteArray("a\0b.t", 5), "r").build() },
+        { "behind a stub", ZipBuilder::withStub(ZipBuilder().file("x.t", "x").build(), "MZ stub") },
+        { "no zip", QByteArray("MZ just some program") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString archive = putArchive(c.zip, QString::fromLatin1(c.label) + ".zip");
+        ZipReader quick = reader(archive, "C:\\out", true, {});
+        const bool listed = quick.listZip();
+        QStringList quickNames;
+        for (int i = 0; i < quick.entryCount(); ++i)
+            quickNames.append(quick.entry(i));
+        ZipReader full = reader(putArchive(c.zip, "copy.zip"), "C:\\out", true, {});
+        EXPECT_EQ(listed, full.readZip());
+        QStringList names;
+        for (int i = 0; i < full.entryCount(); ++i)
+            names.append(full.entry(i));
+        EXPECT_EQ(quickNames, names);
+    }
+}
+
+// A zip whose directory reads but which libzip refuses (it claims to span
+// disks) lists quickly, and fails where the archive is read.
+TEST_F(ZipReaderTest, QuickListingVouchesForNamesNotForTheArchive)
+{
+    QByteArray zip = ZipBuilder().file("Route/route.trk", "r").build();
+    zip[zip.size() - 22 + 4] = 1; // the number of this disk
+    ZipReader quick = reader(putArchive(zip), "C:\\out", true, { "*" });
+
+    ASSERT_TRUE(quick.listZip());
+    EXPECT_EQ(quick.entry(0), "Route\\route.trk");
+    EXPECT_EQ(m_failures, 0);
+    EXPECT_FALSE(quick.extract().archiveRead);
+    EXPECT_EQ(m_failures, 1);
+    EXPECT_FALSE(quick.readZip());
+    EXPECT_EQ(m_failures, 2);
+}
+
 TEST_F(ZipReaderTest, RefusesHostileEntriesAndStillExtractsTheOthers)
 {
     struct Case {

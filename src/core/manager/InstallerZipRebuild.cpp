@@ -45,7 +45,9 @@ void keepWindowPainted(ArchiveProgress& archive, ProgressSink& progress)
     archive.onProgress = [&progress](int) { progress.yieldToEvents(); };
 }
 
-ZipReader::ExtractResult extractAll(const QString& archive, const QString& folder, ProgressSink& progress)
+// True when the archive was read and every entry extracted: an archive
+// libzip cannot open fails no entry, yet extracts none.
+bool extractAll(const QString& archive, const QString& folder, ProgressSink& progress)
 {
     ZipReader reader;
     keepWindowPainted(reader, progress);
@@ -55,7 +57,8 @@ ZipReader::ExtractResult extractAll(const QString& archive, const QString& folde
     reader.setUseFolderNames(true);
     reader.clearFileSpecs();
     reader.addFileSpec(QStringLiteral("*"));
-    return reader.extract();
+    const ZipReader::ExtractResult result = reader.extract();
+    return result.archiveRead && result.failed == 0;
 }
 
 } // namespace
@@ -72,7 +75,7 @@ QString rebuild(const QString& key, ProgressSink& progress)
         return {};
 
     const auto entry = installerEntry(download);
-    if (!entry || extractAll(download, scratch, progress).failed > 0)
+    if (!entry || !extractAll(download, scratch, progress))
         return {};
 
     // The installer keeps its folder: setup\route.exe becomes setup\route.zip.
@@ -85,11 +88,11 @@ QString rebuild(const QString& key, ProgressSink& progress)
 
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
-    if (extractAll(*renamed, trialScratch, progress).failed > 0
+    if (!extractAll(*renamed, trialScratch, progress)
         || OrdinaryFiles::find(WinPath::join(trialScratch, QStringLiteral("*.*"))).isEmpty())
         return {};
 
-    if (extractAll(*renamed, scratch, progress).failed > 0)
+    if (!extractAll(*renamed, scratch, progress))
         return {};
     // The renamed installer is the one file the new zip leaves out. Deleting it
     // leaves out exactly that file, where an exclusion by name would also drop

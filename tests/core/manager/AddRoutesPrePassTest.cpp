@@ -202,6 +202,23 @@ TEST_F(AddRoutesPrePassTest, DownloadStaysUnlessItsKeptCopyReachedTheDisk)
     }
 }
 
+// A download whose directory names an installer, but which libzip cannot
+// read (it claims to span disks), is left before anything is changed.
+TEST_F(AddRoutesPrePassTest, UnreadableDownloadStopsTheRebuildBeforeAnyChange)
+{
+    QByteArray zip = ZipBuilder().file("x.exe", installer(ZipBuilder().file("X.trk", "t"))).build();
+    zip[zip.size() - 22 + 4] = 1; // the number of this disk
+    download("X.zip", zip);
+    {
+        FileSystem::FailingOperation attributes(FileSystem::Operation::SetAttributes);
+        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), QString());
+        EXPECT_EQ(attributes.calls(), 0);
+    }
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
+    EXPECT_EQ(programBytes("downloaded_routes/X.zip"), zip);
+    EXPECT_EQ(MadeZips::listed(), QStringList {});
+}
+
 TEST_F(AddRoutesPrePassTest, ExistingRebuiltZipKeepsTheDownload)
 {
     const QByteArray original

@@ -1,5 +1,6 @@
 #include "core/loader/ExtractRouteArchive.h"
 
+#include "core/common/CaseBlindSearch.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
@@ -15,7 +16,7 @@
 namespace {
 
 struct RootRule {
-    QString folder; // "tiles\" or "world\"
+    QLatin1StringView folder; // "\tiles\" or "\world\"
     bool nested; // found below an enclosing folder, else at the top
 };
 
@@ -110,18 +111,26 @@ QString sizeWarning(int entryCount)
 QString rootPrefix(const QStringList& entryPaths)
 {
     static const std::array<RootRule, 4> rules { {
-        { QStringLiteral("tiles\\"), true },
-        { QStringLiteral("tiles\\"), false },
-        { QStringLiteral("world\\"), true },
-        { QStringLiteral("world\\"), false },
+        { QLatin1StringView("\\tiles\\"), true },
+        { QLatin1StringView("\\tiles\\"), false },
+        { QLatin1StringView("\\world\\"), true },
+        { QLatin1StringView("\\world\\"), false },
     } };
     for (const RootRule& rule : rules) {
         for (const QString& path : entryPaths) {
-            if (!rule.nested && path.startsWith(rule.folder))
-                return {};
-            const qsizetype at = rule.nested ? path.indexOf(QLatin1Char('\\') + rule.folder) : -1;
+            // An ASCII path is asked case-blind as it is, which answers as its
+            // lower-case form would; any other is lowered first.
+            const bool ascii = QtPrivate::isAscii(path);
+            const QString lowered = ascii ? QString() : path.toLower();
+            const QStringView asked = ascii ? QStringView(path) : QStringView(lowered);
+            if (!rule.nested) {
+                if (asked.startsWith(rule.folder.sliced(1), ascii ? Qt::CaseInsensitive : Qt::CaseSensitive))
+                    return {};
+                continue;
+            }
+            const qsizetype at = ascii ? CaseBlind::find(asked, rule.folder) : asked.indexOf(rule.folder);
             if (at >= 0)
-                return path.left(at + 1);
+                return asked.left(at + 1).toString().toLower();
         }
     }
     return {};

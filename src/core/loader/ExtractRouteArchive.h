@@ -41,9 +41,10 @@ RouteArchiveCheck checkArchive(const QString& archive);
 // The warning shown for a large archive by its entry count; empty up to 800.
 QString sizeWarning(int entryCount);
 
-// The part of the entry paths (lower case, "\" between folders) in front of
-// the route's own folders: found from the first entry holding a tiles folder,
-// else a world folder; empty when the route is at the archive's top.
+// The part of the entry paths ("\" between folders, any letter case) in
+// front of the route's own folders, in lower case: found from the first
+// entry holding a tiles folder, else a world folder; empty when the route is
+// at the archive's top.
 QString rootPrefix(const QStringList& entryPaths);
 
 // The entries to place, without generated terrain, backups, consists and

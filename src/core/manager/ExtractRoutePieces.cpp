@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/RouteCustomFolder.h"
+#include "core/common/CaseBlindSearch.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileExists.h"
@@ -56,18 +57,22 @@ const QList<Piece>& pieces()
 // outside every route folder, never from another route's folder.
 class OtherRouteFolders {
 public:
+    // Asked of every entry of a route: an ASCII path is asked case-blind as
+    // it is, which answers as its lower-case form would, and only the
+    // prefixes kept are lowered; any other path is lowered first.
     explicit OtherRouteFolders(const QStringList& entryPaths)
     {
-        QStringList lowered;
-        for (const QString& path : entryPaths)
-            lowered.append(path.toLower());
-        const QString loaded = ExtractRouteArchive::rootPrefix(lowered);
-        for (const QString& path : std::as_const(lowered)) {
-            for (const QLatin1String folder : { QLatin1String("\\tiles\\"), QLatin1String("\\world\\") }) {
-                const qsizetype at = path.indexOf(folder);
-                const QString prefix = at < 0 ? QString() : path.left(at + 1);
-                if (at >= 0 && prefix != loaded && !loaded.startsWith(prefix))
-                    m_prefixes.insert(prefix);
+        const QString loaded = ExtractRouteArchive::rootPrefix(entryPaths);
+        for (const QString& path : entryPaths) {
+            const bool ascii = QtPrivate::isAscii(path);
+            const QString lowered = ascii ? QString() : path.toLower();
+            const QStringView asked = ascii ? QStringView(path) : QStringView(lowered);
+            for (const QLatin1StringView folder :
+                { QLatin1StringView("\\tiles\\"), QLatin1StringView("\\world\\") }) {
+                const qsizetype at = ascii ? CaseBlind::find(asked, folder) : asked.indexOf(folder);
+                const QStringView prefix = asked.left(at + 1);
+                if (at >= 0 && !isLoadedOrAbove(loaded, prefix, ascii))
+                    m_prefixes.insert(prefix.toString().toLower());
             }
         }
     }
@@ -82,6 +87,21 @@ public:
     }
 
 private:
+    // The prefix, lowered, is the loaded route's own or a folder above it.
+    static bool isLoadedOrAbove(const QString& loaded, QStringView prefix, bool ascii)
+    {
+        if (prefix.size() > loaded.size())
+            return false;
+        if (!ascii)
+            return QStringView(loaded).startsWith(prefix);
+        for (qsizetype i = 0; i < prefix.size(); ++i) {
+            const char16_t c = prefix[i].unicode();
+            if (loaded[i].unicode() != (c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c))
+                return false;
+        }
+        return true;
+    }
+
     QSet<QString> m_prefixes;
 };
 

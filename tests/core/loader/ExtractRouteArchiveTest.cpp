@@ -44,6 +44,12 @@ TEST(ExtractRouteArchiveRules, RootPrefixFromTilesElseWorld)
         { "world only, at the top", { "world\\w.w" }, "" },
         { "neither", { "r\\shapes\\s.s", "readme.txt" }, "" },
         { "first occurrence of the folder", { "r\\tiles\\tiles\\a.t" }, "r\\" },
+        { "any letter case, the prefix lowered", { "MyRoute\\", "MyRoute\\TILES\\a.t" }, "myroute\\" },
+        { "top folder in any case", { "r\\World\\w.w", "Tiles\\a.t" }, "" },
+        { "a name not in ASCII", { QString::fromUtf8("\u00DCber\\Tiles\\a.t") },
+            QString::fromUtf8("\u00FCber\\") },
+        // Lowered, long s stays itself: no tiles folder, though it folds to s.
+        { "long s is no s", { QString::fromUtf8("r\\TILE\u017F\\a.t"), "q\\World\\w.w" }, "q\\" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExtractRouteArchive::rootPrefix(c.entries), c.prefix) << c.name;

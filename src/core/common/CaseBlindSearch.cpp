@@ -22,13 +22,16 @@ qsizetype find(QStringView text, QLatin1StringView needle, qsizetype from)
     const qsizetype length = needle.size();
     if (length == 0)
         return from <= text.size() ? from : -1;
-    // Only the first character itself folds to the first character, so it is
-    // found by Qt's vectorised search and the rest compared from there.
-    const QChar first(needle.front().unicode());
-    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + length <= text.size();
-         at = text.indexOf(first, at + 1)) {
+    // Only the first character itself folds to the first character, so the
+    // rest is compared only where it stands. (The texts are short paths: a
+    // plain loop beats Qt's search, which costs more to set up than to run.)
+    const char16_t* chars = text.utf16();
+    const char16_t first = needle.front().unicode();
+    for (qsizetype at = from; at + length <= text.size(); ++at) {
+        if (chars[at] != first)
+            continue;
         qsizetype matched = 1;
-        while (matched < length && foldsTo(text[at + matched].unicode(), needle[matched].unicode()))
+        while (matched < length && foldsTo(chars[at + matched], needle[matched].unicode()))
             ++matched;
         if (matched == length)
             return at;

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -124,11 +125,35 @@ const QHash<QString, QList<qsizetype>>& piecesByExtension()
 // extension is looked up rather than matched against each mask.
 QStringList foldersFor(const QString& path, const QStringList& folders, const OtherRouteFolders& others)
 {
+    static const qsizetype longest = [] {
+        qsizetype length = 0;
+        for (auto it = piecesByExtension().cbegin(); it != piecesByExtension().cend(); ++it)
+            length = std::max(length, it.key().size());
+        return length;
+    }();
     QStringList targets;
     const qsizetype dot = path.lastIndexOf(u'.');
     if (dot < 0 || path.indexOf(u'\\', dot) >= 0)
         return targets;
-    const auto matching = piecesByExtension().constFind(path.mid(dot + 1).toLower());
+    // An ASCII extension is lowered in place, without allocating, and one
+    // longer than any of the pieces' matches none; lowering any other can
+    // change its length (or turn the Kelvin sign into a k).
+    const QStringView stored = QStringView(path).sliced(dot + 1);
+    const bool ascii = QtPrivate::isAscii(stored);
+    if (ascii && stored.size() > longest)
+        return targets;
+    std::array<char16_t, 8> buffer;
+    QString extension;
+    if (ascii && stored.size() <= qsizetype(buffer.size())) {
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            const char16_t c = stored[i].unicode();
+            buffer[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+        }
+        extension = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), stored.size());
+    } else {
+        extension = stored.toString().toLower();
+    }
+    const auto matching = piecesByExtension().constFind(extension);
     if (matching == piecesByExtension().constEnd() || RouteEntries::isMacMetadata(path) || others.hold(path))
         return targets;
     for (const qsizetype piece : *matching)

@@ -3,15 +3,15 @@
 #include "core/common/CaseBlindSearch.h"
 #include "core/common/WinPath.h"
 
-#include <algorithm>
-
 namespace RouteEntries {
 
 bool isMacMetadata(const QString& path)
 {
     // Asked of every entry of a route: the split into names only where the
     // folder's name stands in the path at all.
-    const qsizetype nameAt = std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1;
+    qsizetype nameAt = path.size();
+    while (nameAt > 0 && path[nameAt - 1] != u'\\' && path[nameAt - 1] != u'/')
+        --nameAt;
     if (QStringView(path).mid(nameAt).startsWith(QLatin1String("._")))
         return true;
     return CaseBlind::contains(path, QLatin1String("__macosx"))

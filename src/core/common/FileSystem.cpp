@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -186,6 +187,46 @@ std::optional<QList<Entry>> listMatching(const QString& nativeFolder, const QStr
     return entries;
 }
 
+// Copies the bytes from the position of one open file to its end into
+// another. The kernel copies page by page without a round trip through this
+// process, as cp does; unlike copy_file_range, sendfile never shares blocks
+// with the source, so the copy is a copy on every file system. Where sendfile
+// cannot copy between these files, through a buffer.
+bool copyBytes(int in, int out)
+{
+    constexpr size_t Chunk = size_t(1) << 30;
+    bool first = true;
+    for (;;) {
+        const ssize_t sent = ::sendfile(out, in, nullptr, Chunk);
+        if (sent > 0) {
+            first = false;
+            continue;
+        }
+        if (sent == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (!first || (errno != EINVAL && errno != ENOSYS))
+            return false;
+        break;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(out, buffer.constData() + done, got - done);
+            if (put < 0 && errno != EINTR)
+                return false;
+            if (put > 0)
+                done += put;
+        }
+    }
+}
+
 // Copies the source's bytes, mode and times into a new temporary file in the
 // target's folder; its name, or nothing (errno set, no file left) on
 // failure. Flushed on request, for a copy whose source is deleted next.
@@ -203,26 +244,7 @@ std::optional<QByteArray> copyToTemporary(
         errno = error;
         return std::nullopt;
     }
-    bool ok = true;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        for (ssize_t done = 0; ok && done < got;) {
-            const ssize_t put = ::write(out, buffer.constData() + done, got - done);
-            if (put < 0 && errno != EINTR)
-                ok = false;
-            else if (put > 0)
-                done += put;
-        }
-        if (!ok)
-            break;
-    }
+    bool ok = copyBytes(in, out);
     if (ok) {
         const timespec times[2] = { fromStat.st_atim, fromStat.st_mtim };
         ok = ::fchmod(out, fromStat.st_mode & 07777) == 0 && ::futimens(out, times) == 0

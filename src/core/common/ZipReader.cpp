@@ -12,6 +12,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <vector>
@@ -142,6 +143,10 @@ struct DirectoryCache {
     ReadStamp stamp;
     QStringList entries;
     std::shared_ptr<const OpenZip> opened;
+    // libzip's open of an archive listed by our own reading, started on
+    // another thread when it was listed; whoever replaces the cache waits
+    // for it (the future's end joins the thread).
+    std::shared_ptr<std::future<ZipHandle>> opening;
 };
 
 DirectoryCache& lastDirectoryRead()
@@ -189,7 +194,10 @@ std::shared_ptr<const OpenZip> openIntoCache(const QString& archive)
     if (listedLast(archive)) {
         if (cache.opened)
             return cache.opened;
-        ZipHandle opened = native.isEmpty() ? nullptr : ZipFile::openForReading(native);
+        ZipHandle opened = cache.opening ? cache.opening->get()
+            : native.isEmpty()           ? nullptr
+                                         : ZipFile::openForReading(native);
+        cache.opening.reset();
         if (!opened) {
             cache = {};
             return nullptr;
@@ -207,7 +215,8 @@ std::shared_ptr<const OpenZip> openIntoCache(const QString& archive)
     if (!opened)
         return nullptr;
     QStringList paths = storedPaths(opened->archive.get());
-    cache = { archive, stamp, std::move(paths), std::make_shared<const OpenZip>(std::move(*opened)) };
+    cache
+        = { archive, stamp, std::move(paths), std::make_shared<const OpenZip>(std::move(*opened)), nullptr };
     return cache.opened;
 }
 
@@ -237,7 +246,12 @@ bool ZipReader::listZip()
     std::optional<QStringList> paths = plainPathsOf(WinPath::toNative(m_inputFile));
     if (!paths)
         return readZip();
-    cache = { m_inputFile, stamp, std::move(*paths), nullptr };
+    // Whoever lists a zip is likely to read it next: libzip opens it
+    // meanwhile, on its own thread with a native path of its own.
+    const QString native = WinPath::toNative(m_inputFile);
+    cache = { m_inputFile, stamp, std::move(*paths), nullptr,
+        std::make_shared<std::future<ZipHandle>>(
+            std::async(std::launch::async, [native] { return ZipFile::openForReading(native); })) };
     m_entries = cache.entries;
     return true;
 }

@@ -42,7 +42,8 @@ public:
     // (ASCII names, no stub in front) straight from its directory, without
     // opening it through libzip: it vouches for the names, not that the
     // entries can be read, which readZip and the extractions then judge. For
-    // a first look at a zip that may never be extracted.
+    // a first look at a zip. libzip's open of it starts meanwhile on another
+    // thread, for the readZip or extraction that may follow.
     bool listZip();
     int entryCount() const { return int(m_entries.size()); }
     // The entry's stored path with "\" between folders; a folder entry's path

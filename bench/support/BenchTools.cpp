@@ -110,25 +110,34 @@ double unzipSeconds(const QString& archive, const QString& target)
 
 ChildRun runInChild(const std::function<bool()>& work)
 {
-    QElapsedTimer timer;
-    timer.start();
+    int timing[2];
+    if (::pipe(timing) != 0)
+        return {};
     const pid_t child = fork();
     if (child == 0) {
+        ::close(timing[0]);
         // The work allocates from a fresh arena, as a freshly started program
         // does, not from this process's heap: after generating and zipping a
         // route that heap is large and fragmented, and every allocation in it
         // would first copy the page it lands on.
+        QElapsedTimer timer;
+        timer.start();
         bool done = false;
         std::thread worker([&] { done = work(); });
         worker.join();
-        _exit(done ? 0 : 1);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const bool told = ::write(timing[1], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
+        _exit(done && told ? 0 : 1);
     }
+    ::close(timing[1]);
+    double seconds = 0;
+    const bool heard = child > 0 && ::read(timing[0], &seconds, sizeof seconds) == ssize_t(sizeof seconds);
+    ::close(timing[0]);
     int status = 0;
     rusage usage {};
     if (child < 0 || wait4(child, &status, 0, &usage) != child)
         return {};
-    return { double(timer.nsecsElapsed()) / 1e9, usage.ru_maxrss,
-        WIFEXITED(status) && WEXITSTATUS(status) == 0 };
+    return { seconds, usage.ru_maxrss, heard && WIFEXITED(status) && WEXITSTATUS(status) == 0 };
 }
 
 InstalledProgram::InstalledProgram(const QString& programFolder, const QString& simulatorPath)

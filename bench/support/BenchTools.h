@@ -19,7 +19,9 @@ double unzipSeconds(const QString& archive, const QString& target);
 
 // Runs the work in a forked child, so that the peak memory is the work's own,
 // on a thread of its own, so that it allocates on a fresh heap as the
-// program does rather than on the copied heap of the benchmark.
+// program does rather than on the copied heap of the benchmark. The time is
+// the work's, measured in the child: the fork of the benchmark's large
+// process and the child's exit are no part of what the program does.
 struct ChildRun {
     double seconds = 0;
     long peakKb = 0;

@@ -57,9 +57,15 @@ void run(ImportRun& run)
         run.progress.setCaption(
             QStringLiteral("Verifying file integrity of ") + key + QStringLiteral(".zip"));
 
+        // The names are asked while libzip opens the zip; whether libzip can
+        // read it still decides first. Where libzip lists other entries than
+        // the quick listing did, its entries are asked again.
         reader.setInputFile(download);
-        reader.readZip();
-        const Contents contents = contentsOf(reader);
+        reader.listZip();
+        Contents contents = contentsOf(reader);
+        const int listed = reader.entryCount();
+        if (reader.readZip() && reader.entryCount() != listed)
+            contents = contentsOf(reader);
         const auto setAside = [&](SetAsideReason reason) {
             keeping.discard();
             SetAside::zip(run, key, reason, KeptCopy::OfAnEarlierZip);

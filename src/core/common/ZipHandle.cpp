@@ -42,7 +42,11 @@ ZipHandle openForReading(const QString& nativePath)
 
 std::optional<OpenZip> openWithNames(const QString& nativePath)
 {
-    ZipHandle archive = nativePath.isEmpty() ? nullptr : ZipFile::openForReading(nativePath);
+    return withNames(nativePath.isEmpty() ? nullptr : ZipFile::openForReading(nativePath), nativePath);
+}
+
+std::optional<OpenZip> withNames(ZipHandle archive, const QString& nativePath)
+{
     QFile file(nativePath);
     const auto directory
         = archive && file.open(QIODevice::ReadOnly) ? ZipCentralDirectory::locate(file) : std::nullopt;

@@ -30,6 +30,8 @@ struct OpenZip {
 namespace ZipFile {
 
 std::optional<OpenZip> openWithNames(const QString& nativePath);
+// The same for an archive libzip has opened already (nothing when it could not).
+std::optional<OpenZip> withNames(ZipHandle archive, const QString& nativePath);
 
 } // namespace ZipFile
 

@@ -184,6 +184,22 @@ std::optional<QStringList> plainPathsOf(const QString& nativePath)
     return directory->plainPaths(file);
 }
 
+// An archive libzip opened becomes the cache, with the names libzip gives;
+// null, the cache emptied, when libzip could not open it.
+std::shared_ptr<const OpenZip> cacheOpened(
+    const QString& archive, const ReadStamp& stamp, std::optional<OpenZip> opened)
+{
+    DirectoryCache& cache = lastDirectoryRead();
+    if (!opened) {
+        cache = {};
+        return nullptr;
+    }
+    QStringList paths = storedPaths(opened->archive.get());
+    cache
+        = { archive, stamp, std::move(paths), std::make_shared<const OpenZip>(std::move(*opened)), nullptr };
+    return cache.opened;
+}
+
 // The archive opened by libzip into the cache, with its entries; null when
 // libzip cannot read it. Names our own reading listed are kept while libzip
 // counts as many entries; where it counts otherwise, libzip lists them again.
@@ -211,13 +227,7 @@ std::shared_ptr<const OpenZip> openIntoCache(const QString& archive)
     cache = {};
     ReadStamp stamp;
     stamp.take(archive);
-    std::optional<OpenZip> opened = ZipFile::openWithNames(native);
-    if (!opened)
-        return nullptr;
-    QStringList paths = storedPaths(opened->archive.get());
-    cache
-        = { archive, stamp, std::move(paths), std::make_shared<const OpenZip>(std::move(*opened)), nullptr };
-    return cache.opened;
+    return cacheOpened(archive, stamp, ZipFile::openWithNames(native));
 }
 
 } // namespace
@@ -241,17 +251,20 @@ bool ZipReader::listZip()
         m_entries = cache.entries;
         return true;
     }
+    // Whoever lists a zip is likely to read it next: libzip opens it on its
+    // own thread, with a native path of its own, while the names are read.
     ReadStamp stamp;
     stamp.take(m_inputFile);
-    std::optional<QStringList> paths = plainPathsOf(WinPath::toNative(m_inputFile));
-    if (!paths)
-        return readZip();
-    // Whoever lists a zip is likely to read it next: libzip opens it
-    // meanwhile, on its own thread with a native path of its own.
     const QString native = WinPath::toNative(m_inputFile);
-    cache = { m_inputFile, stamp, std::move(*paths), nullptr,
-        std::make_shared<std::future<ZipHandle>>(
-            std::async(std::launch::async, [native] { return ZipFile::openForReading(native); })) };
+    auto opening = std::make_shared<std::future<ZipHandle>>(std::async(std::launch::async,
+        [native] { return native.isEmpty() ? ZipHandle() : ZipFile::openForReading(native); }));
+    if (std::optional<QStringList> paths = plainPathsOf(native)) {
+        cache = { m_inputFile, stamp, std::move(*paths), nullptr, std::move(opening) };
+    } else if (!cacheOpened(m_inputFile, stamp, ZipFile::withNames(opening->get(), native))) {
+        // Only libzip can name these entries.
+        fail();
+        return false;
+    }
     m_entries = cache.entries;
     return true;
 }

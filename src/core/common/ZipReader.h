@@ -49,6 +49,9 @@ public:
     // The entry's stored path with "\" between folders; a folder entry's path
     // ends with "\". (Only the path: no further fields follow it.)
     QString entry(int index) const { return m_entries.value(index); }
+    // Every entry's stored path, in archive order: a pass over thousands of
+    // entries takes them without a copy of each.
+    const QStringList& entries() const { return m_entries; }
 
     // Created with its missing parents when an extraction needs it.
     void setExtractFolder(const QString& folder) { m_extractFolder = folder; }

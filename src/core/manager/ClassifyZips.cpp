@@ -23,8 +23,7 @@ struct Contents {
 Contents contentsOf(const ZipReader& reader)
 {
     Contents contents;
-    for (int i = 0; i < reader.entryCount(); ++i) {
-        const QString path = reader.entry(i);
+    for (const QString& path : reader.entries()) {
         if (RouteEntries::isMacMetadata(path))
             continue;
         if (CaseBlind::contains(path, QLatin1String(".zip")))

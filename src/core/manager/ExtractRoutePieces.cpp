@@ -173,10 +173,7 @@ void extractPieces(ImportRun& run, const QString& zip, const QString& key, const
     ZipReader reader;
     reader.setInputFile(zip);
     reader.readZip();
-    QStringList entries;
-    for (int i = 0; i < reader.entryCount(); ++i)
-        entries.append(reader.entry(i));
-    const OtherRouteFolders others(entries);
+    const OtherRouteFolders others(reader.entries());
     qsizetype captions = 0;
     reader.onProgress = [&](int value) {
         for (; captions < qMax<qsizetype>(1, value * pieces().size() / 100); ++captions)

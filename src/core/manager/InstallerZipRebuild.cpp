@@ -30,8 +30,7 @@ std::optional<QString> installerEntry(const QString& download)
     ZipReader reader;
     reader.setInputFile(download);
     reader.listZip();
-    for (int i = 0; i < reader.entryCount(); ++i) {
-        const QString path = reader.entry(i);
+    for (const QString& path : reader.entries()) {
         if (CaseBlind::contains(path, QLatin1String(".exe")) && !RouteEntries::isMacMetadata(path))
             return path.toLower();
     }

@@ -132,8 +132,7 @@ public:
         listing.onFailure = [this] { m_run.zipErrorFlag = true; };
         listing.setInputFile(m_download);
         listing.readZip();
-        for (int i = 0; i < listing.entryCount(); ++i)
-            m_listing.append(listing.entry(i));
+        m_listing = listing.entries();
     }
 
     // The inner zip's index among the outer zip's entries, or nothing for a

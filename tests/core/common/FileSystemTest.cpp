@@ -141,6 +141,37 @@ TEST_F(FileSystemTest, CopyKeepsAttributesAndOverwritesOnlyWhenAsked)
     EXPECT_EQ(names(FileSystem::search("C:\\*.*")), QStringList({ ".", "..", "from.txt", "to.txt" }));
 }
 
+// The target stays as it was until the copy is committed; a copy not
+// committed, or one that failed, leaves nothing behind.
+TEST_F(FileSystemTest, APendingCopyReplacesItsTargetOnlyWhenCommitted)
+{
+    m_temp.createFile("from.zip", QByteArray(3 << 20, 'z'));
+    m_temp.createFile("kept.zip", "older");
+    {
+        FileSystem::PendingCopy copy("C:\\from.zip", "C:\\KEPT.zip");
+        copy.discard();
+        EXPECT_EQ(contentOf("kept.zip"), "older");
+    }
+    {
+        FileSystem::PendingCopy copy("C:\\from.zip", "C:\\kept.zip");
+    }
+    EXPECT_EQ(contentOf("kept.zip"), "older");
+    {
+        FileSystem::PendingCopy copy("C:\\from.zip", "C:\\kept.zip");
+        EXPECT_EQ(contentOf("kept.zip"), "older");
+        ASSERT_TRUE(copy.commit());
+    }
+    EXPECT_EQ(contentOf("kept.zip"), contentOf("from.zip"));
+    {
+        const FileSystem::FailingOperation copies(FileSystem::Operation::Copy, 1);
+        FileSystem::PendingCopy refused("C:\\from.zip", "C:\\other.zip");
+        EXPECT_FALSE(refused.commit());
+    }
+    FileSystem::PendingCopy missing("C:\\missing.zip", "C:\\kept.zip");
+    EXPECT_FALSE(missing.commit());
+    EXPECT_EQ(names(FileSystem::search("C:\\*.*")), QStringList({ ".", "..", "from.zip", "kept.zip" }));
+}
+
 TEST_F(FileSystemTest, LinksAreReportedAndRemovedNeverFollowed)
 {
     m_temp.createFile("outside/keep.txt", "keep");

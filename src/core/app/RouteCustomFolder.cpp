@@ -1,7 +1,6 @@
 #include "core/app/RouteCustomFolder.h"
 
 #include "core/common/FileSystem.h"
-#include "core/common/WinPath.h"
 
 namespace RouteCustomFolder {
 
@@ -35,14 +34,7 @@ const QStringList& subfolders()
 
 bool createWhenMissing(const QString& folder)
 {
-    if (FileSystem::exists(folder))
-        return true;
-    if (!FileSystem::makeFolder(folder))
-        return false;
-    bool made = true;
-    for (const QString& name : subfolders())
-        made = FileSystem::makeFolder(WinPath::join(folder, name)) && made;
-    return made;
+    return FileSystem::exists(folder) || FileSystem::makeNewFolderTree(folder, subfolders());
 }
 
 } // namespace RouteCustomFolder

@@ -439,6 +439,19 @@ bool makePath(const QString& path)
     return native && makeNativePath(*native);
 }
 
+bool makeNewFolderTree(const QString& folder, const QStringList& below)
+{
+    const std::optional<QString> native = nativeToWrite(Operation::MakeFolder, folder);
+    if (!native || !makeNativeFolder(*native))
+        return false;
+    bool made = true;
+    for (const QString& name : below) {
+        const QString level = *native + u'/' + QString(name).replace(u'\\', u'/');
+        made = !injectFault(Operation::MakeFolder) && makeNativeFolder(level) && made;
+    }
+    return made;
+}
+
 bool removeFile(const QString& path)
 {
     struct stat st;

@@ -60,6 +60,10 @@ bool isFile(const QString& path);
 
 [[nodiscard]] bool makeFolder(const QString& path); // one level; true when it exists afterwards
 [[nodiscard]] bool makePath(const QString& path); // with every missing parent
+// Makes a folder that is not there yet and the caller's own folders below it
+// ("\" between levels, each after its parent), resolving the folder once: a
+// new folder holds no name to match case-blind. True when all are made.
+[[nodiscard]] bool makeNewFolderTree(const QString& folder, const QStringList& below);
 [[nodiscard]] bool removeFile(const QString& path); // a file or a symbolic link
 [[nodiscard]] bool removeEmptyFolder(const QString& path);
 [[nodiscard]] bool rename(const QString& from, const QString& to); // never replaces an existing target

@@ -172,6 +172,24 @@ TEST_F(FileSystemTest, APendingCopyReplacesItsTargetOnlyWhenCommitted)
     EXPECT_EQ(names(FileSystem::search("C:\\*.*")), QStringList({ ".", "..", "from.zip", "kept.zip" }));
 }
 
+// Each level after its parent, in the case given; a level that cannot be
+// made does not stop the others.
+TEST_F(FileSystemTest, ANewFolderTreeIsMadeBelowAFolderResolvedOnce)
+{
+    m_temp.createFolder("Routes");
+    const QStringList below { "TILES", "TEXTURES", "TEXTURES\\SNOW", "World" };
+    ASSERT_TRUE(FileSystem::makeNewFolderTree("C:\\routes\\custom", below));
+    EXPECT_EQ(names(FileSystem::search("C:\\Routes\\custom\\*")),
+        QStringList({ ".", "..", "TEXTURES", "TILES", "World" }));
+    EXPECT_TRUE(FileSystem::isFolder("C:\\Routes\\custom\\TEXTURES\\SNOW"));
+
+    const FileSystem::FailingOperation second(FileSystem::Operation::MakeFolder, 2);
+    EXPECT_FALSE(FileSystem::makeNewFolderTree("C:\\routes\\other", below));
+    EXPECT_EQ(second.calls(), 5);
+    EXPECT_FALSE(FileSystem::exists("C:\\Routes\\other\\TILES"));
+    EXPECT_TRUE(FileSystem::isFolder("C:\\Routes\\other\\TEXTURES\\SNOW"));
+}
+
 TEST_F(FileSystemTest, LinksAreReportedAndRemovedNeverFollowed)
 {
     m_temp.createFile("outside/keep.txt", "keep");

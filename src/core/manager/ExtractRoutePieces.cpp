@@ -16,7 +16,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -106,14 +105,31 @@ private:
     QSet<QString> m_prefixes;
 };
 
-// The pieces whose masks a file name's extension matches, by extension.
-const QHash<QString, QList<qsizetype>>& piecesByExtension()
+// An extension of at most eight ASCII characters, lowered, as one number;
+// nothing for any other, which none of the pieces' extensions is.
+std::optional<quint64> packedExtension(QStringView extension)
 {
-    static const QHash<QString, QList<qsizetype>> byExtension = [] {
-        QHash<QString, QList<qsizetype>> table;
+    if (extension.size() > 8)
+        return std::nullopt;
+    quint64 packed = 0;
+    for (const QChar character : extension) {
+        const char16_t c = character.unicode();
+        if (c == 0 || c >= 0x80)
+            return std::nullopt;
+        packed = packed << 8 | (c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    return packed;
+}
+
+// The pieces whose masks a file name's extension matches, by its packed
+// extension: asked of every entry of a route, so looked up without a string.
+const QHash<quint64, QList<qsizetype>>& piecesByExtension()
+{
+    static const QHash<quint64, QList<qsizetype>> byExtension = [] {
+        QHash<quint64, QList<qsizetype>> table;
         for (qsizetype i = 0; i < pieces().size(); ++i) {
             for (const QString& extension : pieces()[i].extensions)
-                table[extension].append(i);
+                table[*packedExtension(extension)].append(i);
         }
         return table;
     }();
@@ -121,39 +137,22 @@ const QHash<QString, QList<qsizetype>>& piecesByExtension()
 }
 
 // The piece folders an entry goes to: those of every piece one of whose
-// masks its file name matches. Asked of every entry of a route, so the
-// extension is looked up rather than matched against each mask.
+// masks its file name matches.
 QStringList foldersFor(const QString& path, const QStringList& folders, const OtherRouteFolders& others)
 {
-    static const qsizetype longest = [] {
-        qsizetype length = 0;
-        for (auto it = piecesByExtension().cbegin(); it != piecesByExtension().cend(); ++it)
-            length = std::max(length, it.key().size());
-        return length;
-    }();
     QStringList targets;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    if (dot < 0 || path.indexOf(u'\\', dot) >= 0)
+    qsizetype dot = path.size();
+    while (dot > 0 && path[dot - 1] != u'.' && path[dot - 1] != u'\\')
+        --dot;
+    if (dot == 0 || path[dot - 1] != u'.')
         return targets;
-    // An ASCII extension is lowered in place, without allocating, and one
-    // longer than any of the pieces' matches none; lowering any other can
-    // change its length (or turn the Kelvin sign into a k).
-    const QStringView stored = QStringView(path).sliced(dot + 1);
-    const bool ascii = QtPrivate::isAscii(stored);
-    if (ascii && stored.size() > longest)
-        return targets;
-    std::array<char16_t, 8> buffer;
-    QString extension;
-    if (ascii && stored.size() <= qsizetype(buffer.size())) {
-        for (qsizetype i = 0; i < stored.size(); ++i) {
-            const char16_t c = stored[i].unicode();
-            buffer[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-        }
-        extension = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), stored.size());
-    } else {
-        extension = stored.toString().toLower();
-    }
-    const auto matching = piecesByExtension().constFind(extension);
+    // An extension that is not ASCII is lowered first, which can change its
+    // length or turn it into ASCII (the Kelvin sign becomes a k).
+    const QStringView stored = QStringView(path).sliced(dot);
+    std::optional<quint64> packed = packedExtension(stored);
+    if (!packed && !QtPrivate::isAscii(stored))
+        packed = packedExtension(stored.toString().toLower());
+    const auto matching = packed ? piecesByExtension().constFind(*packed) : piecesByExtension().constEnd();
     if (matching == piecesByExtension().constEnd() || RouteEntries::isMacMetadata(path) || others.hold(path))
         return targets;
     for (const qsizetype piece : *matching)

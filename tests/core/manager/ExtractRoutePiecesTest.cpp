@@ -93,6 +93,28 @@ TEST_F(ExtractRoutePiecesTest, EveryPieceLandsFlatInItsOwnFolder)
             "Extracting images from Alpine.zip", "Optimizing route compression..." }));
 }
 
+// An extension matches as its lower-case form does, whatever its case or
+// length; lowered, the Kelvin sign is a k.
+TEST_F(ExtractRoutePiecesTest, ExtensionsMatchAsTheirLowerCaseForms)
+{
+    putDownload("Hill.zip",
+        ZipBuilder()
+            .file("Hill/Hill.TRK", "trk")
+            .file("Hill/notes.Txt", "txt")
+            .file(QString::fromUtf8("Hill/odd.tr\u212A"), "kelvin")
+            .file("Hill/long.txtx", "longer")
+            .file("Hill/dotted.", "nothing after the dot")
+            .file("Hill/folder.txt/inside", "no extension")
+            .file("Hill/TILES/-1.t", "tile")
+            .build());
+    m_run.routeZips = QStringList { "Hill" };
+
+    ExtractRoutePieces::run(m_run);
+
+    EXPECT_EQ(namesIn("routes/route_info/Hill"),
+        QStringList({ "Hill.TRK", "notes.Txt", QString::fromUtf8("odd.tr\u212A") }));
+}
+
 // Another import of a route renews its info, consists and pictures, and in
 // its activity folders adds and replaces what the zip brings, keeping the
 // rest: what the load handed back there and the user's own files.

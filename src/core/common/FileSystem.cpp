@@ -795,13 +795,11 @@ mode_t modeFor(const QString& nativeTarget)
     return 0666 & ~mask;
 }
 
-} // namespace
-
 // The bytes go into a temporary file beside the target, every write checked,
-// synced and its size checked before it is renamed over the old file: a full
-// disk leaves the old file as it was and says so. (QSaveFile in Qt 6.4 renamed
+// synced when durable and its size checked before it is renamed over the old
+// file: a full disk leaves the old file as it was and says so. (QSaveFile in Qt 6.4 renamed
 // an empty temporary over the file when its writes had failed.)
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool writeWhole(const QString& path, const QByteArray& bytes, bool durable)
 {
     const std::optional<QString> native = nativeToWrite(Operation::Write, path);
     if (!native)
@@ -817,7 +815,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(*native)) == 0 && flushData(fd)
+    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(*native)) == 0 && (!durable || flushData(fd))
         && ::fstat(fd, &st) == 0;
     if (ok && st.st_size != bytes.size()) {
         errno = EIO;
@@ -838,7 +836,19 @@ bool writeFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     WinPath::noteCreated(*native);
-    return flushFolder(nativeParent(*native));
+    return !durable || flushFolder(nativeParent(*native));
+}
+
+} // namespace
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    return writeWhole(path, bytes, true);
+}
+
+bool writeRecord(const QString& path, const QByteArray& bytes)
+{
+    return writeWhole(path, bytes, false);
 }
 
 bool appendFile(const QString& path, const QByteArray& bytes)

@@ -116,6 +116,12 @@ std::optional<QByteArray> readFile(const QString& path);
 // last sync failed: the new file is in place then, but not known to be
 // durable, and the write still answers false.
 [[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
+// As writeFile, but nothing is synced: for a record whose loss in a crash
+// costs nothing but the record itself (what a run did, written again by the
+// next), never for a file that says where the user's state is. A reader
+// never sees it torn while the program runs; after a crash it may hold the
+// old record, or none.
+[[nodiscard]] bool writeRecord(const QString& path, const QByteArray& bytes);
 // Adds the bytes at the end of a file, which is created when missing (its
 // folder is not). For logs, where a torn last record loses nothing else.
 [[nodiscard]] bool appendFile(const QString& path, const QByteArray& bytes);

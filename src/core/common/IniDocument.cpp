@@ -169,13 +169,23 @@ QByteArray IniDocument::toBytes() const
 
 bool IniDocument::saveTo(const QString& file) const
 {
+    return save(file, &FileSystem::writeFile);
+}
+
+bool IniDocument::saveRecordTo(const QString& file) const
+{
+    return save(file, &FileSystem::writeRecord);
+}
+
+bool IniDocument::save(const QString& file, bool (*write)(const QString&, const QByteArray&)) const
+{
     if (const auto entry = FileSystem::stat(file); entry && (entry->readOnly || entry->isFolder)) {
         return false;
     }
     if (!FileSystem::isFolder(WinPath::parentOf(file))) {
         return false;
     }
-    if (!FileSystem::writeFile(file, toBytes())) {
+    if (!write(file, toBytes())) {
         return false;
     }
     IniDocumentCache::forget(file);

@@ -30,6 +30,8 @@ public:
     // Rewrites the file atomically. Like the profile functions it refuses a
     // read-only file and a file whose folder is missing; false then.
     [[nodiscard]] bool saveTo(const QString& file) const;
+    // The same for a record, which is not synced (FileSystem::writeRecord).
+    [[nodiscard]] bool saveRecordTo(const QString& file) const;
 
     // The value as the profile functions deliver it: the text after the first
     // "=", blanks around it removed, then one pair of enclosing double or
@@ -55,6 +57,8 @@ public:
     bool removeSection(const QString& section);
 
 private:
+    bool save(const QString& file, bool (*write)(const QString&, const QByteArray&)) const;
+
     struct Line {
         QByteArray text; // UTF-8, without its line end
         QByteArray end; // "\r\n", "\n", "\r", or empty for a last line without one

@@ -70,7 +70,8 @@ void startRecord(ProgressSink& progress)
     setAsideListedZips(progress, report);
     if (FileSystem::exists(state.RouteReportIni))
         static_cast<void>(SetAttributes(state.RouteReportIni, FileAttribute::Archive));
-    static_cast<void>(report.saveTo(state.RouteReportIni));
+    // A record, not an index: unsynced, as at the run's end.
+    static_cast<void>(report.saveRecordTo(state.RouteReportIni));
 }
 
 } // namespace

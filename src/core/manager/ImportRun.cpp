@@ -12,5 +12,5 @@ IniDocument& ImportRun::report()
 
 bool ImportRun::saveReport()
 {
-    return !m_report || m_report->saveTo(ProgramState::current().RouteReportIni);
+    return !m_report || m_report->saveRecordTo(ProgramState::current().RouteReportIni);
 }

@@ -154,6 +154,9 @@ TEST_F(FileSystemFaultsTest, AWriteFlushesTheFileThenItsFolder)
     FailingOperation counter(Operation::Sync);
     EXPECT_TRUE(FileSystem::writeFile(QStringLiteral("C:\\index.ini"), "new"));
     EXPECT_EQ(counter.calls(), 2);
+    EXPECT_TRUE(FileSystem::writeRecord(QStringLiteral("C:\\record.ini"), "record"));
+    EXPECT_EQ(counter.calls(), 2) << "a record is not synced";
+    EXPECT_EQ(FileSystem::readFile(QStringLiteral("C:\\record.ini")), QByteArray("record"));
 }
 
 // A copy whose source is deleted next is flushed, bytes then name; a flush

@@ -11,7 +11,7 @@ bool foldsTo(char16_t c, char16_t wanted)
     if (c == wanted)
         return true;
     if (c < 0x80)
-        return c >= u'A' && c <= u'Z' && char16_t(c + (u'a' - u'A')) == wanted;
+        return lowerAscii(c) == wanted;
     return QChar::toCaseFolded(c) == wanted;
 }
 

@@ -19,4 +19,10 @@ inline bool contains(QStringView text, QLatin1StringView needle)
     return find(text, needle) >= 0;
 }
 
+// The character lowered as an ASCII letter; any other stays as it is.
+constexpr char16_t lowerAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
 } // namespace CaseBlind

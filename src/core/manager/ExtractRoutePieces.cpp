@@ -95,8 +95,7 @@ private:
         if (!ascii)
             return QStringView(loaded).startsWith(prefix);
         for (qsizetype i = 0; i < prefix.size(); ++i) {
-            const char16_t c = prefix[i].unicode();
-            if (loaded[i].unicode() != (c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c))
+            if (loaded[i].unicode() != CaseBlind::lowerAscii(prefix[i].unicode()))
                 return false;
         }
         return true;
@@ -116,7 +115,7 @@ std::optional<quint64> packedExtension(QStringView extension)
         const char16_t c = character.unicode();
         if (c == 0 || c >= 0x80)
             return std::nullopt;
-        packed = packed << 8 | (c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+        packed = packed << 8 | CaseBlind::lowerAscii(c);
     }
     return packed;
 }

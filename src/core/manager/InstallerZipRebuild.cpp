@@ -68,12 +68,13 @@ QString rebuild(const QString& key, ProgressSink& progress)
     const QString scratch = ProgramFolder::zipTempFolder();
     const QString trialScratch = ProgramFolder::zipTemp2Folder();
     const QString download = RouteKey::zipIn(downloads, key);
-    // What a scratch folder still holds would go into the new zip; a failed
-    // step leaves the download for the import pass to judge.
+    // Listed first, so that libzip opens the download while the scratch
+    // folders are cleared: what one still holds would go into the new zip; a
+    // failed step leaves the download for the import pass to judge.
+    const auto entry = installerEntry(download);
     if (DelTree(scratch) > 0 || DelTree(trialScratch) > 0)
         return {};
 
-    const auto entry = installerEntry(download);
     if (!entry || !extractAll(download, scratch, progress))
         return {};
 

@@ -16,6 +16,7 @@
 #include "support/ProgramFolderFixture.h"
 #include "support/TempFolder.h"
 
+#include "core/common/FileTimes.h"
 #include "core/common/TimeZone.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
@@ -27,7 +28,10 @@
 #include <QFile>
 #include <QProcess>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +58,19 @@ double shellSeconds(const QString& script, const QStringList& arguments)
     return seconds;
 }
 
+// A zip read in the clock tick it last changed in may still change unseen,
+// so the next phase of Add Routes lists it, and libzip opens it, once more,
+// by design. A user's download was made long before the run; the bench's,
+// made just before it, waits out that tick, else the run would be timed
+// opening the zip twice.
+void waitForTickOfLastChange(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    struct stat st;
+    while (::stat(name.constData(), &st) == 0 && !FileTimes::earlier(st.st_ctim, FileTimes::coarseNow()))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 // One Add Routes run over a fresh program folder whose downloads hold the
 // zip; only the run itself is timed, after the copy has reached the disk.
 ChildRun addRoutes(const QString& zip, const QString& downloadName)
@@ -61,9 +78,11 @@ ChildRun addRoutes(const QString& zip, const QString& downloadName)
     TempFolder temp;
     ProgramFolderFixture program(temp);
     const InstalledProgram installed(program.path(), QString());
-    if (!QFile::copy(zip, program.path() + QStringLiteral("/downloaded_routes/") + downloadName))
+    const QString download = program.path() + QStringLiteral("/downloaded_routes/") + downloadName;
+    if (!QFile::copy(zip, download))
         return {};
     ::sync();
+    waitForTickOfLastChange(download);
     WinPath::clearCache();
     return runInChild([] {
         SilentSink sink;

@@ -61,6 +61,14 @@ void removeSections(IniDocument& index, const QString& displayName, const QStrin
     removeEntry(index, key, Name, Zip);
 }
 
+std::optional<QString> keyIn(const IniDocument& index, const QString& displayName)
+{
+    const std::optional<QString> key = index.value(Blanks::trim(displayName), Zip);
+    if (!key || !RouteKey::isPlain(*key) || Library::items(*key).isEmpty())
+        return std::nullopt;
+    return key;
+}
+
 } // namespace
 
 namespace RouteRemoval {
@@ -70,10 +78,7 @@ std::optional<QString> keyOf(const QString& displayName)
     const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
     if (!index)
         return std::nullopt;
-    const std::optional<QString> key = index->value(Blanks::trim(displayName), Zip);
-    if (!key || !RouteKey::isPlain(*key) || Library::items(*key).isEmpty())
-        return std::nullopt;
-    return key;
+    return keyIn(*index, displayName);
 }
 
 QString withoutNumbers(const QString& displayName)
@@ -90,7 +95,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
     const QString displayName = Blanks::trim(RoutePopup::popupNameOf(popupName));
     const QString indexFile = ProgramFolder::indexFile();
     std::optional<IniDocument> index = IniDocument::fromFile(indexFile);
-    const std::optional<QString> key = keyOf(displayName);
+    const std::optional<QString> key = index ? keyIn(*index, displayName) : std::nullopt;
     if (!index || !key) {
         prompts.say(displayName
             + QStringLiteral(" could not be removed from Sorvane: the library index names no route file "

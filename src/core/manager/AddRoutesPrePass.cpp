@@ -60,14 +60,19 @@ void setAsideListedZips(ProgressSink& progress, IniDocument& report)
     }
 }
 
-// The record of the run starts afresh and replaces the last one, saved once
-// its set-aside zips are in. Like every INI write it fails silently: the
-// import pass adds to whatever record there is.
-void startRecord(ProgressSink& progress)
+// The record of the run starts afresh, with the zips set aside here.
+IniDocument startRecord(ProgressSink& progress)
 {
-    ProgramState& state = ProgramState::current();
     IniDocument report = RouteReport::fresh();
     setAsideListedZips(progress, report);
+    return report;
+}
+
+// The record replaces the last one. Like every INI write it fails silently:
+// the import pass adds to whatever record there is.
+void saveRecord(const IniDocument& report)
+{
+    const ProgramState& state = ProgramState::current();
     if (FileSystem::exists(state.RouteReportIni))
         static_cast<void>(SetAttributes(state.RouteReportIni, FileAttribute::Archive));
     // A record, not an index: unsynced, as at the run's end.
@@ -82,9 +87,12 @@ void run(ProgressSink& progress)
     // What a run cut short made goes before anything is made again; the
     // import pass tries again and says so when it cannot.
     MadeZips::recover();
-    startRecord(progress);
+    const IniDocument report = startRecord(progress);
     DownloadedZips::settleKeys();
     InstallerZipRebuild::rebuildAll(progress);
+    // Saved last, while libzip opens the downloads the rebuild listed: the
+    // import pass is the first to read it.
+    saveRecord(report);
 }
 
 } // namespace AddRoutesPrePass

@@ -2,39 +2,12 @@
 
 #include "core/app/Layout.h"
 #include "core/app/RouteKey.h"
-#include "core/common/CaseBlindSearch.h"
 #include "core/common/FileSystem.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
-#include "core/manager/RouteEntries.h"
+#include "core/manager/RouteZipNames.h"
 #include "core/manager/SetAsideZip.h"
-
-namespace {
-
-struct Contents {
-    int innerZips = 0;
-    bool hasProgram = false;
-};
-
-// The tests look for the text anywhere in the path, so a folder named
-// old.zip or a file named setup.exe.txt counts too; a Mac's copies of the
-// route's files do not count.
-Contents contentsOf(const ZipReader& reader)
-{
-    Contents contents;
-    for (const QString& path : reader.entries()) {
-        if (RouteEntries::isMacMetadata(path))
-            continue;
-        if (CaseBlind::contains(path, QLatin1String(".zip")))
-            ++contents.innerZips;
-        if (CaseBlind::contains(path, QLatin1String(".exe")))
-            contents.hasProgram = true;
-    }
-    return contents;
-}
-
-} // namespace
 
 namespace ClassifyZips {
 
@@ -56,15 +29,16 @@ void run(ImportRun& run)
         run.progress.setCaption(
             QStringLiteral("Verifying file integrity of ") + key + QStringLiteral(".zip"));
 
-        // The names are asked while libzip opens the zip; whether libzip can
+        // The names are asked while libzip opens the zip (and what the
+        // later phases ask of them is gathered meanwhile); whether libzip can
         // read it still decides first. Where libzip lists other entries than
         // the quick listing did, its entries are asked again.
         reader.setInputFile(download);
         reader.listZip();
-        Contents contents = contentsOf(reader);
+        std::shared_ptr<const RouteZipNames> contents = RouteZipNames::of(reader.entries());
         const int listed = reader.entryCount();
         if (reader.readZip() && reader.entryCount() != listed)
-            contents = contentsOf(reader);
+            contents = RouteZipNames::of(reader.entries());
         const auto setAside = [&](SetAsideReason reason) {
             keeping.discard();
             SetAside::zip(run, key, reason, KeptCopy::OfAnEarlierZip);
@@ -72,9 +46,9 @@ void run(ImportRun& run)
         if (run.zipErrorFlag) {
             run.zipErrorFlag = false;
             setAside(SetAsideReason::Damaged);
-        } else if (contents.innerZips > 1) {
+        } else if (contents->innerZips > 1) {
             setAside(SetAsideReason::PatchOrOther);
-        } else if (contents.hasProgram) {
+        } else if (contents->hasProgram) {
             setAside(SetAsideReason::ManualInstall);
         } else if (!keeping.commit()) {
             // The download goes on only while a copy of it is kept for a

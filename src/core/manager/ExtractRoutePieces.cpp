@@ -9,9 +9,9 @@
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
-#include "core/loader/ExtractRouteArchive.h"
 #include "core/manager/RouteEntries.h"
 #include "core/manager/RoutePictures.h"
+#include "core/manager/RouteZipNames.h"
 
 #include <QHash>
 #include <QSet>
@@ -55,54 +55,14 @@ const QList<Piece>& pieces()
 // folders it finds first, so the pieces (the track file that names the
 // route, its pictures, its activities) come from that folder and from
 // outside every route folder, never from another route's folder.
-class OtherRouteFolders {
-public:
-    // Asked of every entry of a route: an ASCII path is asked case-blind as
-    // it is, which answers as its lower-case form would, and only the
-    // prefixes kept are lowered; any other path is lowered first.
-    explicit OtherRouteFolders(const QStringList& entryPaths)
-    {
-        const QString loaded = ExtractRouteArchive::rootPrefix(entryPaths);
-        for (const QString& path : entryPaths) {
-            const bool ascii = QtPrivate::isAscii(path);
-            const QString lowered = ascii ? QString() : path.toLower();
-            const QStringView asked = ascii ? QStringView(path) : QStringView(lowered);
-            for (const QLatin1StringView folder :
-                { QLatin1StringView("\\tiles\\"), QLatin1StringView("\\world\\") }) {
-                const qsizetype at = ascii ? CaseBlind::find(asked, folder) : asked.indexOf(folder);
-                const QStringView prefix = asked.left(at + 1);
-                if (at >= 0 && !isLoadedOrAbove(loaded, prefix, ascii))
-                    m_prefixes.insert(prefix.toString().toLower());
-            }
-        }
-    }
-
-    bool hold(const QString& entryPath) const
-    {
-        if (m_prefixes.isEmpty())
-            return false;
-        const QString lowered = entryPath.toLower();
-        return std::any_of(m_prefixes.cbegin(), m_prefixes.cend(),
-            [&lowered](const QString& prefix) { return lowered.startsWith(prefix); });
-    }
-
-private:
-    // The prefix, lowered, is the loaded route's own or a folder above it.
-    static bool isLoadedOrAbove(const QString& loaded, QStringView prefix, bool ascii)
-    {
-        if (prefix.size() > loaded.size())
-            return false;
-        if (!ascii)
-            return QStringView(loaded).startsWith(prefix);
-        for (qsizetype i = 0; i < prefix.size(); ++i) {
-            if (loaded[i].unicode() != CaseBlind::lowerAscii(prefix[i].unicode()))
-                return false;
-        }
-        return true;
-    }
-
-    QSet<QString> m_prefixes;
-};
+bool inOtherRouteFolder(const QString& entryPath, const QSet<QString>& otherRouteFolders)
+{
+    if (otherRouteFolders.isEmpty())
+        return false;
+    const QString lowered = entryPath.toLower();
+    return std::any_of(otherRouteFolders.cbegin(), otherRouteFolders.cend(),
+        [&lowered](const QString& prefix) { return lowered.startsWith(prefix); });
+}
 
 // An extension of at most eight ASCII characters, lowered, as one number;
 // nothing for any other, which none of the pieces' extensions is.
@@ -137,7 +97,8 @@ const QHash<quint64, QList<qsizetype>>& piecesByExtension()
 
 // The piece folders an entry goes to: those of every piece one of whose
 // masks its file name matches.
-QStringList foldersFor(const QString& path, const QStringList& folders, const OtherRouteFolders& others)
+QStringList foldersFor(
+    const QString& path, const QStringList& folders, const QSet<QString>& otherRouteFolders)
 {
     QStringList targets;
     qsizetype dot = path.size();
@@ -152,7 +113,8 @@ QStringList foldersFor(const QString& path, const QStringList& folders, const Ot
     if (!packed && !QtPrivate::isAscii(stored))
         packed = packedExtension(stored.toString().toLower());
     const auto matching = packed ? piecesByExtension().constFind(*packed) : piecesByExtension().constEnd();
-    if (matching == piecesByExtension().constEnd() || RouteEntries::isMacMetadata(path) || others.hold(path))
+    if (matching == piecesByExtension().constEnd() || RouteEntries::isMacMetadata(path)
+        || inOtherRouteFolder(path, otherRouteFolders))
         return targets;
     for (const qsizetype piece : *matching)
         targets.append(folders[piece]);
@@ -171,7 +133,7 @@ void extractPieces(ImportRun& run, const QString& zip, const QString& key, const
     ZipReader reader;
     reader.setInputFile(zip);
     reader.readZip();
-    const OtherRouteFolders others(reader.entries());
+    const std::shared_ptr<const RouteZipNames> names = RouteZipNames::of(reader.entries());
     qsizetype captions = 0;
     reader.onProgress = [&](int value) {
         for (; captions < qMax<qsizetype>(1, value * pieces().size() / 100); ++captions)
@@ -179,8 +141,8 @@ void extractPieces(ImportRun& run, const QString& zip, const QString& key, const
     };
     // A piece that did not extract is missing from the library, as a zip
     // without it would be.
-    static_cast<void>(
-        reader.extractRouted([&](const QString& path) { return foldersFor(path, folders, others); }));
+    static_cast<void>(reader.extractRouted(
+        [&](const QString& path) { return foldersFor(path, folders, names->otherRouteFolders); }));
 }
 
 // Info pages refer to the route's pictures by their bare names.

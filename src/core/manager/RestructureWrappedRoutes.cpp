@@ -2,7 +2,6 @@
 
 #include "core/app/Layout.h"
 #include "core/app/RouteKey.h"
-#include "core/common/CaseBlindSearch.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
@@ -10,6 +9,7 @@
 #include "core/common/ZipRepacker.h"
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteEntries.h"
+#include "core/manager/RouteZipNames.h"
 #include "core/manager/SetAsideZip.h"
 
 #include <QHash>
@@ -132,26 +132,14 @@ public:
         listing.onFailure = [this] { m_run.zipErrorFlag = true; };
         listing.setInputFile(m_download);
         listing.readZip();
-        m_listing = listing.entries();
+        m_names = RouteZipNames::of(listing.entries());
     }
 
     // The inner zip's index among the outer zip's entries, or nothing for a
     // route that wraps none.
-    std::optional<int> innerZip() const
-    {
-        std::optional<int> inner;
-        for (int i = 0; i < m_listing.size(); ++i) {
-            if (CaseBlind::contains(m_listing[i], QLatin1String(".zip"))
-                && !RouteEntries::isMacMetadata(m_listing[i]))
-                inner = i;
-        }
-        return inner;
-    }
+    std::optional<int> innerZip() const { return m_names->lastInnerZip; }
 
-    bool holdsMacMetadata() const
-    {
-        return std::any_of(m_listing.cbegin(), m_listing.cend(), RouteEntries::isMacMetadata);
-    }
+    bool holdsMacMetadata() const { return m_names->holdsMacMetadata; }
 
     // The rebuilt zip "Sorvn-" + key replaces the download only once it is
     // complete; a route that cannot be rebuilt is filed as a damaged zip,
@@ -332,7 +320,7 @@ private:
     const QString m_downloads;
     const QString m_download;
     const QString m_made;
-    QStringList m_listing; // the outer zip's stored paths
+    std::shared_ptr<const RouteZipNames> m_names; // of the outer zip's stored paths
     ZipRepacker m_repacker;
     std::optional<int> m_outer;
 };

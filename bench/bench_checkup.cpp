@@ -182,6 +182,7 @@ BestTimes measure(const Sizes& sizes)
 
 int main(int argc, char** argv)
 {
+    startAsTheProgramDoes();
     const int stockFiles = argc > 1 ? std::atoi(argv[1]) : 20000;
     if (stockFiles < 2 * 40 * PiecesPerFolder)
         return 1;

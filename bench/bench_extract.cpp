@@ -41,6 +41,7 @@ double oursSeconds(const QString& archive, const QString& target)
 
 int main(int argc, char** argv)
 {
+    startAsTheProgramDoes();
     const int fileCount = argc > 1 ? std::atoi(argv[1]) : 20000;
     QTemporaryDir work;
     if (!work.isValid() || fileCount <= 0)

@@ -17,7 +17,6 @@
 #include "support/TempFolder.h"
 
 #include "core/common/FileTimes.h"
-#include "core/common/TimeZone.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
 #include "core/manager/AddRoutesPrePass.h"
@@ -171,7 +170,7 @@ void benchRoute(int fileCount, int sizeFactor)
 
 int main(int argc, char** argv)
 {
-    TimeZone::pinSystemZone(); // as the program does at its start
+    startAsTheProgramDoes();
     QStringList routes;
     for (int i = 1; i < argc; ++i)
         routes.append(QString::fromLocal8Bit(argv[i]));

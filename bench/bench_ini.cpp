@@ -169,6 +169,7 @@ void benchReads(int routes)
 
 int main(int argc, char** argv)
 {
+    startAsTheProgramDoes();
     const qint64 lineMegabytes = argc > 1 ? std::atoll(argv[1]) : 200;
     const int routes = argc > 2 ? std::atoi(argv[2]) : 1000;
     if (lineMegabytes <= 0 || routes <= 0)

@@ -247,6 +247,7 @@ void printGrowth(const char* label, const std::vector<std::unique_ptr<SizedLibra
 
 int main(int argc, char** argv)
 {
+    startAsTheProgramDoes();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

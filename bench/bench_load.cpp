@@ -93,6 +93,7 @@ void report(const char* what, const BestTimes& best)
 
 int main(int argc, char** argv)
 {
+    startAsTheProgramDoes();
     const int fileCount = argc > 1 ? std::atoi(argv[1]) : 20000;
     if (fileCount <= 0)
         return 1;

@@ -68,6 +68,7 @@ double zipSeconds(const QString& routes, const QString& name, const QString& arc
 
 int main(int argc, char** argv)
 {
+    startAsTheProgramDoes();
     const int fileCount = argc > 1 ? std::atoi(argv[1]) : 20000;
     const int meanBytes = (argc > 2 ? std::atoi(argv[2]) : 25) * 1024;
     if (fileCount <= 0 || meanBytes <= 0)

@@ -1,4 +1,5 @@
 #include "core/app/Layout.h"
+#include "core/common/HeapGrowth.h"
 #include "core/common/Registry.h"
 #include "core/common/TimeZone.h"
 #include "gui/app/HandOverWindows.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[])
 {
+    HeapGrowth::growInLargeSteps();
     TimeZone::pinSystemZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvane"));

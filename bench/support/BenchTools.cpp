@@ -2,9 +2,11 @@
 
 #include "core/app/Layout.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/common/HeapGrowth.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
+#include "core/common/TimeZone.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -62,6 +64,12 @@ bool writeFile(const QString& path, const QByteArray& content)
 }
 
 } // namespace
+
+void startAsTheProgramDoes()
+{
+    HeapGrowth::growInLargeSteps();
+    TimeZone::pinSystemZone();
+}
 
 bool makeRouteTree(const QString& routeFolder, int fileCount, bool loadable, int meanFileBytes)
 {

@@ -5,6 +5,10 @@
 #include <QString>
 #include <functional>
 
+// What the program's main does before any thread runs: the benchmarks run
+// the program's passes under the same settings. Called first in main.
+void startAsTheProgramDoes();
+
 // Writes a route-like tree of many small files below routeFolder: a few
 // hundred folders, most files in TILES and WORLD, sizes skewed to small
 // files around meanFileBytes (at most 256 KiB each). A loadable route also

@@ -17,6 +17,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace FileSystem {
 namespace {
@@ -795,60 +796,125 @@ mode_t modeFor(const QString& nativeTarget)
     return 0666 & ~mask;
 }
 
-// The bytes go into a temporary file beside the target, every write checked,
-// synced when durable and its size checked before it is renamed over the old
-// file: a full disk leaves the old file as it was and says so. (QSaveFile in Qt 6.4 renamed
-// an empty temporary over the file when its writes had failed.)
-bool writeWhole(const QString& path, const QByteArray& bytes, bool durable)
+// A file's new bytes, written beside it and not yet in its place.
+struct StagedFile {
+    QString native;
+    QByteArray temporary;
+    int fd = -1; // open until the bytes are flushed
+    qint64 size = 0;
+};
+
+// The bytes go into a temporary file beside the target, every write checked;
+// the file stays open for its flush.
+std::optional<StagedFile> stage(const QString& path, const QByteArray& bytes)
 {
     const std::optional<QString> native = nativeToWrite(Operation::Write, path);
     if (!native)
-        return false;
+        return std::nullopt;
     if (!makeNativePath(nativeParent(*native)))
-        return false;
+        return std::nullopt;
     struct stat st;
     if (::stat(encoded(*native).constData(), &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
-        return false;
+        return std::nullopt;
     }
-    QByteArray temporary = encoded(nativeParent(*native) + QStringLiteral("/.sorvane-write-XXXXXX"));
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, bytes) && ::fchmod(fd, modeFor(*native)) == 0 && (!durable || flushData(fd))
-        && ::fstat(fd, &st) == 0;
-    if (ok && st.st_size != bytes.size()) {
+    StagedFile staged { *native, encoded(nativeParent(*native) + QStringLiteral("/.sorvane-write-XXXXXX")),
+        -1, bytes.size() };
+    staged.fd = ::mkstemp(staged.temporary.data());
+    if (staged.fd < 0)
+        return std::nullopt;
+    if (!writeAll(staged.fd, bytes) || ::fchmod(staged.fd, modeFor(*native)) != 0) {
+        const int error = errno;
+        ::close(staged.fd);
+        ::unlink(staged.temporary.constData());
+        errno = error;
+        return std::nullopt;
+    }
+    return staged;
+}
+
+// Synced when durable, its size checked, closed: only then may it replace
+// the old file.
+bool complete(StagedFile& staged, bool durable)
+{
+    struct stat st;
+    bool ok = (!durable || flushData(staged.fd)) && ::fstat(staged.fd, &st) == 0;
+    if (ok && st.st_size != staged.size) {
         errno = EIO;
         ok = false;
     }
     int error = errno;
-    if (::close(fd) != 0 && ok) {
+    if (::close(staged.fd) != 0 && ok) {
         error = errno;
         ok = false;
     }
-    if (ok && ::rename(temporary.constData(), encoded(*native).constData()) != 0) {
-        error = errno;
-        ok = false;
+    staged.fd = -1;
+    errno = error;
+    return ok;
+}
+
+void discard(std::vector<StagedFile>& staged, std::size_t from)
+{
+    const int error = errno;
+    for (std::size_t i = from; i < staged.size(); ++i) {
+        if (staged[i].fd >= 0)
+            ::close(staged[i].fd);
+        ::unlink(staged[i].temporary.constData());
     }
-    if (!ok) {
-        ::unlink(temporary.constData());
-        errno = error;
-        return false;
+    errno = error;
+}
+
+// A full disk leaves every old file as it was and says so (QSaveFile in
+// Qt 6.4 renamed an empty temporary over the file when its writes had
+// failed). All files are written before the first is flushed: a file made
+// right after a flush waits for the disk's journal. The folders are synced
+// once, after the renames.
+bool writeWhole(const QList<FileContents>& files, bool durable)
+{
+    std::vector<StagedFile> staged;
+    for (const FileContents& file : files) {
+        std::optional<StagedFile> one = stage(file.path, file.bytes);
+        if (!one) {
+            discard(staged, 0);
+            return false;
+        }
+        staged.push_back(std::move(*one));
     }
-    WinPath::noteCreated(*native);
-    return !durable || flushFolder(nativeParent(*native));
+    for (StagedFile& file : staged) {
+        if (!complete(file, durable)) {
+            discard(staged, 0);
+            return false;
+        }
+    }
+    QStringList folders;
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        // rename(2) replaces the target in one step, a read-only one too.
+        if (::rename(staged[i].temporary.constData(), encoded(staged[i].native).constData()) != 0) {
+            discard(staged, i);
+            return false;
+        }
+        WinPath::noteCreated(staged[i].native);
+        if (!folders.contains(nativeParent(staged[i].native)))
+            folders.append(nativeParent(staged[i].native));
+    }
+    return !durable || std::all_of(folders.cbegin(), folders.cend(), flushFolder);
 }
 
 } // namespace
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    return writeWhole(path, bytes, true);
+    return writeWhole({ { path, bytes } }, true);
+}
+
+bool writeFiles(const QList<FileContents>& files)
+{
+    return writeWhole(files, true);
 }
 
 bool writeRecord(const QString& path, const QByteArray& bytes)
 {
-    return writeWhole(path, bytes, false);
+    return writeWhole({ { path, bytes } }, false);
 }
 
 bool appendFile(const QString& path, const QByteArray& bytes)

@@ -116,6 +116,16 @@ std::optional<QByteArray> readFile(const QString& path);
 // last sync failed: the new file is in place then, but not known to be
 // durable, and the write still answers false.
 [[nodiscard]] bool writeFile(const QString& path, const QByteArray& bytes);
+// Several whole-file writes as one, for files that describe the user's state
+// together: each is written and synced beside its target as writeFile does,
+// and the old files are replaced, in order, only once every new one is
+// written; each folder is then synced once. A failure before the renames
+// leaves every old file as it was.
+struct FileContents {
+    QString path;
+    QByteArray bytes;
+};
+[[nodiscard]] bool writeFiles(const QList<FileContents>& files);
 // As writeFile, but nothing is synced: for a record whose loss in a crash
 // costs nothing but the record itself (what a run did, written again by the
 // next), never for a file that says where the user's state is. A reader

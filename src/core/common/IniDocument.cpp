@@ -177,19 +177,36 @@ bool IniDocument::saveRecordTo(const QString& file) const
     return save(file, &FileSystem::writeRecord);
 }
 
+bool IniDocument::saveAll(const QList<Saving>& documents)
+{
+    QList<FileSystem::FileContents> files;
+    for (const Saving& saving : documents) {
+        if (!maySave(saving.file))
+            return false;
+        files.append({ saving.file, saving.document->toBytes() });
+    }
+    // A failed rename may have replaced the files before it.
+    const bool written = FileSystem::writeFiles(files);
+    for (const Saving& saving : documents)
+        IniDocumentCache::forget(saving.file);
+    return written;
+}
+
 bool IniDocument::save(const QString& file, bool (*write)(const QString&, const QByteArray&)) const
 {
-    if (const auto entry = FileSystem::stat(file); entry && (entry->readOnly || entry->isFolder)) {
-        return false;
-    }
-    if (!FileSystem::isFolder(WinPath::parentOf(file))) {
-        return false;
-    }
-    if (!write(file, toBytes())) {
+    if (!maySave(file) || !write(file, toBytes())) {
         return false;
     }
     IniDocumentCache::forget(file);
     return true;
+}
+
+bool IniDocument::maySave(const QString& file)
+{
+    if (const auto entry = FileSystem::stat(file); entry && (entry->readOnly || entry->isFolder)) {
+        return false;
+    }
+    return FileSystem::isFolder(WinPath::parentOf(file));
 }
 
 std::optional<QString> IniDocument::value(const QString& section, const QString& key) const

@@ -32,6 +32,14 @@ public:
     [[nodiscard]] bool saveTo(const QString& file) const;
     // The same for a record, which is not synced (FileSystem::writeRecord).
     [[nodiscard]] bool saveRecordTo(const QString& file) const;
+    // Saves documents that describe the user's state together as one write
+    // (FileSystem::writeFiles), each refused as saveTo refuses it: when one is
+    // refused or cannot be written, every file stays as it was.
+    struct Saving {
+        const IniDocument* document;
+        QString file;
+    };
+    [[nodiscard]] static bool saveAll(const QList<Saving>& documents);
 
     // The value as the profile functions deliver it: the text after the first
     // "=", blanks around it removed, then one pair of enclosing double or
@@ -58,6 +66,7 @@ public:
 
 private:
     bool save(const QString& file, bool (*write)(const QString&, const QByteArray&)) const;
+    static bool maySave(const QString& file);
 
     struct Line {
         QByteArray text; // UTF-8, without its line end

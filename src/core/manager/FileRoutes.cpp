@@ -119,6 +119,18 @@ bool indexNewRoute(IniDocument& index, const QString& key, const QString& baseNa
     return true;
 }
 
+// The indexes that changed, in one write: a failure before either replaces
+// its file leaves both as they were.
+bool saveIndexes(const IniDocument& index, bool indexChanged, const IniDocument& scripts, bool scriptsChanged)
+{
+    QList<IniDocument::Saving> documents;
+    if (scriptsChanged)
+        documents.append({ &scripts, ProgramFolder::scriptsIndex() });
+    if (indexChanged)
+        documents.append({ &index, ProgramFolder::indexFile() });
+    return IniDocument::saveAll(documents);
+}
+
 // Names the routes in the order their pieces were extracted: the scripts
 // index gets each one's base name, the library index the entries of each
 // route new to it.
@@ -128,11 +140,7 @@ struct Naming {
     QStringList added; // the routes new to the library
     bool scriptsChanged = false;
 
-    bool save() const
-    {
-        return (!scriptsChanged || scripts.saveTo(ProgramFolder::scriptsIndex()))
-            && (added.isEmpty() || index.saveTo(ProgramFolder::indexFile()));
-    }
+    bool save() const { return saveIndexes(index, !added.isEmpty(), scripts, scriptsChanged); }
 };
 
 Naming nameRoutes(const IniDocument& index, const IniDocument& scripts, const QStringList& keys,
@@ -222,8 +230,7 @@ QStringList fileRoutes(ImportRun& run, const QStringList& keys)
     // The routes left out take back what was written for them.
     if (filed.size() < keys.size()) {
         const Naming taken = nameRoutes(*index, *scripts, filed, filedNames);
-        if ((naming.scriptsChanged && !taken.scripts.saveTo(ProgramFolder::scriptsIndex()))
-            || (!naming.added.isEmpty() && !taken.index.saveTo(ProgramFolder::indexFile())))
+        if (!saveIndexes(taken.index, !naming.added.isEmpty(), taken.scripts, naming.scriptsChanged))
             run.fail(QStringLiteral("Could not save the library index."));
     }
     for (const QString& key : naming.added) {

@@ -259,6 +259,28 @@ TEST_F(FileSystemTest, WholeFileWritesKeepTheModeOfTheFileTheyReplace)
     EXPECT_EQ(names(FileSystem::search("C:\\.sorvane-*")), QStringList()) << "no temporary left";
 }
 
+TEST_F(FileSystemTest, FilesWrittenAsOneAllStayOldUntilEveryNewOneIsWritten)
+{
+    const QList<FileSystem::FileContents> files { { "C:\\first.ini", "new first" },
+        { "C:\\second.ini", "new second" } };
+    // The second file's write, then its flush, fails after the first file was written.
+    for (const FileSystem::Operation failing :
+        { FileSystem::Operation::Write, FileSystem::Operation::Sync }) {
+        m_temp.createFile("first.ini", "old first");
+        m_temp.createFile("second.ini", "old second");
+        {
+            const FileSystem::FailingOperation fault(failing, 2);
+            EXPECT_FALSE(FileSystem::writeFiles(files));
+        }
+        EXPECT_EQ(contentOf("first.ini"), "old first");
+        EXPECT_EQ(contentOf("second.ini"), "old second");
+        EXPECT_EQ(names(FileSystem::search("C:\\.sorvane-*")), QStringList()) << "no temporary left";
+    }
+    ASSERT_TRUE(FileSystem::writeFiles(files));
+    EXPECT_EQ(contentOf("first.ini"), "new first");
+    EXPECT_EQ(contentOf("second.ini"), "new second");
+}
+
 TEST_F(FileSystemTest, FilesOfAFolderAreRemovedByNameThroughOneReading)
 {
     for (const char* name : { "dir/A.txt", "dir/b.txt", "dir/c.txt", "dir/d.txt" })

@@ -833,12 +833,11 @@ std::optional<StagedFile> stage(const QString& path, const QByteArray& bytes)
     return staged;
 }
 
-// Synced when durable, its size checked, closed: only then may it replace
-// the old file.
-bool complete(StagedFile& staged, bool durable)
+// Synced, its size checked, closed: only then may it replace the old file.
+bool complete(StagedFile& staged)
 {
     struct stat st;
-    bool ok = (!durable || flushData(staged.fd)) && ::fstat(staged.fd, &st) == 0;
+    bool ok = flushData(staged.fd) && ::fstat(staged.fd, &st) == 0;
     if (ok && st.st_size != staged.size) {
         errno = EIO;
         ok = false;
@@ -869,7 +868,7 @@ void discard(std::vector<StagedFile>& staged, std::size_t from)
 // failed). All files are written before the first is flushed: a file made
 // right after a flush waits for the disk's journal. The folders are synced
 // once, after the renames.
-bool writeWhole(const QList<FileContents>& files, bool durable)
+bool writeWhole(const QList<FileContents>& files)
 {
     std::vector<StagedFile> staged;
     for (const FileContents& file : files) {
@@ -881,7 +880,7 @@ bool writeWhole(const QList<FileContents>& files, bool durable)
         staged.push_back(std::move(*one));
     }
     for (StagedFile& file : staged) {
-        if (!complete(file, durable)) {
+        if (!complete(file)) {
             discard(staged, 0);
             return false;
         }
@@ -897,24 +896,40 @@ bool writeWhole(const QList<FileContents>& files, bool durable)
         if (!folders.contains(nativeParent(staged[i].native)))
             folders.append(nativeParent(staged[i].native));
     }
-    return !durable || std::all_of(folders.cbegin(), folders.cend(), flushFolder);
+    return std::all_of(folders.cbegin(), folders.cend(), flushFolder);
 }
 
 } // namespace
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    return writeWhole({ { path, bytes } }, true);
+    return writeWhole({ { path, bytes } });
 }
 
 bool writeFiles(const QList<FileContents>& files)
 {
-    return writeWhole(files, true);
+    return writeWhole(files);
 }
 
+// Rewritten in place: a new file costs the disk an inode, which on a busy
+// disk takes longer than writing the whole record.
 bool writeRecord(const QString& path, const QByteArray& bytes)
 {
-    return writeWhole({ { path, bytes } }, false);
+    const std::optional<QString> native = nativeToWrite(Operation::Write, path);
+    if (!native || !makeNativePath(nativeParent(*native)))
+        return false;
+    const int fd = ::open(encoded(*native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool written = writeAll(fd, bytes);
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        error = errno;
+        written = false;
+    }
+    WinPath::noteCreated(*native);
+    errno = error;
+    return written;
 }
 
 bool appendFile(const QString& path, const QByteArray& bytes)

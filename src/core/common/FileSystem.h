@@ -126,11 +126,10 @@ struct FileContents {
     QByteArray bytes;
 };
 [[nodiscard]] bool writeFiles(const QList<FileContents>& files);
-// As writeFile, but nothing is synced: for a record whose loss in a crash
-// costs nothing but the record itself (what a run did, written again by the
-// next), never for a file that says where the user's state is. A reader
-// never sees it torn while the program runs; after a crash it may hold the
-// old record, or none.
+// A whole-file write for a record whose loss costs nothing but the record
+// itself (what a run did, written again by the next), never for a file that
+// says where the user's state is: rewritten in place and not synced, so a
+// crash or a full disk may leave it torn, or empty; creates missing parents.
 [[nodiscard]] bool writeRecord(const QString& path, const QByteArray& bytes);
 // Adds the bytes at the end of a file, which is created when missing (its
 // folder is not). For logs, where a torn last record loses nothing else.

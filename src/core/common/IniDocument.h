@@ -30,7 +30,7 @@ public:
     // Rewrites the file atomically. Like the profile functions it refuses a
     // read-only file and a file whose folder is missing; false then.
     [[nodiscard]] bool saveTo(const QString& file) const;
-    // The same for a record, which is not synced (FileSystem::writeRecord).
+    // The same for a record (FileSystem::writeRecord): in place, not synced.
     [[nodiscard]] bool saveRecordTo(const QString& file) const;
     // Saves documents that describe the user's state together as one write
     // (FileSystem::writeFiles), each refused as saveTo refuses it: when one is

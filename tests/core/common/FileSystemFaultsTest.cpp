@@ -157,6 +157,9 @@ TEST_F(FileSystemFaultsTest, AWriteFlushesTheFileThenItsFolder)
     EXPECT_TRUE(FileSystem::writeRecord(QStringLiteral("C:\\record.ini"), "record"));
     EXPECT_EQ(counter.calls(), 2) << "a record is not synced";
     EXPECT_EQ(FileSystem::readFile(QStringLiteral("C:\\record.ini")), QByteArray("record"));
+    EXPECT_TRUE(FileSystem::writeRecord(QStringLiteral("C:\\record.ini"), "next"));
+    EXPECT_EQ(FileSystem::readFile(QStringLiteral("C:\\record.ini")), QByteArray("next"))
+        << "nothing of the last left";
 }
 
 // A copy whose source is deleted next is flushed, bytes then name; a flush

@@ -14,6 +14,7 @@
 #include "core/loader/LoadPass.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv)
 {
@@ -25,5 +26,10 @@ int main(int argc, char** argv)
     std::puts("loading");
     std::fflush(stdout);
     SilentSink sink;
-    return LoadPass::run(sink, {}).outcome == LoadPass::Outcome::Finished ? 0 : 1;
+    const bool finished = LoadPass::run(sink, {}).outcome == LoadPass::Outcome::Finished;
+    // The test kills this process at random moments up to its very end; its
+    // exit only ends it, so that no kill lands in the sanitizers' leak check
+    // at exit. The test's own process runs the same load under that check.
+    std::fflush(stdout);
+    std::_Exit(finished ? 0 : 1);
 }

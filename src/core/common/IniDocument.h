@@ -34,7 +34,7 @@ public:
     [[nodiscard]] bool saveRecordTo(const QString& file) const;
     // Saves documents that describe the user's state together as one write
     // (FileSystem::writeFiles), each refused as saveTo refuses it: when one is
-    // refused or cannot be written, every file stays as it was.
+    // refused, or cannot be written or flushed, every file stays as it was.
     struct Saving {
         const IniDocument* document;
         QString file;

@@ -90,8 +90,8 @@ void run(ProgressSink& progress)
     const IniDocument report = startRecord(progress);
     DownloadedZips::settleKeys();
     InstallerZipRebuild::rebuildAll(progress);
-    // Saved last, while libzip opens the downloads the rebuild listed: the
-    // import pass is the first to read it.
+    // Saved last, while libzip opens the download the rebuild listed last:
+    // the import pass is the first to read it.
     saveRecord(report);
 }
 

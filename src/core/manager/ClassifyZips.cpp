@@ -35,10 +35,10 @@ void run(ImportRun& run)
         // the quick listing did, its entries are asked again.
         reader.setInputFile(download);
         reader.listZip();
-        std::shared_ptr<const RouteZipNames> contents = RouteZipNames::of(reader.entries());
+        std::shared_ptr<const RouteZipNames> names = RouteZipNames::of(reader.entries());
         const int listed = reader.entryCount();
         if (reader.readZip() && reader.entryCount() != listed)
-            contents = RouteZipNames::of(reader.entries());
+            names = RouteZipNames::of(reader.entries());
         const auto setAside = [&](SetAsideReason reason) {
             keeping.discard();
             SetAside::zip(run, key, reason, KeptCopy::OfAnEarlierZip);
@@ -46,9 +46,9 @@ void run(ImportRun& run)
         if (run.zipErrorFlag) {
             run.zipErrorFlag = false;
             setAside(SetAsideReason::Damaged);
-        } else if (contents->innerZips > 1) {
+        } else if (names->innerZips > 1) {
             setAside(SetAsideReason::PatchOrOther);
-        } else if (contents->hasProgram) {
+        } else if (names->hasProgram) {
             setAside(SetAsideReason::ManualInstall);
         } else if (!keeping.commit()) {
             // The download goes on only while a copy of it is kept for a

@@ -11,11 +11,12 @@
 // libzip opens the zip on its own thread; the phases after the verdict ask
 // it again of the same listing and find it gathered.
 struct RouteZipNames {
-    // Entries whose path holds ".zip" or ".exe" anywhere (a folder named
-    // old.zip, a file named setup.exe.txt), the Mac's copies aside.
-    int innerZips = 0;
+    // The text is looked for anywhere in an entry's path, so a folder named
+    // old.zip or a file named setup.exe.txt counts too; the Mac's copies of
+    // the route's files never count.
+    int innerZips = 0; // entries whose path holds ".zip"
     std::optional<int> lastInnerZip; // the index of the last of them
-    bool hasProgram = false;
+    bool hasProgram = false; // an entry's path holds ".exe"
     bool holdsMacMetadata = false;
     // The lower-case prefixes, "\" at their end, of the route folders other
     // than the one the load installs (the one whose folders it finds first).

@@ -106,7 +106,8 @@ TEST_F(CheckupScenarioTest, ResultsConsistsAndReportAsExpected)
     EXPECT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2"),
                   [] {
                       return QDateTime({ 2024, 3, 5 }, { 14, 7, 9 });
-                  }),
+                  })
+                  .outcome,
         CheckupReport::Outcome::Written);
     Shell::setOpener({});
     EXPECT_EQ(programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html")),

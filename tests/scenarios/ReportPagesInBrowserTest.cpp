@@ -96,7 +96,8 @@ TEST_F(ReportPagesInBrowserTest, CheckupReportShowsEverySectionAndNameAsText)
               "[Missing Locomotives]\r\n=\r\nENG:Gp38.eng Folder: Gp38=none\r\nENG:Dash9.eng Folder: "
               "Dash9=dash9w\r\n"
               "[Missing Wagons]\r\n=\r\n");
-    ASSERT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")), CheckupReport::Outcome::Written);
+    ASSERT_EQ(
+        CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")).outcome, CheckupReport::Outcome::Written);
 
     const QString dom = domOf(MiscInfo + QStringLiteral("report.html"));
     for (const char* text : { "Sorvane Checkup Results for:", "Activities with problems:",
@@ -119,7 +120,8 @@ TEST_F(ReportPagesInBrowserTest, RoutesReportShowsEverySectionAndNameAsText)
               "installed]\r\n=\r\n");
     putIndex("[Alpine]\r\nName=" + ScriptName + "\r\n");
     ProgramState::current().RoutesReportWanted = true;
-    ASSERT_TRUE(RoutesReport::show(QStringLiteral("1.1.2")));
+    // No desktop opener is installed here: the pages are written, the opening fails.
+    ASSERT_EQ(RoutesReport::show(QStringLiteral("1.1.2")).outcome, RoutesReport::Outcome::NotOpened);
 
     const QString dom = domOf(MiscInfo + QStringLiteral("routereport.html"));
     for (const char* text : { "Sorvane Routes Added Results for:", "Routes added:",

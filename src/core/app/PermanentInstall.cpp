@@ -26,13 +26,15 @@ QStringList completeFolder(const QString& folder, const QString& key, const Rout
 {
     QStringList missing;
     if (DeleteBackupFiles(WinPath::join(folder, QStringLiteral("*.*")), prompts.yieldToEvents) > 0)
-        missing.append(QStringLiteral("some backup files could not be deleted from ") + folder);
+        missing.append(
+            QStringLiteral("some backup files could not be deleted from ") + WinPath::forDisplay(folder));
 
     const std::optional<QString> picture = Library::picture(key);
     if (picture && FileExists(*picture)) {
         const QString copy = WinPath::join(folder, WinPath::fileName(*picture));
         if (!FileSystem::copyFile(*picture, copy, true))
-            missing.append(QStringLiteral("the route picture could not be copied to ") + copy);
+            missing.append(
+                QStringLiteral("the route picture could not be copied to ") + WinPath::forDisplay(copy));
     }
 
     const QString environment = WinPath::join(folder, QStringLiteral("ENVFILES"));
@@ -42,7 +44,8 @@ QStringList completeFolder(const QString& folder, const QString& key, const Rout
                QStringLiteral("*.*"))
                 .failed
             > 0)
-        missing.append(QStringLiteral("the environment files could not all be copied to ") + environment);
+        missing.append(QStringLiteral("the environment files could not all be copied to ")
+            + WinPath::forDisplay(environment));
     return missing;
 }
 
@@ -55,7 +58,7 @@ QStringList emptySaves(const QString& simulatorFolder)
     const bool there = FileSystem::exists(saves) || FileSystem::makeFolder(saves);
     if (emptied && there)
         return {};
-    return { saves + QStringLiteral(" could not be emptied") };
+    return { WinPath::forDisplay(saves) + QStringLiteral(" could not be emptied") };
 }
 
 } // namespace
@@ -101,7 +104,7 @@ Result makePermanent(
     state.PermanentMode = false;
     const QString slot = LoadSlot::folder(state.TrainSimPath);
     if (!FileSystem::isFolder(slot)) {
-        prompts.say(QStringLiteral("There is no loaded route to make permanent: ") + slot
+        prompts.say(QStringLiteral("There is no loaded route to make permanent: ") + WinPath::forDisplay(slot)
             + QStringLiteral(" is not there."));
         return {};
     }
@@ -118,23 +121,23 @@ Result makePermanent(
     if (!folder) {
         prompts.say(QStringLiteral("The route could not be made permanent: ") + name
             + QStringLiteral(" and every numbered name after it are taken in ")
-            + Simulator::routesFolder(state.TrainSimPath) + QStringLiteral("."));
+            + WinPath::forDisplay(Simulator::routesFolder(state.TrainSimPath)) + QStringLiteral("."));
         return {};
     }
 
     state.PermanentMode = true;
     if (!FileSystem::rename(slot, *folder)) {
         state.PermanentMode = false;
-        prompts.say(QStringLiteral("The route could not be made permanent: ") + slot
-            + QStringLiteral(" could not be renamed to ") + *folder
+        prompts.say(QStringLiteral("The route could not be made permanent: ") + WinPath::forDisplay(slot)
+            + QStringLiteral(" could not be renamed to ") + WinPath::forDisplay(*folder)
             + QStringLiteral(". The route is still loaded and in the library."));
         return {};
     }
     // Nothing leaves the library before the route is seen in its new place.
     if (!FileSystem::isFolder(*folder) || FileSystem::exists(slot)) {
         state.PermanentMode = false;
-        prompts.say(QStringLiteral("The route could not be made permanent: after renaming ") + slot
-            + QStringLiteral(" to ") + *folder
+        prompts.say(QStringLiteral("The route could not be made permanent: after renaming ")
+            + WinPath::forDisplay(slot) + QStringLiteral(" to ") + WinPath::forDisplay(*folder)
             + QStringLiteral(" the new folder was not found. The route is still in the library."));
         return {};
     }
@@ -147,8 +150,8 @@ Result makePermanent(
     result.folder = *folder;
     result.removal = RouteRemoval::remove(popupName, prompts);
     if (!missing.isEmpty()) {
-        prompts.say(QStringLiteral("The route is now in ") + *folder + QStringLiteral(", but ")
-            + missing.join(QStringLiteral("; ")) + QStringLiteral("."));
+        prompts.say(QStringLiteral("The route is now in ") + WinPath::forDisplay(*folder)
+            + QStringLiteral(", but ") + missing.join(QStringLiteral("; ")) + QStringLiteral("."));
     }
     return result;
 }

@@ -120,7 +120,7 @@ Result remove(const QString& popupName, const Prompts& prompts)
     state.RemovedName = ReadINI(*index, *key, Name, NoData);
     if (!stayed.isEmpty()) {
         prompts.say(state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ")
-            + stayed + QStringLiteral(" could not be deleted."));
+            + WinPath::forDisplay(stayed) + QStringLiteral(" could not be deleted."));
         // The route stays listed for another try; only a make-permanent run,
         // whose route has left the slot already, records that nothing is loaded.
         if (!state.PermanentMode)
@@ -156,7 +156,8 @@ Result remove(const QString& popupName, const Prompts& prompts)
         }
     }
     if (!index->saveTo(indexFile)) {
-        prompts.say(QStringLiteral("The library index could not be written: ") + indexFile);
+        prompts.say(
+            QStringLiteral("The library index could not be written: ") + WinPath::forDisplay(indexFile));
         result.removed = false;
     }
     result.pendingPicture = RouteList::pictureOf(Blanks::trim(ReadINI(*index, Current, Loaded, NoData)));

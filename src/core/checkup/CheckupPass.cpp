@@ -61,12 +61,25 @@ QString problemCaption(const CheckupProblems& problems)
         + QStringLiteral(" could not be read.");
 }
 
+// The results are written once, whole, when every phase has run: a file that
+// exists reads as a finished check. A run that cannot write them leaves none
+// behind, not even an earlier one the wipe could not delete, so that neither
+// the report nor the options dialog takes it for this run's.
+void saveResults(CheckupRun& run)
+{
+    const QString file = CheckupFiles::finalReport();
+    if (run.results.save(file))
+        return;
+    run.problems.noteUnwritten(file);
+    ProgramState::current().CheckupResultsUnwritten = file;
+    if (FileSystem::exists(file))
+        static_cast<void>(FileSystem::forceRemove(file)); // the report is told all the same
+}
+
 void runPhases(CheckupRun& run, const View& view)
 {
     ProgressSink& sink = run.progress;
     run.results.createSections();
-    if (!run.results.save(CheckupFiles::finalReport()))
-        run.problems.noteUnwritten(CheckupFiles::finalReport());
 
     sink.setCaption(QStringLiteral("Creating train database..."));
     CreateTrainDatabase(run);
@@ -90,14 +103,14 @@ void runPhases(CheckupRun& run, const View& view)
     if (run.trainSetUnreadable)
         run.results.write(
             ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, QStringLiteral("unreadable"));
-    if (!run.results.save(CheckupFiles::finalReport()))
-        run.problems.noteUnwritten(CheckupFiles::finalReport());
+    saveResults(run);
 }
 
 } // namespace
 
 Result run(ProgressSink& sink, const View& view)
 {
+    ProgramState::current().CheckupResultsUnwritten.clear();
     const bool workingFolderReady = wipeWorkingFolder();
     call(view.repaint);
     const QString simulator = Settings::trainSimPath(QStringLiteral("No Data!"));

@@ -8,6 +8,7 @@
 #include "core/common/Shell.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
+#include "core/common/WinPath.h"
 #include "core/manager/ReportPage.h"
 
 #include <QStringList>
@@ -256,17 +257,31 @@ ReportPage::Frame frameAt(const QDateTime& now)
     };
 }
 
+// A report that was to be viewed is done with once it opened or failed: the
+// failure is said, and the options dialog no longer waits for it.
+Result endViewing(const Result& result)
+{
+    ProgramState& state = ProgramState::current();
+    if (state.ViewReportWanted) {
+        state.ViewReportWanted = false;
+        state.AnalysisRequested = false;
+    }
+    return result;
+}
+
 } // namespace
 
-Outcome ShowCheckupReport(const QString& version, const Clock& clock)
+Result ShowCheckupReport(const QString& version, const Clock& clock)
 {
     ProgramState& state = ProgramState::current();
     const QString results = CheckupFiles::finalReport();
+    if (!state.CheckupResultsUnwritten.isEmpty())
+        return endViewing({ Outcome::Incomplete, state.CheckupResultsUnwritten });
     if (!FileExists(results))
-        return Outcome::NoResults;
+        return { Outcome::NoResults, results };
     const std::optional<QByteArray> bytes = FileSystem::readFile(results);
     if (!bytes)
-        return Outcome::NotWritten;
+        return endViewing({ Outcome::ResultsUnreadable, results });
 
     const QString page = CheckupFiles::reportPage();
     const QString redirect = CheckupFiles::redirectPage();
@@ -275,16 +290,33 @@ Outcome ShowCheckupReport(const QString& version, const Clock& clock)
         static_cast<void>(SetAttributes(page, FileAttribute::Archive));
     const ReportPage::Frame frame = frameAt(clock ? clock() : QDateTime::currentDateTime());
     if (!FileSystem::writeFile(page,
-            ReportPage::reportPage(frame, sectionWrites(readResults(TextEncoding::decode(*bytes))), version))
-        || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
-        return Outcome::NotWritten;
+            ReportPage::reportPage(frame, sectionWrites(readResults(TextEncoding::decode(*bytes))), version)))
+        return endViewing({ Outcome::NotWritten, page });
+    if (!FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
+        return endViewing({ Outcome::NotWritten, redirect });
 
-    if (state.ViewReportWanted) {
-        Shell::OpenDocument(redirect);
-        state.ViewReportWanted = false;
-        state.AnalysisRequested = false;
+    if (!state.ViewReportWanted)
+        return { Outcome::Written, page };
+    const Shell::Opening opening = Shell::OpenDocument(redirect);
+    return endViewing(
+        opening.opened ? Result { Outcome::Written, page } : Result { Outcome::NotOpened, opening.target });
+}
+
+QString failureText(const Result& result)
+{
+    const QString file = WinPath::forDisplay(result.file);
+    switch (result.outcome) {
+    case Outcome::Incomplete:
+        return QStringLiteral("The check could not be completed: its results could not be written to ") + file
+            + QStringLiteral(". Please run Checkup again.");
+    case Outcome::ResultsUnreadable:
+        return QStringLiteral("The checkup report could not be made: ") + file
+            + QStringLiteral(" could not be read.");
+    case Outcome::NotWritten:
+        return QStringLiteral("The checkup report could not be written to ") + file + u'.';
+    default:
+        return {};
     }
-    return Outcome::Written;
 }
 
 } // namespace CheckupReport

@@ -26,6 +26,9 @@ struct ProgramState {
     QString RemovedName; // the display name of the route removed last
     QString RouteReportIni; // the record of the Add Routes run, routereport.ini
     QString CustomMessage; // what the route's custom script leaves for frmCustomMessage
+    // The results file the last analysis could not write: its check was not
+    // completed. Empty when it was written.
+    QString CheckupResultsUnwritten;
     // The route-relative keys the stock-file list has written in this run.
     QStringList StockFiles;
 

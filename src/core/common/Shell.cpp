@@ -15,11 +15,9 @@ Opener& opener()
     return installed;
 }
 
-void open(const QString& target)
+bool open(const QString& target)
 {
-    if (opener()) {
-        opener()(target);
-    }
+    return opener() && opener()(target);
 }
 
 bool isWebAddress(const QString& text)
@@ -48,18 +46,15 @@ void setOpener(Opener newOpener)
     opener() = std::move(newOpener);
 }
 
-void OpenDocument(const QString& pathOrUrl)
+Opening OpenDocument(const QString& pathOrUrl)
 {
-    if (isWebAddress(pathOrUrl)) {
-        open(pathOrUrl);
-        return;
-    }
-    if (FileSystem::exists(pathOrUrl)) {
-        open(WinPath::toNative(pathOrUrl));
-    }
+    if (isWebAddress(pathOrUrl))
+        return { open(pathOrUrl), pathOrUrl };
+    const QString shown = WinPath::forDisplay(pathOrUrl);
+    return { FileSystem::exists(pathOrUrl) && open(WinPath::toNative(pathOrUrl)), shown };
 }
 
-void ShowHelp(const QString& helpFile, const QString& command)
+Opening ShowHelp(const QString& helpFile, const QString& command)
 {
     QString fragment;
     if (command == "INDEX") {
@@ -67,19 +62,17 @@ void ShowHelp(const QString& helpFile, const QString& command)
     } else if (command == "FIND") {
         fragment = "search";
     } else if (command != "TOC") {
-        return;
+        return { true, QString() };
     }
     const QString page = helpPageOf(helpFile);
-    if (!FileSystem::isFile(page)) {
-        return;
-    }
-    if (fragment.isEmpty()) {
-        open(WinPath::toNative(page));
-        return;
-    }
+    const QString shown = WinPath::forDisplay(page);
+    if (!FileSystem::isFile(page))
+        return { false, shown };
+    if (fragment.isEmpty())
+        return { open(WinPath::toNative(page)), shown };
     QUrl url = QUrl::fromLocalFile(WinPath::toNative(page));
     url.setFragment(fragment);
-    open(url.toString(QUrl::FullyEncoded));
+    return { open(url.toString(QUrl::FullyEncoded)), shown };
 }
 
 bool CopyFileToFolder(const QString& sourceFile, const QString& destinationFolder)

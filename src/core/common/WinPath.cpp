@@ -282,6 +282,15 @@ bool isAbsolute(const QString& path)
     return parseRoot(path).has_value();
 }
 
+QString forDisplay(const QString& path)
+{
+    const std::optional<Root> root = parseRoot(path);
+    if (!root)
+        return path;
+    QString shown = path;
+    return root->kind == Root::Native ? shown.replace(u'\\', u'/') : shown.replace(u'/', u'\\');
+}
+
 QStringList components(const QString& path)
 {
     const std::optional<Root> root = parseRoot(path);

@@ -36,6 +36,12 @@ QString toNative(const QString& path);
 // sides. Any other text comes back as it is.
 QString fromNative(const QString& nativePath);
 
+// A path as a message names it, in one form, so that the user can find it by
+// hand: a native path with every separator "/", a drive path with every
+// separator "\". Any other text (a web address, a relative name) comes back
+// as it is. Nothing is resolved on the disk.
+QString forDisplay(const QString& path);
+
 // Path components after the root, with "." dropped; ".." is kept as given.
 QStringList components(const QString& path);
 // The components with ".." taken on the text, as Windows does: each drops the

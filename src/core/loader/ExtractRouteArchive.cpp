@@ -79,13 +79,13 @@ RouteArchiveCheck checkArchive(const QString& archive)
 {
     RouteArchiveCheck check;
     if (archive.isEmpty() || !FileSystem::isFile(archive)) {
-        check.failure = QStringLiteral("The route archive is missing: ") + archive;
+        check.failure = QStringLiteral("The route archive is missing: ") + WinPath::forDisplay(archive);
         return check;
     }
     ZipReader reader;
     reader.setInputFile(archive);
     if (!reader.readZip()) {
-        check.failure = QStringLiteral("The route archive cannot be read: ") + archive;
+        check.failure = QStringLiteral("The route archive cannot be read: ") + WinPath::forDisplay(archive);
         return check;
     }
     check.readable = true;

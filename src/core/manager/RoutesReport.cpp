@@ -133,14 +133,17 @@ std::array<SectionState, 4> readRecord(const QString& record, const IniDocument&
 
 } // namespace
 
-bool show(const QString& version, const Clock& clock)
+Result show(const QString& version, const Clock& clock)
 {
+    ProgramState& state = ProgramState::current();
     const QString record = RouteReport::file();
     if (!FileExists(record))
-        return false;
+        return { Outcome::NoRecord, record };
     const auto bytes = FileSystem::readFile(record);
-    if (!bytes)
-        return false;
+    if (!bytes) {
+        state.RoutesReportWanted = false;
+        return { Outcome::RecordUnreadable, record };
+    }
     // The index is read once, however many routes the run added.
     const auto index = IniDocument::fromFile(ProgramFolder::indexFile());
     const auto states = readRecord(TextEncoding::decode(*bytes), index.value_or(IniDocument::fromBytes({})));
@@ -166,15 +169,30 @@ bool show(const QString& version, const Clock& clock)
         QStringLiteral(" SIZE=1>"),
         QStringLiteral("0;URL=routereport.html"),
     };
+    const QString page = WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("routereport.html"));
     const QString redirect = WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("routereporttemp.html"));
-    // A page that cannot be written is not opened, and the report stays wanted.
-    if (!FileSystem::writeFile(WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("routereport.html")),
-            ReportPage::reportPage(frame, writes, version))
-        || !FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
-        return true;
-    Shell::OpenDocument(redirect);
-    ProgramState::current().RoutesReportWanted = false;
-    return true;
+    // The report is done with once it is said to have failed or it opened.
+    state.RoutesReportWanted = false;
+    if (!FileSystem::writeFile(page, ReportPage::reportPage(frame, writes, version)))
+        return { Outcome::NotWritten, page };
+    if (!FileSystem::writeFile(redirect, ReportPage::redirectPage(frame)))
+        return { Outcome::NotWritten, redirect };
+    const Shell::Opening opening = Shell::OpenDocument(redirect);
+    return opening.opened ? Result { Outcome::Shown, page } : Result { Outcome::NotOpened, opening.target };
+}
+
+QString failureText(const Result& result)
+{
+    const QString file = WinPath::forDisplay(result.file);
+    switch (result.outcome) {
+    case Outcome::RecordUnreadable:
+        return QStringLiteral("The routes report could not be made: ") + file
+            + QStringLiteral(" could not be read.");
+    case Outcome::NotWritten:
+        return QStringLiteral("The routes report could not be written to ") + file + u'.';
+    default:
+        return {};
+    }
 }
 
 } // namespace RoutesReport

@@ -15,9 +15,27 @@ using Clock = std::function<QDateTime()>;
 inline const QString NoListText = QStringLiteral("No list yet.  Add some routes to generate one.");
 inline const QString NoListTitle = QStringLiteral("No list yet.");
 
+enum class Outcome {
+    Shown, // written and opened
+    NoRecord, // the run's record is missing: nothing written
+    RecordUnreadable, // the record is there but cannot be read: nothing written
+    NotWritten, // a page could not be written: nothing opened
+    NotOpened, // written, but the desktop did not open the redirect page
+};
+
+struct Result {
+    Outcome outcome = Outcome::Shown;
+    // What could not be read, written or opened, for the message naming it.
+    QString file;
+};
+
 // Writes both pages, opens the redirect page in the browser and clears
-// RoutesReportWanted. False, writing nothing and leaving the flag set, when
-// the run's record is missing. version is the program's, as "1.1.2".
-bool show(const QString& version, const Clock& clock = {});
+// RoutesReportWanted, which stays set only when the record is missing, so
+// that a failure is said once. version is the program's, as "1.1.2".
+Result show(const QString& version, const Clock& clock = {});
+
+// What the Route Manager says of a RecordUnreadable or NotWritten report,
+// naming its file; "" for any other outcome.
+QString failureText(const Result& result);
 
 } // namespace RoutesReport

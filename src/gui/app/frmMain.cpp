@@ -26,6 +26,7 @@
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/ProcessEnder.h"
 #include "gui/toolkit/UnloadAllForms.h"
 #include "gui/toolkit/WindowControls.h"
@@ -635,7 +636,7 @@ void frmMain::infoList_MouseDown(Qt::MouseButton button, const QPoint& position)
     // With no document highlighted nothing opens.
     const QListWidgetItem* document = highlightedItem(infoList);
     if (document && !m_infoFolder.isEmpty())
-        Shell::OpenDocument(WinPath::join(m_infoFolder, document->text()));
+        NotOpenedMessage::showIfFailed(Shell::OpenDocument(WinPath::join(m_infoFolder, document->text())));
     infoList->hide();
     infoList->setEnabled(false);
     TimerWait->start();
@@ -647,7 +648,7 @@ void frmMain::Command1_Click()
     if (unwritten > 0) {
         MessageBox::show(QStringLiteral("%1 lines of the stock-file list could not be written to %2.")
                              .arg(unwritten)
-                             .arg(StockFileList::file()));
+                             .arg(WinPath::forDisplay(StockFileList::file())));
     }
 }
 
@@ -826,7 +827,7 @@ void frmMain::btnOptions_Click()
 
 void frmMain::btnHelp_Click()
 {
-    Shell::ShowHelp(ProgramFolder::helpFile(), QStringLiteral("TOC"));
+    NotOpenedMessage::showIfFailed(Shell::ShowHelp(ProgramFolder::helpFile(), QStringLiteral("TOC")));
 }
 
 void frmMain::btnExit_Click()

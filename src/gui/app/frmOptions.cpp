@@ -15,6 +15,7 @@
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/WindowControls.h"
 
 #include <QCheckBox>
@@ -271,7 +272,7 @@ void frmOptions::Form_MouseMove()
 
 void frmOptions::goToWebPage_Click()
 {
-    Shell::OpenDocument(QLatin1String(SupportUrl));
+    NotOpenedMessage::showIfFailed(Shell::OpenDocument(QLatin1String(SupportUrl)));
 }
 
 void frmOptions::TimerFlashOn_Timer()

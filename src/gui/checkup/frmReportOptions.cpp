@@ -8,6 +8,7 @@
 #include "gui/checkup/frmActivityCheck.h"
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/ValueCheckBox.h"
 #include "gui/toolkit/WindowControls.h"
 
@@ -149,7 +150,7 @@ void frmReportOptions::btnOK_Click()
         return;
     }
     if (view > Unchecked)
-        Shell::OpenDocument(CheckupFiles::redirectPage());
+        NotOpenedMessage::showIfFailed(Shell::OpenDocument(CheckupFiles::redirectPage()));
     clearRequests();
     unload();
 }

@@ -20,6 +20,7 @@
 #include "gui/toolkit/HandOver.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/UnloadAllForms.h"
 #include "gui/toolkit/WindowControls.h"
 
@@ -239,30 +240,59 @@ void frmRoutes::cmdAddRoutes_Click()
 
 void frmRoutes::ShowRoutesReport()
 {
-    if (!RoutesReport::show(programVersion())) {
+    const RoutesReport::Result report = RoutesReport::show(programVersion());
+    switch (report.outcome) {
+    case RoutesReport::Outcome::Shown:
+        return;
+    case RoutesReport::Outcome::NoRecord:
         MessageBox::show(RoutesReport::NoListText, MessageBox::Buttons::Ok, MessageBox::Icon::None,
             RoutesReport::NoListTitle);
+        return;
+    case RoutesReport::Outcome::NotOpened:
+        NotOpenedMessage::show(report.file);
+        return;
+    case RoutesReport::Outcome::RecordUnreadable:
+    case RoutesReport::Outcome::NotWritten:
+        MessageBox::show(
+            RoutesReport::failureText(report), MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
+        return;
     }
 }
 
 // The report is written again at every activation until the Checkup button
-// clears the request; it is opened only the first time.
+// clears the request; it is opened only the first time. A report that could
+// not be made is said once, not again at every return to this window.
 void frmRoutes::ShowCheckupReport()
 {
-    if (CheckupReport::ShowCheckupReport(programVersion()) == CheckupReport::Outcome::NoResults) {
+    const CheckupReport::Result report = CheckupReport::ShowCheckupReport(programVersion());
+    switch (report.outcome) {
+    case CheckupReport::Outcome::Written:
+        return;
+    case CheckupReport::Outcome::NoResults:
         MessageBox::show(CheckupReport::NoListText, MessageBox::Buttons::Ok, MessageBox::Icon::None,
             CheckupReport::NoListTitle);
+        return;
+    case CheckupReport::Outcome::NotOpened:
+        NotOpenedMessage::show(report.file);
+        return;
+    case CheckupReport::Outcome::Incomplete:
+    case CheckupReport::Outcome::ResultsUnreadable:
+    case CheckupReport::Outcome::NotWritten:
+        ProgramState::current().CheckupReportPending = false;
+        MessageBox::show(
+            CheckupReport::failureText(report), MessageBox::Buttons::Ok, MessageBox::Icon::Exclamation);
+        return;
     }
 }
 
 void frmRoutes::btnZips_Click()
 {
-    Shell::OpenDocument(ProgramFolder::originalZipsFolder());
+    NotOpenedMessage::showIfFailed(Shell::OpenDocument(ProgramFolder::originalZipsFolder()));
 }
 
 void frmRoutes::btnHelp_Click()
 {
-    Shell::ShowHelp(ProgramFolder::helpFile(), QStringLiteral("TOC"));
+    NotOpenedMessage::showIfFailed(Shell::ShowHelp(ProgramFolder::helpFile(), QStringLiteral("TOC")));
 }
 
 void frmRoutes::btnOK_Click()

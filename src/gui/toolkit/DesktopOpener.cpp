@@ -1,10 +1,27 @@
 #include "DesktopOpener.h"
 
-#include "core/common/Shell.h"
+#include "NotOpenedMessage.h"
 
-#include <QDesktopServices>
+#include "core/common/Shell.h"
+#include "core/common/WinPath.h"
+
+#include <QCoreApplication>
+#include <QProcess>
 
 namespace DesktopOpener {
+
+namespace {
+
+const QString OpenerName = QStringLiteral("DesktopOpener");
+
+// The target as the message names it: a file by its path.
+QString shownAs(const QString& target)
+{
+    const QUrl url = urlFor(target);
+    return url.isLocalFile() ? WinPath::forDisplay(url.toLocalFile()) : target;
+}
+
+} // namespace
 
 QUrl urlFor(const QString& target)
 {
@@ -13,10 +30,38 @@ QUrl urlFor(const QString& target)
     return url.scheme().size() > 1 ? url : QUrl::fromLocalFile(target);
 }
 
+bool open(const QString& target, const QString& opener)
+{
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setObjectName(OpenerName);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process,
+        [process, shown = shownAs(target)](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            // A browser still running when the program ends is no failure.
+            if (QCoreApplication::closingDown())
+                return;
+            if (status != QProcess::NormalExit || exitCode != 0)
+                NotOpenedMessage::show(shown);
+        });
+    process->start(opener, { target });
+    if (process->waitForStarted())
+        return true;
+    delete process;
+    return false;
+}
+
 void install()
 {
-    Shell::setOpener(
-        [](const QString& target) { return QDesktopServices::openUrl(DesktopOpener::urlFor(target)); });
+    Shell::setOpener([](const QString& target) { return DesktopOpener::open(target); });
+}
+
+void waitForAnswers()
+{
+    for (QProcess* process :
+        QCoreApplication::instance()->findChildren<QProcess*>(OpenerName, Qt::FindDirectChildrenOnly))
+        process->waitForFinished(-1);
 }
 
 } // namespace DesktopOpener

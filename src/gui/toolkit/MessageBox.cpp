@@ -4,7 +4,10 @@
 #include "ProgramTitle.h"
 #include "ScriptedAnswers.h"
 
+#include <QLabel>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 struct Script {
@@ -103,6 +106,26 @@ MessageBox::Answer answerOf(int button, MessageBox::Buttons buttons)
                                                        : MessageBox::Answer::Ok;
     }
 }
+// A text written in lines of its own is shown as written: the box is as wide
+// as its longest line, instead of breaking lines mid-sentence at the width the
+// toolkit picks for a single paragraph.
+void keepGivenLines(QMessageBox& box, const QString& text)
+{
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !text.contains(u'\n'))
+        return;
+    const QFontMetrics metrics = label->fontMetrics();
+    int longest = 0;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    }
+    const QMargins margins = label->contentsMargins();
+    // One character to spare, so that rounding never breaks the longest line.
+    label->setMinimumWidth(longest + metrics.averageCharWidth() + margins.left() + margins.right());
+}
+
 } // namespace
 
 MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon icon, const QString& title,
@@ -116,6 +139,7 @@ MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon i
     }
     QMessageBox box(standardIcon(icon), shownTitle, text, standardButtons(buttons), Forms::active());
     box.setDefaultButton(standardButton(byDefault));
+    keepGivenLines(box, text);
     return answerOf(box.exec(), buttons);
 }
 

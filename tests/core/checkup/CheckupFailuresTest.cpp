@@ -2,6 +2,8 @@
 
 #include "core/checkup/CheckupReport.h"
 #include "core/common/FileSystemFaults.h"
+#include "core/common/ProgramState.h"
+#include "core/common/WinPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,8 +72,8 @@ TEST_F(CheckupFailuresTest, SimulatorNotFoundLeavesNoResultsAndSaysGoToOptions)
         EXPECT_EQ(bar.value(), 100);
         EXPECT_FALSE(workingBytes(QStringLiteral("finalreport.ini")));
         EXPECT_FALSE(workingBytes(QStringLiteral("packedup.log")));
-        EXPECT_EQ(
-            CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")), CheckupReport::Outcome::NoResults);
+        EXPECT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")).outcome,
+            CheckupReport::Outcome::NoResults);
     }
 }
 
@@ -93,7 +95,8 @@ TEST_F(CheckupFailuresTest, UnreadableTrainSetSetsNothingAsideAndSaysSo)
         EXPECT_EQ(results(),
             resultsWith("ACT:Usa1][ \"Run\"=run.act\r\n", {}, "SRVACT:Usa1][.srv MISSING: \"Run\"=\r\n",
                 "SET:Trains\\TrainSet=unreadable\r\n"));
-        ASSERT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")), CheckupReport::Outcome::Written);
+        ASSERT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")).outcome,
+            CheckupReport::Outcome::Written);
         EXPECT_TRUE(programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html"))
                         ->contains("The train set (Trains\\TrainSet) could not be read"));
     }
@@ -170,14 +173,56 @@ TEST_F(CheckupFailuresTest, FailedMovesLoseNoConsist)
     }
 }
 
-TEST_F(CheckupFailuresTest, UnwritableResultsFileEndsRed)
+// Results that could not be written leave no results file, so nothing reads
+// as a clean check while a consist sits set aside: the run ends red and the
+// report says the check was not completed.
+TEST_F(CheckupFailuresTest, UnwritableResultsLeaveNothingThatReadsAsComplete)
 {
-    FailingOperation fault(Operation::Write, 1, FailingOperation::Repeat::FromThenOn);
+    putStock(QStringLiteral("Dash9"), QStringLiteral("dash9.eng"));
+    putConsist(QStringLiteral("Missing.con"), consist("Missing", { { "SD40", "SD40" } }));
+    int writes = 0;
+    {
+        FailingOperation count(Operation::Write);
+        ASSERT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
+        writes = count.calls();
+    }
+    const struct {
+        const char* name;
+        int nth;
+        FailingOperation::Repeat repeat;
+    } cases[] = {
+        { "the last write", writes, FailingOperation::Repeat::Once },
+        { "every write", 1, FailingOperation::Repeat::FromThenOn },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(m_simulator.nativePath(Consists)).removeRecursively());
+        putConsist(QStringLiteral("Missing.con"), consist("Missing", { { "SD40", "SD40" } }));
+        ProgramState::current().ViewReportWanted = ProgramState::current().AnalysisRequested = true;
 
-    const CheckupPass::Result result = runCheckup();
+        CheckupPass::Result result;
+        {
+            FailingOperation fault(Operation::Write, c.nth, c.repeat);
+            result = runCheckup();
+            EXPECT_GT(fault.failures(), 0);
+        }
 
-    EXPECT_EQ(result.outcome, CheckupPass::Outcome::FinishedWithProblems);
-    EXPECT_EQ(result.caption, "Finished, but the results could not be written.");
+        EXPECT_EQ(result.outcome, CheckupPass::Outcome::FinishedWithProblems);
+        EXPECT_EQ(result.caption, "Finished, but the results could not be written.");
+        EXPECT_EQ(simulatorNames(SetAside), QStringList { "Missing.con" });
+        EXPECT_FALSE(workingBytes(QStringLiteral("finalreport.ini")));
+        const CheckupReport::Result report = CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2"));
+        EXPECT_EQ(report.outcome, CheckupReport::Outcome::Incomplete);
+        EXPECT_EQ(WinPath::forDisplay(report.file),
+            programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/finalreport.ini")));
+        EXPECT_FALSE(programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html")));
+        EXPECT_FALSE(ProgramState::current().AnalysisRequested) << "the options dialog is free again";
+    }
+
+    EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
+    EXPECT_EQ(
+        CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")).outcome, CheckupReport::Outcome::Written)
+        << "the next run that writes its results is a complete check";
 }
 
 } // namespace

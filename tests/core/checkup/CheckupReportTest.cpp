@@ -1,10 +1,15 @@
 #include "support/CheckupTest.h"
 
 #include "core/checkup/CheckupReport.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
 #include "core/common/Shell.h"
+#include "core/common/WinPath.h"
+#include "support/UnreadableFile.h"
 
 #include <QFile>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -20,13 +25,14 @@ protected:
     {
         Shell::setOpener([this](const QString& target) {
             m_opened.append(target);
-            return true;
+            return m_openerTakes;
         });
     }
     ~CheckupReportTest() override { Shell::setOpener({}); }
 
     // 5 March 2024, 14:07:09.
-    static Outcome show()
+    static Outcome show() { return showResult().outcome; }
+    static CheckupReport::Result showResult()
     {
         return CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2"), [] {
             return QDateTime({ 2024, 3, 5 }, { 14, 7, 9 });
@@ -36,6 +42,9 @@ protected:
     QByteArray page() const { return programBytes(ReportPage).value_or("<missing>"); }
 
     QStringList m_opened;
+    // Whether the desktop's opener takes what it is handed.
+    bool m_openerTakes = true;
+    std::optional<FileSystem::FailingOperation> m_fault;
 };
 
 TEST_F(CheckupReportTest, ResultsWithoutProblemsGiveEveryNoneLineAndTheRedirectPage)
@@ -68,16 +77,74 @@ TEST_F(CheckupReportTest, RewriteWithoutViewingReplacesAReadOnlyPageAndOpensNoth
     EXPECT_TRUE(ProgramState::current().AnalysisRequested);
 }
 
-TEST_F(CheckupReportTest, NoResultsFileWritesNothing)
+// A report that cannot be made or opened names its file and ends the viewing,
+// so that the options dialog is free again; only a missing results file, which
+// the next analysis makes, leaves everything as it was.
+TEST_F(CheckupReportTest, ReportThatCannotBeMadeOrOpenedNamesItsFile)
 {
-    putProgramFile(ReportPage, "earlier");
-    ProgramState::current().ViewReportWanted = true;
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        Outcome outcome;
+        QString file;
+        bool pageWritten;
+        bool opened;
+    } cases[] = {
+        { "no results file", [] {}, Outcome::NoResults, Results, false, false },
+        { "the last analysis could not write its results",
+            [this] {
+                putProgramFile(Results, resultsWith());
+                ProgramState::current().CheckupResultsUnwritten = programFile(Results);
+            },
+            Outcome::Incomplete, Results, false, false },
+        { "the results file cannot be read",
+            [this] { ASSERT_TRUE(makeUnreadableFile(programFile(Results))); }, Outcome::ResultsUnreadable,
+            Results, false, false },
+        { "the report page cannot be written",
+            [this] {
+                putProgramFile(Results, resultsWith());
+                m_fault.emplace(FileSystem::Operation::Write, 1);
+            },
+            Outcome::NotWritten, ReportPage, false, false },
+        { "the redirect page cannot be written",
+            [this] {
+                putProgramFile(Results, resultsWith());
+                m_fault.emplace(FileSystem::Operation::Write, 2);
+            },
+            Outcome::NotWritten, RedirectPage, true, false },
+        { "the desktop does not open it",
+            [this] {
+                putProgramFile(Results, resultsWith());
+                m_openerTakes = false;
+            },
+            Outcome::NotOpened, RedirectPage, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(programFile(Results));
+        putProgramFile(ReportPage, "earlier");
+        m_opened.clear();
+        m_openerTakes = true;
+        ProgramState& state = ProgramState::current();
+        state.CheckupResultsUnwritten.clear();
+        state.ViewReportWanted = state.AnalysisRequested = state.CheckupReportPending = true;
+        c.arrange();
 
-    EXPECT_EQ(show(), Outcome::NoResults);
+        const CheckupReport::Result result = showResult();
+        m_fault.reset();
 
-    EXPECT_EQ(page(), "earlier");
-    EXPECT_TRUE(m_opened.isEmpty());
-    EXPECT_TRUE(ProgramState::current().ViewReportWanted);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(WinPath::forDisplay(result.file), programFile(c.file));
+        EXPECT_EQ(page() != "earlier", c.pageWritten);
+        EXPECT_EQ(m_opened, c.opened ? QStringList { programFile(RedirectPage) } : QStringList());
+        const bool untouched = c.outcome == Outcome::NoResults;
+        EXPECT_EQ(state.ViewReportWanted, untouched);
+        EXPECT_EQ(state.AnalysisRequested, untouched);
+        EXPECT_TRUE(state.CheckupReportPending) << "only the Checkup button clears it";
+    }
+    EXPECT_EQ(CheckupReport::failureText({ Outcome::Incomplete, programFile(Results) }),
+        "The check could not be completed: its results could not be written to " + programFile(Results)
+            + ". Please run Checkup again.");
 }
 
 // The route shows once above a run of its entries, separately for activities

@@ -15,7 +15,7 @@ protected:
     {
         Shell::setOpener([this](const QString& target) {
             m_opened.push_back(target);
-            return true;
+            return m_openerTakes;
         });
         WinPath::mapDrive(u'c', m_dir.path());
     }
@@ -46,8 +46,12 @@ protected:
 
     QTemporaryDir m_dir;
     std::vector<QString> m_opened;
+    // Whether the desktop's opener takes what it is handed.
+    bool m_openerTakes = true;
 };
 
+// An opening answers whether it went and names its target as a message
+// would, so that the user can open by hand what did not open.
 TEST_F(ShellTest, OpenDocumentPassesAddressesAndMapsPaths)
 {
     make("Sorvane/resources/Do_Not_Delete!/misc_info/routereporttemp.html");
@@ -55,24 +59,42 @@ TEST_F(ShellTest, OpenDocumentPassesAddressesAndMapsPaths)
     struct Case {
         QString target;
         std::vector<QString> opened;
+        bool went = true;
+        QString shown;
+        bool openerTakes = true;
     };
     const Case cases[] = {
-        { "http://www.example.com/support.htm", { "http://www.example.com/support.htm" } },
-        { "HTTPS://example.com/a?b=c", { "HTTPS://example.com/a?b=c" } },
-        { "mailto:support@example.com", { "mailto:support@example.com" } },
+        { "http://www.example.com/support.htm", { "http://www.example.com/support.htm" }, true,
+            "http://www.example.com/support.htm" },
+        { "HTTPS://example.com/a?b=c", { "HTTPS://example.com/a?b=c" }, true, "HTTPS://example.com/a?b=c" },
+        { "mailto:support@example.com", { "mailto:support@example.com" }, true,
+            "mailto:support@example.com" },
         { R"(C:\Sorvane\resources\Do_Not_Delete!\misc_info\routereporttemp.html)",
-            { native("Sorvane/resources/Do_Not_Delete!/misc_info/routereporttemp.html") } },
+            { native("Sorvane/resources/Do_Not_Delete!/misc_info/routereporttemp.html") }, true,
+            R"(C:\Sorvane\resources\Do_Not_Delete!\misc_info\routereporttemp.html)" },
         { R"(c:\sorvane\ROUTES\route_info\usa1\read me.txt)",
-            { native("Sorvane/routes/route_info/USA1/Read Me.TXT") } },
-        { native("Sorvane/routes"), { native("Sorvane/routes") } },
-        { R"(C:\Sorvane\resources\Do_Not_Delete!\misc_info\temp.html)", {} },
-        { "readme.txt", {} },
-        { "", {} },
+            { native("Sorvane/routes/route_info/USA1/Read Me.TXT") }, true,
+            R"(c:\sorvane\ROUTES\route_info\usa1\read me.txt)" },
+        { native("Sorvane/routes"), { native("Sorvane/routes") }, true, native("Sorvane/routes") },
+        { R"(C:\Sorvane\resources\Do_Not_Delete!\misc_info\temp.html)", {}, false,
+            R"(C:\Sorvane\resources\Do_Not_Delete!\misc_info\temp.html)" },
+        { native("Sorvane") + R"(\routes\route_info\USA1\Missing.txt)", {}, false,
+            native("Sorvane/routes/route_info/USA1/Missing.txt") },
+        { "readme.txt", {}, false, "readme.txt" },
+        { "", {}, false, "" },
+        { native("Sorvane") + R"(\routes\route_info\USA1\Read Me.TXT)",
+            { native("Sorvane/routes/route_info/USA1/Read Me.TXT") }, false,
+            native("Sorvane/routes/route_info/USA1/Read Me.TXT"), false },
+        { "https://example.com/refused", { "https://example.com/refused" }, false,
+            "https://example.com/refused", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
-        Shell::OpenDocument(c.target);
+        m_openerTakes = c.openerTakes;
+        const Shell::Opening opening = Shell::OpenDocument(c.target);
         EXPECT_EQ(takeOpened(), c.opened);
+        EXPECT_EQ(opening.opened, c.went);
+        EXPECT_EQ(opening.target, c.shown);
     }
 }
 
@@ -81,9 +103,12 @@ TEST_F(ShellTest, ShowHelpOpensTheHtmlPageBesideTheHelpFile)
     const QString helpFile = R"(C:\Sorvane\resources\files\help.hlp)";
     make("Sorvane/resources/files/help.html");
     const QString page = native("Sorvane/resources/files/help.html");
+    const QString shown = R"(C:\Sorvane\resources\files\help.html)";
     struct Case {
         QString command;
         std::vector<QString> opened;
+        bool went = true;
+        bool openerTakes = true;
     };
     const Case cases[] = {
         { "TOC", { page } },
@@ -92,16 +117,26 @@ TEST_F(ShellTest, ShowHelpOpensTheHtmlPageBesideTheHelpFile)
         { "toc", {} },
         { "Contents", {} },
         { "", {} },
+        { "TOC", { page }, false, false },
+        { "INDEX", { "file://" + page + "#index" }, false, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
-        Shell::ShowHelp(helpFile, c.command);
+        m_openerTakes = c.openerTakes;
+        const Shell::Opening opening = Shell::ShowHelp(helpFile, c.command);
         EXPECT_EQ(takeOpened(), c.opened);
+        EXPECT_EQ(opening.opened, c.went);
+        if (!c.went) {
+            EXPECT_EQ(opening.target, shown);
+        }
     }
 
+    m_openerTakes = true;
     QFile::remove(page);
-    Shell::ShowHelp(helpFile, "TOC");
+    const Shell::Opening missing = Shell::ShowHelp(helpFile, "TOC");
     EXPECT_EQ(takeOpened(), std::vector<QString>());
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.target, shown);
 }
 
 TEST_F(ShellTest, CopyFileToFolderReplacesWithoutAQuestion)

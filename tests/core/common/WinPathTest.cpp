@@ -246,6 +246,25 @@ TEST(WinPathText, HelpersTreatBothSeparatorsAlike)
     EXPECT_EQ(WinPath::join("C:\\a", "b"), "C:\\a\\b");
 }
 
+// A message names a path in one form, whatever separators composed it.
+TEST(WinPathText, DisplayFormUsesOneSeparator)
+{
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        { "/home/u/Sorvane\\routes\\route_info\\X", "/home/u/Sorvane/routes/route_info/X" },
+        { "/home/u/Sorvane/routes", "/home/u/Sorvane/routes" },
+        { "C:\\Train Simulator/ROUTES/Sorvn-route", "C:\\Train Simulator\\ROUTES\\Sorvn-route" },
+        { "c:/", "c:\\" },
+        { "https://example.com/a/b", "https://example.com/a/b" },
+        { "route_info\\X", "route_info\\X" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WinPath::forDisplay(c.path), c.shown) << c.path;
+}
+
 TEST(WinPathText, CaseBlindOrderPutsEqualFoldsTogetherUpperCaseFirst)
 {
     QStringList names { "routes", "route_info", "Routes", "ROUTES", "b" };

@@ -215,7 +215,8 @@ TEST_F(ExtractRouteArchiveTest, ArchiveThatCannotBeReadTouchesNothing)
 
         const RouteArchiveCheck check = ExtractRouteArchive::checkArchive(archive());
         EXPECT_FALSE(check.readable);
-        EXPECT_EQ(check.failure, QLatin1String(c.reason) + archive());
+        EXPECT_EQ(check.failure, QLatin1String(c.reason) + programFile(QStringLiteral("routes/newroute.svz")))
+            << "the path in one form";
 
         EXPECT_EQ(listBytes("current.hvl"), in("tiles\\x.t").toLatin1() + "\r\n");
         EXPECT_EQ(names(in("Tiles")), QStringList { "a.t" });

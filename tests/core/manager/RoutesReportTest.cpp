@@ -4,9 +4,17 @@
 #include "core/common/Shell.h"
 #include "support/InstalledProgramTest.h"
 
+#include "core/common/FileSystemFaults.h"
+#include "core/common/WinPath.h"
+#include "support/UnreadableFile.h"
+
 #include <QFile>
+#include <functional>
+#include <optional>
 
 namespace {
+
+using RoutesReport::Outcome;
 
 const QString Record = QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.ini");
 const QString ReportPage = QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.html");
@@ -36,14 +44,14 @@ protected:
         ProgramFolderTree::createFolders();
         Shell::setOpener([this](const QString& target) {
             m_opened.append(target);
-            return true;
+            return m_openerTakes;
         });
         ProgramState::current().RoutesReportWanted = true;
     }
     ~RoutesReportTest() override { Shell::setOpener({}); }
 
     // 5 March 2024, 14:07:09.
-    static bool show()
+    static RoutesReport::Result show()
     {
         return RoutesReport::show("1.1.2", [] { return QDateTime({ 2024, 3, 5 }, { 14, 7, 9 }); });
     }
@@ -51,6 +59,9 @@ protected:
     QByteArray page() const { return programBytes(ReportPage).value_or("<missing>"); }
 
     QStringList m_opened;
+    // Whether the desktop's opener takes what it is handed.
+    bool m_openerTakes = true;
+    std::optional<FileSystem::FailingOperation> m_fault;
 };
 
 TEST_F(RoutesReportTest, RunWithEverySectionGivesTheReportPageAndOpensItsRedirect)
@@ -58,7 +69,7 @@ TEST_F(RoutesReportTest, RunWithEverySectionGivesTheReportPageAndOpensItsRedirec
     putProgramFile(Record, FullRecord);
     putIndex("[Alpine]\r\nName=Alpine Pass\r\n[Alpine Pass]\r\nZip=Alpine\r\n");
 
-    EXPECT_TRUE(show());
+    EXPECT_EQ(show().outcome, Outcome::Shown);
 
     EXPECT_EQ(page(), golden("routereport-full.html"));
     EXPECT_EQ(programBytes(RedirectPage), golden("routereporttemp.html"));
@@ -69,24 +80,70 @@ TEST_F(RoutesReportTest, RunWithEverySectionGivesTheReportPageAndOpensItsRedirec
 TEST_F(RoutesReportTest, NextReportReplacesThePagesAndCountsOnlyItsOwnRun)
 {
     putProgramFile(Record, FullRecord);
-    ASSERT_TRUE(show());
+    ASSERT_EQ(show().outcome, Outcome::Shown);
     putProgramFile(Record, EmptyRecord);
 
-    EXPECT_TRUE(show());
+    EXPECT_EQ(show().outcome, Outcome::Shown);
 
     EXPECT_EQ(page(), golden("routereport-empty.html"));
     EXPECT_EQ(programBytes(RedirectPage), golden("routereporttemp.html"));
     EXPECT_EQ(m_opened.size(), 2);
 }
 
-TEST_F(RoutesReportTest, MissingRecordWritesNothingAndKeepsTheReportWanted)
+// A report that cannot be made or opened names its file; only a missing
+// record leaves the report wanted, so any other failure is said once.
+TEST_F(RoutesReportTest, ReportThatCannotBeShownNamesItsFile)
 {
-    EXPECT_FALSE(show());
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        Outcome outcome;
+        QString file;
+        QStringList opened;
+        bool stillWanted;
+    } cases[] = {
+        { "no record", [] {}, Outcome::NoRecord, Record, {}, true },
+        { "the record cannot be read", [this] { ASSERT_TRUE(makeUnreadableFile(programFile(Record))); },
+            Outcome::RecordUnreadable, Record, {}, false },
+        { "the report page cannot be written",
+            [this] {
+                putProgramFile(Record, EmptyRecord);
+                m_fault.emplace(FileSystem::Operation::Write, 1);
+            },
+            Outcome::NotWritten, ReportPage, {}, false },
+        { "the redirect page cannot be written",
+            [this] {
+                putProgramFile(Record, EmptyRecord);
+                m_fault.emplace(FileSystem::Operation::Write, 2);
+            },
+            Outcome::NotWritten, RedirectPage, {}, false },
+        { "the desktop does not open it",
+            [this] {
+                putProgramFile(Record, EmptyRecord);
+                m_openerTakes = false;
+            },
+            Outcome::NotOpened, RedirectPage, { programFile(RedirectPage) }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(programFile(Record));
+        QFile::remove(programFile(ReportPage));
+        QFile::remove(programFile(RedirectPage));
+        m_opened.clear();
+        m_openerTakes = true;
+        ProgramState::current().RoutesReportWanted = true;
+        c.arrange();
 
-    EXPECT_FALSE(programBytes(ReportPage));
-    EXPECT_FALSE(programBytes(RedirectPage));
-    EXPECT_EQ(m_opened, QStringList {});
-    EXPECT_TRUE(ProgramState::current().RoutesReportWanted);
+        const RoutesReport::Result result = show();
+        m_fault.reset();
+
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(WinPath::forDisplay(result.file), programFile(c.file));
+        EXPECT_EQ(m_opened, c.opened);
+        EXPECT_EQ(ProgramState::current().RoutesReportWanted, c.stillWanted);
+    }
+    EXPECT_EQ(RoutesReport::failureText({ Outcome::NotWritten, programFile(ReportPage) }),
+        "The routes report could not be written to " + programFile(ReportPage) + ".");
 }
 
 TEST_F(RoutesReportTest, EntriesFollowTheRecordsLinesAsWritten)
@@ -132,7 +189,7 @@ TEST_F(RoutesReportTest, EntriesFollowTheRecordsLinesAsWritten)
         putProgramFile(Record, c.record);
         putIndex(c.index);
 
-        ASSERT_TRUE(show());
+        ASSERT_EQ(show().outcome, Outcome::Shown);
 
         const QByteArray written = page();
         for (const QByteArray& fragment : c.shown)

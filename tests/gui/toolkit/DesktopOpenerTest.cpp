@@ -2,25 +2,13 @@
 
 #include "core/common/Shell.h"
 #include "gui/toolkit/DesktopOpener.h"
+#include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-// Stands in for the desktop's default programs.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-} // namespace
 
 TEST(DesktopOpenerTest, WebAddressesStayUrlsAndPathsBecomeLocalFiles)
 {
@@ -41,26 +29,63 @@ TEST(DesktopOpenerTest, WebAddressesStayUrlsAndPathsBecomeLocalFiles)
     }
 }
 
-TEST(DesktopOpenerTest, ShellOpensThroughTheDesktop)
+// The desktop's opener is xdg-open, and only its exit status says whether a
+// program took the target; a stand-in on the PATH answers as it would.
+TEST(DesktopOpenerTest, ShellOpensThroughXdgOpenAndNamesWhatDidNotOpen)
 {
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("http", &recorder, "open");
-    QDesktopServices::setUrlHandler("file", &recorder, "open");
-    DesktopOpener::install();
     QTemporaryDir folder;
-    const QString document = folder.filePath("readme.txt");
+    const QString document = folder.filePath("read me #1.txt");
     QFile file(document);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+    const QString arguments = folder.filePath("arguments");
+    const struct {
+        const char* what;
+        QString target;
+        const char* exit; // the stand-in's last line; nullptr: there is no opener
+        bool started;
+        QString notOpened;
+    } cases[] = {
+        { "a program opens the document", document, "exit 0", true, {} },
+        { "a program opens the web page", "http://www.example.com/a?b=c&d", "exit 0", true, {} },
+        { "no program for the type", document, "exit 3", true, document },
+        { "the browser refuses to start", "http://www.example.com/", "exit 4", true,
+            "http://www.example.com/" },
+        { "the opener is killed", document, "kill -9 $$", true, document },
+        { "no opener at all", document, nullptr, false, {} },
+    };
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.path()));
+    MessageBox::setScripted(true);
+    DesktopOpener::install();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        QFile::remove(arguments);
+        QFile::remove(folder.filePath("xdg-open"));
+        if (c.exit) {
+            QFile opener(folder.filePath("xdg-open"));
+            ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+            opener.write("#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + QFile::encodeName(arguments) + "'\n"
+                + c.exit + "\n");
+            opener.close();
+            ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
 
-    Shell::OpenDocument("http://www.example.com/");
-    Shell::OpenDocument(document);
-    EXPECT_EQ(
-        recorder.opened, (QList<QUrl> { QUrl("http://www.example.com/"), QUrl::fromLocalFile(document) }));
+        const Shell::Opening opening = Shell::OpenDocument(c.target);
+        DesktopOpener::waitForAnswers();
 
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("file");
+        EXPECT_EQ(opening.opened, c.started);
+        EXPECT_EQ(MessageBox::shownTexts(),
+            c.notOpened.isEmpty() ? QStringList() : QStringList { NotOpenedMessage::text(c.notOpened) });
+        if (c.exit) {
+            QFile handed(arguments);
+            ASSERT_TRUE(handed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(QString::fromUtf8(handed.readAll()), "1|" + c.target + "|") << "one argument, as given";
+        }
+    }
+    qputenv("PATH", savedPath);
+    MessageBox::reset();
     Shell::setOpener({});
 }
-
-#include "DesktopOpenerTest.moc"

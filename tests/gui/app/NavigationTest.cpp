@@ -7,12 +7,17 @@
 #include "gui/manager/frmRoutes.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/toolkit/ImageButton.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/SingleInstance.h"
 #include "support/FlashTarget.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+
+#include <functional>
 
 using namespace LibraryIndex;
 
@@ -168,12 +173,58 @@ TEST_F(NavigationTest, MainWindowGoingAwayTakesOnlyTheWindowsOpenedAfterIt)
     EXPECT_EQ(m_processEnds, 0);
 }
 
-TEST_F(NavigationTest, HelpOpensTheHelpAtItsContents)
+// Help, a route's document and the support page open through the desktop;
+// what does not open is named in one form, so that the user can open it by
+// hand.
+TEST_F(NavigationTest, OpeningsNameWhatDidNotOpen)
 {
-    m_temp.createFile("program/resources/files/help.html", "<html></html>");
-    loadMain()->btnHelp_Click();
-    ASSERT_EQ(m_opened.size(), 1);
-    EXPECT_TRUE(m_opened.first().endsWith("/resources/files/help.html")) << m_opened.first().toStdString();
+    addRoute("coast", "Coastal Run");
+    const QString help = m_temp.nativePath("program/resources/files/help.html");
+    const QString document = m_temp.nativePath("program/routes/route_info/coast/map.gif");
+    const auto openDocument = [](frmMain& main) {
+        main.lblRouteName->setText("Coastal Run");
+        main.btnInfo_Click();
+        const QPoint first = main.infoList->visualItemRect(main.infoList->item(0)).center();
+        sendMouse(main.infoList->viewport(), QEvent::MouseButtonPress, first, Qt::LeftButton);
+    };
+    const auto openHelp = [](frmMain& main) { main.btnHelp_Click(); };
+    const auto openSupport = [](frmMain&) { Forms::load<frmOptions>()->goToWebPage_Click(); };
+    const QString support = "https://www.olvantis.com/sorvane/support";
+    const struct {
+        const char* what;
+        std::function<void(frmMain&)> open;
+        bool there;
+        bool openerTakes;
+        QStringList opened;
+        QString notOpened;
+    } cases[] = {
+        { "help", openHelp, true, true, { help }, {} },
+        { "help no program opens", openHelp, true, false, { help }, help },
+        { "help that is not there", openHelp, false, true, {}, help },
+        { "a route's document", openDocument, true, true, { document }, {} },
+        { "a route's document no program opens", openDocument, true, false, { document }, document },
+        { "the support page the browser refuses", openSupport, true, false, { support }, support },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(help);
+        if (c.there) {
+            m_temp.createFile("program/resources/files/help.html", "<html></html>");
+            m_temp.createFile("program/routes/route_info/coast/map.gif", "doc");
+        }
+        m_opened.clear();
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        m_openerTakes = c.openerTakes;
+
+        c.open(*loadMain());
+
+        EXPECT_EQ(m_opened, c.opened);
+        EXPECT_EQ(MessageBox::shownTexts(),
+            c.notOpened.isEmpty() ? QStringList() : QStringList { NotOpenedMessage::text(c.notOpened) });
+        while (Forms::count() > 0)
+            Forms::at(Forms::count() - 1)->unload();
+    }
 }
 
 TEST_F(NavigationTest, ASecondCopyOnlySaysItIsAlreadyRunning)

@@ -11,6 +11,7 @@
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/ValueCheckBox.h"
 
 #include <QLabel>
@@ -132,24 +133,47 @@ TEST_F(CheckupWindowsTest, OptionBoxesFollowTheirRules)
     EXPECT_FALSE(ProgramState::current().AnalysisRequested);
 }
 
+// A previous report that does not open is named, so that the user can open
+// it by hand.
 TEST_F(CheckupWindowsTest, OkWithoutAnalysisOpensThePreviousReportOrNothing)
 {
     putProgramFile(Results, "[Problem Activities]\r\n=\r\n");
-    putProgramFile(RedirectPage, "<html>");
-    for (const bool view : { true, false }) {
+    const struct {
+        const char* what;
+        bool view;
+        bool there;
+        bool openerTakes;
+        bool opened;
+        bool named;
+    } cases[] = {
+        { "view", true, true, true, true, false },
+        { "neither", false, true, true, false, false },
+        { "view, no browser opens it", true, true, false, true, true },
+        { "view, the report is gone", true, false, true, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(programFile(RedirectPage));
+        if (c.there)
+            putProgramFile(RedirectPage, "<html>");
         m_opened.clear();
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        m_openerTakes = c.openerTakes;
         ProgramState::current().ViewReportWanted = ProgramState::current().CheckupReportPending = true;
         ProgramState::current().AnalysisRequested = false;
         auto* options = openOptions();
         options->Label1_Click();
-        if (!view)
+        if (!c.view)
             options->Label2_Click();
-        ASSERT_EQ(boxes(options), std::pair(0, view ? 1 : 0));
+        ASSERT_EQ(boxes(options), std::pair(0, c.view ? 1 : 0));
 
         options->btnOK_Click();
         settle();
 
-        EXPECT_EQ(m_opened, view ? QStringList { programFile(RedirectPage) } : QStringList());
+        EXPECT_EQ(m_opened, c.opened ? QStringList { programFile(RedirectPage) } : QStringList());
+        EXPECT_EQ(MessageBox::shownTexts(),
+            c.named ? QStringList { NotOpenedMessage::text(programFile(RedirectPage)) } : QStringList());
         EXPECT_FALSE(ProgramState::current().ViewReportWanted);
         EXPECT_FALSE(ProgramState::current().CheckupReportPending);
         EXPECT_FALSE(ProgramState::current().AnalysisRequested);

@@ -1,6 +1,7 @@
 #include "gui/support/ScreensFixture.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
 #include "gui/app/frmMain.h"
 #include "gui/checkup/frmReportOptions.h"
@@ -12,6 +13,7 @@
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "gui/toolkit/NotOpenedMessage.h"
 #include "support/FlashTarget.h"
 
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -289,15 +292,127 @@ TEST_F(RouteManagerTest, PointerOverAButtonFillsThePanelAndTheTextsStay)
     EXPECT_EQ(routes->lblInstructHead->text(), head);
 }
 
+// What does not open is named in one form, so that the user can open it by
+// hand.
 TEST_F(RouteManagerTest, RouteFilesAndHelpOpenThroughTheDesktop)
 {
+    const QString zips = programFile(QStringLiteral("original_zips"));
+    const QString help = programFile(QStringLiteral("resources/files/help.html"));
+    const struct {
+        const char* what;
+        void (frmRoutes::*click)();
+        bool there;
+        bool openerTakes;
+        QStringList opened;
+        QString notOpened;
+    } cases[] = {
+        { "Route Files", &frmRoutes::btnZips_Click, true, true, { zips }, {} },
+        { "Route Files with no file manager", &frmRoutes::btnZips_Click, true, false, { zips }, zips },
+        { "Route Files without its folder", &frmRoutes::btnZips_Click, false, true, {}, zips },
+        { "Help", &frmRoutes::btnHelp_Click, true, true, { help }, {} },
+        { "Help with no browser", &frmRoutes::btnHelp_Click, true, false, { help }, help },
+        { "Help without its page", &frmRoutes::btnHelp_Click, false, true, {}, help },
+    };
     auto* routes = open();
-    QDir().mkpath(programFile(QStringLiteral("original_zips")));
-    routes->btnZips_Click();
-    routes->btnHelp_Click();
-    EXPECT_EQ(m_opened,
-        (QStringList { QDir::cleanPath(programFile(QStringLiteral("original_zips"))),
-            programFile(QStringLiteral("resources/files/help.html")) }));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(zips).removeRecursively();
+        QFile::remove(help);
+        if (c.there) {
+            QDir().mkpath(zips);
+            putProgramFile(QStringLiteral("resources/files/help.html"), "<html>");
+        }
+        m_opened.clear();
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        m_openerTakes = c.openerTakes;
+
+        (routes->*c.click)();
+
+        EXPECT_EQ(m_opened, c.opened);
+        EXPECT_EQ(MessageBox::shownTexts(),
+            c.notOpened.isEmpty() ? QStringList() : QStringList { NotOpenedMessage::text(c.notOpened) });
+    }
+}
+
+// The reports the activation writes: one that cannot be made or opened is
+// named once, and the requests that wait for it end, so that the Checkup's
+// options are free again. A checkup report that was opened is written again
+// at the next activation; one that failed is not tried again.
+TEST_F(RouteManagerTest, ReportThatCannotBeShownIsNamedOnce)
+{
+    const QString results = QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/finalreport.ini");
+    const QString checkupPage = programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html"));
+    const QString checkupRedirect
+        = programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/temp.html"));
+    const QString routesPage
+        = programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.html"));
+    const QString routesRedirect
+        = programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/routereporttemp.html"));
+    enum class Report { Checkup, Routes };
+    const struct {
+        const char* what;
+        Report report;
+        std::optional<int> failingWrite;
+        bool openerTakes;
+        bool resultsUnwritten;
+        QString message;
+        QStringList opened;
+        bool rewrittenLater;
+    } cases[] = {
+        { "checkup report", Report::Checkup, std::nullopt, true, false, {}, { checkupRedirect }, true },
+        { "checkup report that cannot be written", Report::Checkup, 1, true, false,
+            "The checkup report could not be written to " + checkupPage + ".", {}, false },
+        { "checkup report no browser opens", Report::Checkup, std::nullopt, false, false,
+            NotOpenedMessage::text(checkupRedirect), { checkupRedirect }, true },
+        { "check whose results could not be written", Report::Checkup, std::nullopt, true, true,
+            "The check could not be completed: its results could not be written to " + programFile(results)
+                + ". Please run Checkup again.",
+            {}, false },
+        { "routes report that cannot be written", Report::Routes, 1, true, false,
+            "The routes report could not be written to " + routesPage + ".", {}, false },
+        { "routes report no browser opens", Report::Routes, std::nullopt, false, false,
+            NotOpenedMessage::text(routesRedirect), { routesRedirect }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        putProgramFile(results, "[Problem Activities]\r\n=\r\n");
+        putProgramFile(
+            QStringLiteral("resources/Do_Not_Delete!/misc_info/routereport.ini"), "[Added routes]\r\n=\r\n");
+        for (const QString& page : { checkupPage, checkupRedirect, routesPage, routesRedirect })
+            QFile::remove(page);
+        ProgramState& state = ProgramState::current();
+        state.CheckupResultsUnwritten = c.resultsUnwritten ? programFile(results) : QString();
+        state.CheckupReportPending = state.ViewReportWanted = state.AnalysisRequested
+            = c.report == Report::Checkup;
+        state.RoutesReportWanted = c.report == Report::Routes;
+        m_opened.clear();
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        m_openerTakes = c.openerTakes;
+
+        frmRoutes* routes = nullptr;
+        {
+            std::optional<FileSystem::FailingOperation> fault;
+            if (c.failingWrite)
+                fault.emplace(FileSystem::Operation::Write, *c.failingWrite);
+            routes = open();
+        }
+
+        EXPECT_EQ(MessageBox::shownTexts(), c.message.isEmpty() ? QStringList() : QStringList { c.message });
+        EXPECT_EQ(m_opened, c.opened);
+        EXPECT_FALSE(state.ViewReportWanted);
+        EXPECT_FALSE(state.AnalysisRequested);
+        EXPECT_FALSE(state.RoutesReportWanted);
+
+        QFile::remove(checkupPage);
+        returnFromTaskWindow();
+        EXPECT_EQ(MessageBox::shownTexts().size(), c.message.isEmpty() ? 0 : 1) << "said once";
+        EXPECT_EQ(QFileInfo::exists(checkupPage), c.rewrittenLater);
+        EXPECT_EQ(m_opened, c.opened) << "opened once";
+        routes->unload();
+        settle();
+    }
 }
 
 // Its close box used to end the program instead.

@@ -58,7 +58,7 @@ protected:
         ProcessEnder::setEnder([this] { ++m_processEnds; });
         Shell::setOpener([this](const QString& target) {
             m_opened.append(target);
-            return true;
+            return m_openerTakes;
         });
     }
 
@@ -89,4 +89,6 @@ protected:
 
     int m_processEnds = 0;
     QStringList m_opened;
+    // Whether the desktop's opener takes what it is handed.
+    bool m_openerTakes = true;
 };

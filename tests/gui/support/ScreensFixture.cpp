@@ -26,7 +26,7 @@ ScreensFixture::ScreensFixture()
     ProcessEnder::setEnder([this] { ++m_processEnds; });
     Shell::setOpener([this](const QString& target) {
         m_opened.append(target);
-        return true;
+        return m_openerTakes;
     });
 
     // The special folders follow the home folder: Programs is its

@@ -29,6 +29,8 @@ protected:
     frmRoutes* openRouteManager() const;
 
     QStringList m_opened;
+    // Whether the desktop's opener takes what it is handed.
+    bool m_openerTakes = true;
     int m_processEnds = 0;
 
 private:

@@ -1,11 +1,15 @@
 #include "support/QtPrinters.h"
 
+#include "core/app/RoutePopup.h"
 #include "gui/toolkit/FolderPicker.h"
 #include "gui/toolkit/MessageBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +100,51 @@ TEST_F(PromptSeamsTest, ReturnOnARealBoxPressesItsDefaultButton)
             c.answer);
     }
     EXPECT_TRUE(MessageBox::shown().isEmpty()) << "real boxes, not the script";
+}
+
+// Measures the text of every message box once it is laid out, then presses
+// Return, from the box's own modal loop.
+class MeasureMessageBox : public QObject {
+public:
+    MeasureMessageBox() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MeasureMessageBox() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int textWidth = -1;
+    int boxWidth = -1;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                box,
+                [this, box] {
+                    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    textWidth = label ? label->contentsRect().width() : -1;
+                    boxWidth = box->width();
+                    QTest::keyClick(box, Qt::Key_Return);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A text written in lines of its own, like the make-permanent question, shows
+// each line whole: none breaks mid-sentence.
+TEST_F(PromptSeamsTest, RealBoxIsAsWideAsTheLongestGivenLine)
+{
+    const QString text = RoutePopup::permanentConfirmation(QStringLiteral("Coastal Run"));
+    MeasureMessageBox measure;
+    MessageBox::show(text, MessageBox::Buttons::YesNo, MessageBox::Icon::Exclamation, QStringLiteral("Sure?"),
+        MessageBox::Answer::No);
+
+    const QFontMetrics metrics(QApplication::font("QMessageBoxLabel"));
+    int longest = 0;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    EXPECT_GE(measure.textWidth, longest);
+    EXPECT_GE(measure.boxWidth, measure.textWidth);
 }
 
 TEST_F(PromptSeamsTest, ScriptedMessageBoxWithoutAnAnswerTakesItsDefaultButton)

@@ -1,9 +1,8 @@
 #include "gui/app/ProgramInstance.h"
 
+#include "core/common/WinPath.h"
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/SingleInstance.h"
-
-#include <QDir>
 
 namespace {
 SingleInstance* g_lock = nullptr;
@@ -27,7 +26,7 @@ bool claim()
         MessageBox::show(AlreadyRunning);
         return false;
     case SingleInstance::Claim::FolderNotWritable:
-        MessageBox::show(FolderNotWritable.arg(QDir::toNativeSeparators(g_lock->folder())));
+        MessageBox::show(FolderNotWritable.arg(WinPath::forDisplay(g_lock->folder())));
         return false;
     }
     return false;

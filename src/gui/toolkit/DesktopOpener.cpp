@@ -3,7 +3,6 @@
 #include "NotOpenedMessage.h"
 
 #include "core/common/Shell.h"
-#include "core/common/WinPath.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,11 +13,12 @@ namespace {
 
 const QString OpenerName = QStringLiteral("DesktopOpener");
 
-// The target as the message names it: a file by its path.
+// The target as the message names it: a file by its path, without a place
+// in the page.
 QString shownAs(const QString& target)
 {
     const QUrl url = urlFor(target);
-    return url.isLocalFile() ? WinPath::forDisplay(url.toLocalFile()) : target;
+    return url.isLocalFile() ? url.toLocalFile() : target;
 }
 
 } // namespace
@@ -30,7 +30,7 @@ QUrl urlFor(const QString& target)
     return url.scheme().size() > 1 ? url : QUrl::fromLocalFile(target);
 }
 
-bool open(const QString& target, const QString& opener)
+bool open(const QString& target)
 {
     auto* process = new QProcess(QCoreApplication::instance());
     process->setObjectName(OpenerName);
@@ -45,7 +45,7 @@ bool open(const QString& target, const QString& opener)
             if (status != QProcess::NormalExit || exitCode != 0)
                 NotOpenedMessage::show(shown);
         });
-    process->start(opener, { target });
+    process->start(QStringLiteral("xdg-open"), { target });
     if (process->waitForStarted())
         return true;
     delete process;

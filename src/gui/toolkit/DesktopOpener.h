@@ -15,7 +15,7 @@ QUrl urlFor(const QString& target);
 // desktop services answer true once it has started), and the opener may run
 // the browser until it closes, so the window is not held up for it: a
 // non-zero exit, whenever it comes, shows the not-opened message.
-bool open(const QString& target, const QString& opener = QStringLiteral("xdg-open"));
+bool open(const QString& target);
 
 // Makes Shell open documents, folders and web pages this way.
 void install();

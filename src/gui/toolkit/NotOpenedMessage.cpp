@@ -2,11 +2,13 @@
 
 #include "MessageBox.h"
 
+#include "core/common/WinPath.h"
+
 namespace NotOpenedMessage {
 
 QString text(const QString& target)
 {
-    return QStringLiteral("Sorvane could not open:\r\n\r\n") + target
+    return QStringLiteral("Sorvane could not open:\r\n\r\n") + WinPath::forDisplay(target)
         + QStringLiteral("\r\n\r\nPlease open it by hand.");
 }
 

@@ -5,7 +5,8 @@
 #include <QString>
 
 // The one message that tells the user a document, folder, report, help page
-// or web page did not open, naming it so that it can be opened by hand.
+// or web page did not open, naming it (a path in its one display form) so that
+// it can be opened by hand.
 namespace NotOpenedMessage {
 
 QString text(const QString& target);

@@ -1,6 +1,5 @@
 #include "support/QtPrinters.h"
 
-#include "core/common/Shell.h"
 #include "gui/toolkit/DesktopOpener.h"
 #include "gui/toolkit/MessageBox.h"
 #include "gui/toolkit/NotOpenedMessage.h"
@@ -31,7 +30,7 @@ TEST(DesktopOpenerTest, WebAddressesStayUrlsAndPathsBecomeLocalFiles)
 
 // The desktop's opener is xdg-open, and only its exit status says whether a
 // program took the target; a stand-in on the PATH answers as it would.
-TEST(DesktopOpenerTest, ShellOpensThroughXdgOpenAndNamesWhatDidNotOpen)
+TEST(DesktopOpenerTest, OpensThroughXdgOpenAndNamesWhatDidNotOpen)
 {
     QTemporaryDir folder;
     const QString document = folder.filePath("read me #1.txt");
@@ -52,12 +51,20 @@ TEST(DesktopOpenerTest, ShellOpensThroughXdgOpenAndNamesWhatDidNotOpen)
         { "the browser refuses to start", "http://www.example.com/", "exit 4", true,
             "http://www.example.com/" },
         { "the opener is killed", document, "kill -9 $$", true, document },
+        { "the help at its index, no browser", QUrl::fromLocalFile(document).toString() + "#index", "exit 4",
+            true, document },
         { "no opener at all", document, nullptr, false, {} },
     };
-    const QByteArray savedPath = qgetenv("PATH");
+    // Whatever way the test ends, the next one finds the PATH it had.
+    struct Restore {
+        QByteArray path = qgetenv("PATH");
+        ~Restore()
+        {
+            qputenv("PATH", path);
+            MessageBox::reset();
+        }
+    } restore;
     qputenv("PATH", QFile::encodeName(folder.path()));
-    MessageBox::setScripted(true);
-    DesktopOpener::install();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         MessageBox::reset();
@@ -73,10 +80,10 @@ TEST(DesktopOpenerTest, ShellOpensThroughXdgOpenAndNamesWhatDidNotOpen)
             ASSERT_TRUE(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
 
-        const Shell::Opening opening = Shell::OpenDocument(c.target);
+        const bool started = DesktopOpener::open(c.target);
         DesktopOpener::waitForAnswers();
 
-        EXPECT_EQ(opening.opened, c.started);
+        EXPECT_EQ(started, c.started);
         EXPECT_EQ(MessageBox::shownTexts(),
             c.notOpened.isEmpty() ? QStringList() : QStringList { NotOpenedMessage::text(c.notOpened) });
         if (c.exit) {
@@ -85,7 +92,4 @@ TEST(DesktopOpenerTest, ShellOpensThroughXdgOpenAndNamesWhatDidNotOpen)
             EXPECT_EQ(QString::fromUtf8(handed.readAll()), "1|" + c.target + "|") << "one argument, as given";
         }
     }
-    qputenv("PATH", savedPath);
-    MessageBox::reset();
-    Shell::setOpener({});
 }

@@ -187,6 +187,7 @@ TEST_F(RouteRemovalTest, AnItemThatCannotBeDeletedStopsTheRemovalWithTheIndexUnc
     ASSERT_EQ(m_told.size(), 1);
     EXPECT_TRUE(m_told.first().startsWith("Coastal Run could not be removed completely from Sorvane: "))
         << m_told.first().toStdString();
+    EXPECT_FALSE(m_told.first().contains(u'\\')) << "the path in one form: " << m_told.first().toStdString();
     EXPECT_FALSE(presentItems("coast").isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "gui/support/ScreensFixture.h"
 
+#include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
 #include "gui/checkup/frmActivityCheck.h"
 #include "gui/checkup/frmReportOptions.h"
@@ -14,9 +15,12 @@
 #include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/ValueCheckBox.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -240,6 +244,54 @@ TEST_F(CheckupWindowsTest, CheckupFromTheRouteManagerEndsInTheOpenedReport)
     settle();
     EXPECT_TRUE(QFileInfo::exists(programFile(ReportPage))) << "written again";
     EXPECT_EQ(m_opened.size(), 1) << "but not opened again";
+}
+
+// A check whose results, or whose report, could not be written ends in the
+// Route Manager saying so and naming the file; nothing opens, and no request
+// is left waiting.
+TEST_F(CheckupWindowsTest, CheckupWhoseResultsOrReportCannotBeWrittenSaysSo)
+{
+    const struct {
+        const char* what;
+        bool resultsWritable;
+        QString caption;
+        QString message;
+    } cases[] = {
+        { "the results cannot be written", false, "Finished, but the results could not be written.",
+            "The check could not be completed: its results could not be written to " + programFile(Results)
+                + ". Please run Checkup again." },
+        { "the report cannot be written", true, "Finished!",
+            "The checkup report could not be written to " + programFile(ReportPage) + "." },
+    };
+    // A folder where the report page goes: no page can be written there.
+    ASSERT_TRUE(QDir().mkpath(programFile(ReportPage)));
+    AnswerWhenShown<frmReportOptions> optionsOk { &frmReportOptions::btnOK };
+    auto* routes = Forms::load<frmRoutes>();
+    routes->showModeless();
+    settle();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        m_opened.clear();
+
+        {
+            std::optional<FileSystem::FailingOperation> fault;
+            if (!c.resultsWritable)
+                fault.emplace(
+                    FileSystem::Operation::Write, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+            routes->btnCheckup_Click();
+            settle();
+        }
+
+        EXPECT_EQ(m_look.caption, c.caption);
+        EXPECT_EQ(QFileInfo::exists(programFile(Results)), c.resultsWritable);
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList { c.message });
+        EXPECT_TRUE(m_opened.isEmpty());
+        EXPECT_FALSE(ProgramState::current().ViewReportWanted);
+        EXPECT_FALSE(ProgramState::current().AnalysisRequested);
+        EXPECT_FALSE(ProgramState::current().CheckupReportPending);
+    }
 }
 
 TEST_F(CheckupWindowsTest, SimulatorNotFoundShowsItsMessageThenTheRouteManagersNoList)

@@ -29,7 +29,8 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::Written;
-    // What could not be written or opened, for the message that names it.
+    // The file the outcome is about: the page written, or what could not be
+    // found, read, written or opened, for the message that names it.
     QString file;
 };
 

@@ -7,7 +7,8 @@
 // its default program, open the help, copy a file, find a special folder.
 // Opening goes through a replaceable opener so that core stays free of the GUI
 // and tests can record what would have opened; nothing is ever run through a
-
+// shell command line. An opening answers whether it went, so that the user
+// is told of what did not open.
 namespace Shell {
 
 // Receives a web address or "file:" URL as it is, or a native absolute path

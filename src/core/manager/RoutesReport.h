@@ -25,7 +25,8 @@ enum class Outcome {
 
 struct Result {
     Outcome outcome = Outcome::Shown;
-    // What could not be read, written or opened, for the message naming it.
+    // The file the outcome is about: the page written, or what could not be
+    // found, read, written or opened, for the message that names it.
     QString file;
 };
 

@@ -106,11 +106,13 @@ MessageBox::Answer answerOf(int button, MessageBox::Buttons buttons)
                                                        : MessageBox::Answer::Ok;
     }
 }
+
 // A text written in lines of its own is shown as written: the box is as wide
 // as its longest line, instead of breaking lines mid-sentence at the width the
 // toolkit picks for a single paragraph.
 void keepGivenLines(QMessageBox& box, const QString& text)
 {
+    // The toolkit names its message box's text label so.
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label || !text.contains(u'\n'))
         return;

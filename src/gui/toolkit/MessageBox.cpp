@@ -4,10 +4,7 @@
 #include "ProgramTitle.h"
 #include "ScriptedAnswers.h"
 
-#include <QLabel>
 #include <QMessageBox>
-
-#include <algorithm>
 
 namespace {
 struct Script {
@@ -107,25 +104,16 @@ MessageBox::Answer answerOf(int button, MessageBox::Buttons buttons)
     }
 }
 
-// A text written in lines of its own is shown as written: the box is as wide
-// as its longest line, instead of breaking lines mid-sentence at the width the
-// toolkit picks for a single paragraph.
-void keepGivenLines(QMessageBox& box, const QString& text)
+// A text written in lines of its own is shown as written: its blanks do not
+// break, so the box grows to its longest line instead of breaking lines
+// mid-sentence at the width the toolkit picks for a paragraph. A line wider
+// than the screen allows is still broken, by the toolkit, never cut off.
+QString keepingGivenLines(const QString& text)
 {
-    // The toolkit names its message box's text label so.
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!label || !text.contains(u'\n'))
-        return;
-    const QFontMetrics metrics = label->fontMetrics();
-    int longest = 0;
-    for (QString line : text.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        longest = std::max(longest, metrics.horizontalAdvance(line));
-    }
-    const QMargins margins = label->contentsMargins();
-    // One character to spare, so that rounding never breaks the longest line.
-    label->setMinimumWidth(longest + metrics.averageCharWidth() + margins.left() + margins.right());
+    if (!text.contains(u'\n'))
+        return text;
+    QString unbroken = text;
+    return unbroken.replace(u' ', QChar(QChar::Nbsp));
 }
 
 } // namespace
@@ -139,9 +127,9 @@ MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon i
         script().shown.append({ text, shownTitle, buttons, icon, byDefault });
         return *scripted;
     }
-    QMessageBox box(standardIcon(icon), shownTitle, text, standardButtons(buttons), Forms::active());
+    QMessageBox box(
+        standardIcon(icon), shownTitle, keepingGivenLines(text), standardButtons(buttons), Forms::active());
     box.setDefaultButton(standardButton(byDefault));
-    keepGivenLines(box, text);
     return answerOf(box.exec(), buttons);
 }
 

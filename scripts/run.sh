@@ -7,10 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Run through sudo, the program is the invoking user's: it runs as that user,
-# with that user's home, folder and build. sudo passed on neither the session's
-# runtime folder nor its bus.
+# Run through sudo, the program is the invoking user's: the packages are
+# installed as root, and the rest runs as that user, with that user's home,
+# program folder and build. sudo passed on neither the session's runtime
+# folder nor its bus.
 if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  scripts/install-packages.sh
   uid=$(id -u "$SUDO_USER")
   session=()
   if [ -d "/run/user/$uid" ]; then

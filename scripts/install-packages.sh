@@ -11,10 +11,15 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libzip-dev
 # bring are not needed to show a folder.
 lean_packages=(pcmanfm)
 
+# The packages not installed, from one query of the package database.
 missing_of() {
-  local p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  local -A installed=()
+  local name want ok state
+  while read -r name want ok state; do
+    [ "$ok $state" != "ok installed" ] || installed[$name]=1
+  done < <(dpkg-query -W -f='${Package} ${Status}\n' "$@" 2>/dev/null || true)
+  for name in "$@"; do
+    [ -n "${installed[$name]:-}" ] || echo "$name"
   done
 }
 
@@ -29,11 +34,13 @@ as_root() {
   fi
 }
 
-mapfile -t missing < <(missing_of "${packages[@]}")
-mapfile -t lean_missing < <(missing_of "${lean_packages[@]}")
-if [ ${#missing[@]} -gt 0 ] || [ ${#lean_missing[@]} -gt 0 ]; then
-  all_missing=("${missing[@]}" "${lean_missing[@]}")
+mapfile -t all_missing < <(missing_of "${packages[@]}" "${lean_packages[@]}")
+if [ ${#all_missing[@]} -gt 0 ]; then
   echo "Installing the packages Sorvane needs: ${all_missing[*]}"
+  missing=() lean_missing=()
+  for p in "${all_missing[@]}"; do
+    if [[ " ${lean_packages[*]} " == *" $p "* ]]; then lean_missing+=("$p"); else missing+=("$p"); fi
+  done
   as_root apt-get update -qq
   install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
   [ ${#missing[@]} -eq 0 ] || as_root "${install[@]}" "${missing[@]}"

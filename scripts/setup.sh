@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, then configures and builds.
+# Installs what a fresh Debian 12 machine lacks, then configures and builds
+# the given targets, every target when none is given. The build's output goes
+# to build/build.log and is shown when the build fails, so that a build with
+# nothing to do passes in silence.
+#
+#   scripts/setup.sh [target...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libzip-dev
-          libgtest-dev libgmock-dev xvfb xauth unzip zip fonts-liberation2 clang-format python3
-          chromium) # the report pages' test loads them into a real browser
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-packages.sh
 
-cmake --preset dev >/dev/null
-cmake --build --preset dev -j"$(nproc)"
+if [ -e build ] && [ ! -w build ]; then
+  echo "build/ belongs to another user (an earlier run as root?): remove it with 'sudo rm -rf build'." >&2
+  exit 1
+fi
+# An existing build folder configures itself again when a CMakeLists.txt changes.
+if [ ! -f build/CMakeCache.txt ]; then
+  echo "Configuring the build in build/"
+  cmake --preset dev >/dev/null
+fi
+echo "Building (a first build takes several minutes; output in build/build.log)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+if ! cmake --build --preset dev -j"$(nproc)" "${targets[@]}" >build/build.log 2>&1; then
+  cat build/build.log >&2
+  echo "The build failed; its output is above and in build/build.log." >&2
+  exit 1
+fi

@@ -716,6 +716,8 @@ void frmMain::holdButtons(bool held)
 {
     for (ImageButton* button : { btnLoad, btnExit, btnManage, btnOptions, btnInfo, btnRouteList })
         button->setEnabled(!held);
+    if (!held)
+        ResetButtonImages();
 }
 
 void frmMain::lblRightClick_Click()

@@ -95,7 +95,9 @@ public:
     void MakeRoutePermanent();
 
     // Holds the six buttons that lead away (disabled) while the load window
-    // works, and gives them back.
+    // works, and gives them back with every hint at rest when the load ends:
+    // a Load face left lit by a blink that ran on through the load would ask
+    // for the load again.
     void holdButtons(bool held);
 
     bool trainExeFound() const { return m_trainExeFound; }

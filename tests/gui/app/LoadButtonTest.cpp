@@ -3,14 +3,17 @@
 #include "core/app/CreateSimFolders.h"
 #include "core/app/LoadGate.h"
 #include "core/common/ProgramState.h"
+#include "core/loader/LoadPass.h"
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/loader/frmLoad.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
+#include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ImageButton.h"
 #include "support/FlashTarget.h"
+#include "support/ZipBuilder.h"
 
 #include <QLabel>
 
@@ -48,6 +51,14 @@ public:
     void buildSlot() const { m_temp.createFolder(simulator("ROUTES/Sorvn-route/SHAPES")); }
     void removeActivities() const { QFile::remove(programFile("routes/activities/activities/Alpine/a.act")); }
 };
+
+// The blink's phases come only from the test: a tick of its own would land
+// wherever the modal windows happen to be by then.
+void stopBlinking(frmMain* main)
+{
+    main->TimerFlashOn->stop();
+    main->TimerFlashOff->stop();
+}
 
 const LoadCase Cases[] = {
     { "train.exe not recorded",
@@ -87,6 +98,7 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
     frmMain* main = Forms::load<frmMain>();
     main->showModeless();
     processPendingEvents();
+    stopBlinking(main);
     c.arrange(*this);
     if (c.caption)
         main->lblRouteName->setText(*c.caption);
@@ -140,6 +152,53 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = u'_';
         return name.toStdString();
     });
+
+// The blink runs on while the load window is up; whatever phase it is in when
+// the load ends, the Load button then rests, and nothing lights it again.
+TEST_F(LoadButtonTest, TheLoadFaceRestsAfterTheLoad)
+{
+    ProgramState::current().WelcomeDone = true;
+    buildSlot();
+    ASSERT_TRUE(ZipBuilder::write(
+        programFile("routes/Alpine.svz"), ZipBuilder().file("Alpine/Tiles/a.t", "a").build()));
+    frmMain* main = Forms::load<frmMain>();
+    main->showModeless();
+    processPendingEvents();
+    stopBlinking(main);
+
+    const struct {
+        const char* path;
+        bool activities;
+    } cases[] = { { "ready", true }, { "through the no-activities question", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Handing the loaded Alpine back empties its library activities.
+        if (c.activities)
+            putProgramFile("routes/activities/activities/Alpine/a.act");
+        else
+            removeActivities();
+        setFlashTarget("load");
+        main->TimerFlashOn_Timer();
+        ASSERT_EQ(main->btnLoad->faceName(), "loadover");
+
+        AnswerWhenShown<frmNoAct> noActivities(&frmNoAct::btnLoad);
+        QString caption;
+        ClickWhenEnabled<frmLoad> leaveLoad(&frmLoad::btnOK, [&](frmLoad& load) {
+            caption = load.ProgressBarUnzip->caption();
+            main->TimerFlashOn_Timer(); // the lit phase, as a tick during the load brings it
+        });
+        main->btnLoad_Click();
+        processPendingEvents();
+
+        EXPECT_EQ(noActivities.answers(), c.activities ? 0 : 1);
+        EXPECT_EQ(leaveLoad.clicks(), 1);
+        EXPECT_EQ(caption, LoadPass::FinishedCaption);
+        EXPECT_EQ(main->btnLoad->faceName(), "loadoff");
+        EXPECT_EQ(flashTarget(), "");
+        main->TimerFlashOn_Timer();
+        EXPECT_EQ(main->btnLoad->faceName(), "loadoff") << "the blink does not come back";
+    }
+}
 
 TEST_F(LoaderWindowsFixture, TheWelcomeAtStartUpSetsUpTheSlotOnOk)
 {

@@ -88,8 +88,10 @@ struct Item {
     bool isFolder = false;
 };
 
-// The twelve items that belong to a route, in the order a removal deletes
-// them; none for a key that cannot name a file in the library.
+// The twelve items that belong to a route, its archive first and the others
+// in the order a removal deletes them (the archive goes last: the route is
+// listed while it is there); none for a key that cannot name a file in the
+// library.
 QList<Item> items(const QString& key);
 
 } // namespace Library

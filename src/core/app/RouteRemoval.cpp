@@ -54,6 +54,10 @@ void removeEntry(IniDocument& index, const QString& section, const QString& entr
 // display name may be another route's key, a key another route's name.
 void removeSections(IniDocument& index, const QString& displayName, const QString& key)
 {
+    if (Blanks::trim(displayName).isEmpty()) {
+        removeEntry(index, key, Name, Zip);
+        return;
+    }
     if (WinPath::foldCase(Blanks::trim(displayName)) == WinPath::foldCase(Blanks::trim(key))) {
         // One section holds both of this route's entries.
         index.removeKey(key, Zip);
@@ -208,6 +212,23 @@ Result remove(const QString& popupName, const Prompts& prompts)
         return {};
     }
     return removeRoute(*index, displayName, *key, permanent, prompts);
+}
+
+Result removeMadePermanent(const QString& key, const Prompts& prompts)
+{
+    const QString indexFile = ProgramFolder::indexFile();
+    const std::optional<IniDocument> index = IniDocument::fromFile(indexFile);
+    if (!index) {
+        prompts.say(QStringLiteral("The library index could not be read: ") + indexFile);
+        return {};
+    }
+    if (!RouteKey::isPlain(key) || Library::items(key).isEmpty())
+        return {};
+    // The display name's section is the route's only while it leads back to
+    // the key; once both sections are gone only items may be left.
+    const QString name = ReadINI(*index, key, Name, QString());
+    const bool leadsBack = keyIn(*index, name) == key;
+    return removeRoute(*index, leadsBack ? name : QString(), key, true, prompts);
 }
 
 } // namespace RouteRemoval

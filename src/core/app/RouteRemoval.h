@@ -55,4 +55,10 @@ struct Result {
 // index records that nothing is loaded. Sets ProgramState's RemovedName.
 Result remove(const QString& popupName, const Prompts& prompts);
 
+// Removes the route key that a make-permanent run cut short was removing, as
+// remove() does while PermanentMode is set, whatever part of it is gone
+// already (its index sections included). Nothing changes for a key that
+// names no library items.
+Result removeMadePermanent(const QString& key, const Prompts& prompts);
+
 } // namespace RouteRemoval

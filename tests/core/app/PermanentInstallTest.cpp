@@ -198,7 +198,8 @@ TEST_F(PermanentInstallTest, ARenamedRouteStillInTheLibraryLeavesItAtTheNextTry)
         unsettled = PermanentInstall::finishInterrupted();
     }
     ASSERT_TRUE(unsettled);
-    EXPECT_TRUE(unsettled->contains(ProgramFolder::file("\\routes\\Saves\\Sorvn-Alpine")))
+    // Named with either separator.
+    EXPECT_TRUE(QString(*unsettled).replace(u'\\', u'/').contains("/routes/Saves/Sorvn-Alpine"))
         << unsettled->toStdString();
     EXPECT_TRUE(exists(ProgramFolder::permanentRecord()));
     EXPECT_TRUE(exists(archive));

@@ -193,6 +193,8 @@ TEST_F(RouteRemovalTest, ARemovalThatStopsHalfwayLeavesTheRouteListedForTheNextO
         { "the archive", Operation::Delete, 21, program("\\routes\\coast.svz") },
         { "the index", Operation::Write, 1, index() },
     };
+    // A message may name a path with either separator.
+    const auto separatorBlind = [](QString text) { return text.replace(u'\\', u'/'); };
     const std::optional<QByteArray> before = indexBytes();
     const DiskSnapshot arranged(m_temp.path());
     for (const auto& c : cases) {
@@ -208,7 +210,8 @@ TEST_F(RouteRemovalTest, ARemovalThatStopsHalfwayLeavesTheRouteListedForTheNextO
         EXPECT_EQ(indexBytes(), before);
         EXPECT_TRUE(RouteList::fill().items.contains("Coastal Run"));
         ASSERT_FALSE(m_told.isEmpty());
-        EXPECT_TRUE(m_told.first().contains(c.named)) << m_told.first().toStdString();
+        EXPECT_TRUE(separatorBlind(m_told.first()).contains(separatorBlind(c.named)))
+            << m_told.first().toStdString();
         EXPECT_FALSE(m_told.contains("Coastal Run has been removed from Sorvane."));
 
         m_told.clear();

@@ -193,8 +193,9 @@ Result makePermanent(
     result.folder = *folder;
     result.removal = RouteRemoval::remove(popupName, prompts);
     // A removal that stopped halfway has told the user which file stayed; the
-    // route stays listed and its removal is the user's to try again.
-    forgetRecord();
+    // Clean that follows tries again.
+    if (result.removal.removed)
+        forgetRecord();
     if (!missing.isEmpty())
         prompts.say(nowIn(*folder, missing));
     return result;
@@ -228,10 +229,13 @@ std::optional<QString> finishInterrupted()
     const RouteRemoval::Prompts prompts { [&told](const QString& text) { told.append(text); }, {} };
     QStringList missing = completeFolder(*folder, key, prompts);
     missing.append(emptySaves(simulatorFolder));
-    if (!RouteRemoval::removeMadePermanent(key, prompts).removed)
-        return told.join(QLatin1Char(' '));
-    forgetRecord();
     ProgramState& state = ProgramState::current();
+    if (!RouteRemoval::removeMadePermanent(key, prompts).removed) {
+        // No closing message may say that the route left the library.
+        state.PermanentMode = false;
+        return told.join(QLatin1Char(' '));
+    }
+    forgetRecord();
     state.PermanentMode = true;
     state.RemovedName = RouteRemoval::withoutNumbers(record->value(RecordSection, Name).value_or(NoData));
     if (!missing.isEmpty())

@@ -54,8 +54,10 @@ Result makePermanent(const QString& popupName, const RouteRemoval::Prompts& prom
 // confirmed it: the folder is completed, the slot's saved games emptied and
 // the route removed from the library; PermanentMode and RemovedName are then
 // set for the Clean window's closing message. A run that had not renamed it
-// is forgotten and changes nothing. Nothing when all is settled, else why
-// it stopped; the run then stays recorded for the next Clean.
+// is forgotten and changes nothing. A run stays recorded until its route has
+// left the library, so a removal that stopped halfway is tried again by each
+// Clean. Nothing when all is settled, else why it stopped (PermanentMode is
+// then clear); the run then stays recorded for the next Clean.
 std::optional<QString> finishInterrupted();
 
 } // namespace PermanentInstall

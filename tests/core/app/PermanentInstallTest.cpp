@@ -170,25 +170,22 @@ TEST_F(PermanentInstallTest, WhenItCannotBeDoneNothingChangesAndTheUserIsTold)
     }
 }
 
-// The run's record outlives it when the route could not leave the library
-// and the record could not be deleted, as it does when the program is
-// killed after the rename (here in the middle of a copy). The next Clean settles it, saying what stopped it
-// until it can.
+// A route that could not leave the library keeps the run recorded, as the
+// program killed after the rename does (here in the middle of a copy). The
+// Clean that follows settles it, saying what stops it until it can.
 TEST_F(PermanentInstallTest, ARenamedRouteStillInTheLibraryLeavesItAtTheNextTry)
 {
     const QString archive = ProgramFolder::file("\\routes\\Sorvn-Alpine.svz");
     {
         // Two backups and the saved game with its folder go first.
-        FileSystem::FailingOperation stuck(
-            FileSystem::Operation::Delete, 5, FileSystem::FailingOperation::Repeat::FromThenOn);
+        FileSystem::FailingOperation stuck(FileSystem::Operation::Delete, 5);
         ASSERT_EQ(makePermanent().outcome, PermanentInstall::Outcome::HandedToClean);
     }
     ASSERT_TRUE(exists(ProgramFolder::permanentRecord()));
     ASSERT_TRUE(exists(archive));
-    // A copy of an environment file cut short by the kill.
+    // A copy of an environment file cut short by a kill.
     const QString unnamedCopy = simulator() + "\\ROUTES\\Alpine\\ENVFILES\\.sorvane-copy-Ab12Cd";
     put(unnamedCopy, "half a sky");
-    ProgramState::reset();
 
     std::optional<QString> unsettled;
     {
@@ -203,7 +200,7 @@ TEST_F(PermanentInstallTest, ARenamedRouteStillInTheLibraryLeavesItAtTheNextTry)
         << unsettled->toStdString();
     EXPECT_TRUE(exists(ProgramFolder::permanentRecord()));
     EXPECT_TRUE(exists(archive));
-    EXPECT_FALSE(ProgramState::current().PermanentMode);
+    EXPECT_FALSE(ProgramState::current().PermanentMode) << "no closing message";
 
     EXPECT_EQ(PermanentInstall::finishInterrupted(), std::nullopt);
     EXPECT_FALSE(exists(ProgramFolder::permanentRecord()));

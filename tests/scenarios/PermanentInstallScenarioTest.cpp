@@ -1,3 +1,4 @@
+#include "support/DiskSnapshot.h"
 #include "support/FolderFiles.h"
 #include "support/LoadScenario.h"
 
@@ -6,6 +7,8 @@
 #include "core/app/RoutePopup.h"
 #include "core/app/RouteRemoval.h"
 #include "core/common/FileSystem.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/WinPath.h"
 
 #include <algorithm>
 
@@ -58,6 +61,25 @@ protected:
                 left.append(item.path);
         }
         return left;
+    }
+
+    PermanentInstall::Result makeAlpinePermanent()
+    {
+        return PermanentInstall::makePermanent("Alpine ", prompts(), [] { return 7; });
+    }
+
+    // A process of the program starts afresh.
+    void newProcess() const
+    {
+        ProgramState::reset();
+        ProgramState::current().TrainSimPath = simulator();
+        WinPath::clearCache();
+    }
+
+    CleanPass::Outcome cleanInANewProcess()
+    {
+        newProcess();
+        return CleanPass::run(m_bar, {});
     }
 
     QStringList m_told;
@@ -126,6 +148,56 @@ TEST_F(PermanentInstallScenarioTest, AlpineMadePermanentThenBravoRemovedAndImpor
     // The count goes on; the name itself is free again, so it is given.
     EXPECT_EQ(read("Versions", "Bravo"), "2");
     EXPECT_EQ(read("Bravo", Name), "Bravo");
+}
+
+// The program killed at any step of a make-permanent run: once the next
+// Clean has run, everything is as after one whole run and its Clean, or as
+// after that Clean alone. The route is then an ordinary route folder or in
+// the library, never both, and nothing of the user's is lost. The kill is the
+// disk taking no change from the nth on, and the process's state lost.
+TEST_F(PermanentInstallScenarioTest, KilledAtAnyStepTheRunEndsWholeOrNotAtAllAfterTheNextClean)
+{
+    using FileSystem::FailingOperation;
+    using FileSystem::Operation;
+    const FileSystem::Operations everyChange = FileSystem::AnyOperation | Operation::Sync;
+    importAndSetUp();
+    put(ProgramFolder::envDefaultsFolder() + "\\sky.env", "shipped sky");
+    loadAndDriveAlpine();
+    ASSERT_TRUE(rightClick("Alpine (Loaded)", "Alpine").permanent);
+    const DiskSnapshot driven(m_temp.path());
+    ASSERT_EQ(cleanInANewProcess(), CleanPass::Outcome::Finished);
+    const Contents notMade = contents(m_temp.path());
+    driven.restore();
+    int changes = 0;
+    {
+        FailingOperation counting(everyChange);
+        ASSERT_EQ(makeAlpinePermanent().outcome, PermanentInstall::Outcome::HandedToClean);
+        changes = counting.calls();
+    }
+    ASSERT_EQ(cleanInANewProcess(), CleanPass::Outcome::Finished);
+    const Contents made = contents(m_temp.path());
+    ASSERT_NE(made, notMade);
+
+    for (int nth = 1; nth <= changes; ++nth) {
+        SCOPED_TRACE(testing::Message() << "killed at change " << nth << " of " << changes);
+        driven.restore();
+        newProcess();
+        {
+            FailingOperation killed(everyChange, nth, FailingOperation::Repeat::FromThenOn);
+            static_cast<void>(makeAlpinePermanent());
+        }
+
+        EXPECT_EQ(cleanInANewProcess(), CleanPass::Outcome::Finished);
+        const bool permanent = exists(simulator() + "\\ROUTES\\Alpine");
+        const Contents after = contents(m_temp.path());
+        const Contents& expected = permanent ? made : notMade;
+        for (const QString& line : after)
+            EXPECT_TRUE(expected.contains(line)) << "more: " << line.toStdString();
+        for (const QString& line : expected)
+            EXPECT_TRUE(after.contains(line)) << "less: " << line.toStdString();
+        if (HasFailure())
+            break;
+    }
 }
 
 } // namespace

@@ -107,6 +107,11 @@ QString scriptsIndex()
     return WinPath::join(settingsFolder(), QStringLiteral("scripts.ini"));
 }
 
+QString permanentRecord()
+{
+    return WinPath::join(settingsFolder(), QStringLiteral("permanent.ini"));
+}
+
 QString miscInfo()
 {
     return file(MiscInfo);

@@ -26,11 +26,13 @@ QString file(const QString& tail);
 // The folders the activation creates, as tails, parents first.
 const QStringList& tree();
 
-// resources\Do_Not_Delete!: the settings, the library index, the undo lists.
+// resources\Do_Not_Delete!: the settings, the library index, the undo lists,
+// the record of a make-permanent run under way.
 QString settingsFolder();
 QString settingsFile(); // hvsv.ini
 QString indexFile(); // routes.ini, the library index
 QString scriptsIndex(); // scripts.ini, the custom script of each route key
+QString permanentRecord(); // permanent.ini, a make-permanent run under way
 // resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
 QString miscInfo();
 // misc_info\trains: the Checkup's working files and the pack trace.
@@ -88,8 +90,10 @@ struct Item {
     bool isFolder = false;
 };
 
-// The twelve items that belong to a route, in the order a removal deletes
-// them; none for a key that cannot name a file in the library.
+// The twelve items that belong to a route, its archive first and the others
+// in the order a removal deletes them (the archive goes last: the route is
+// listed while it is there); none for a key that cannot name a file in the
+// library.
 QList<Item> items(const QString& key);
 
 } // namespace Library

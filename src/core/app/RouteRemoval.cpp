@@ -16,6 +16,9 @@
 #include "core/common/WinPath.h"
 
 using namespace LibraryIndex;
+using RouteRemoval::Prompts;
+using RouteRemoval::Result;
+using RouteRemoval::Shown;
 
 namespace {
 
@@ -51,6 +54,10 @@ void removeEntry(IniDocument& index, const QString& section, const QString& entr
 // display name may be another route's key, a key another route's name.
 void removeSections(IniDocument& index, const QString& displayName, const QString& key)
 {
+    if (Blanks::trim(displayName).isEmpty()) {
+        removeEntry(index, key, Name, Zip);
+        return;
+    }
     if (WinPath::foldCase(Blanks::trim(displayName)) == WinPath::foldCase(Blanks::trim(key))) {
         // One section holds both of this route's entries.
         index.removeKey(key, Zip);
@@ -67,6 +74,105 @@ std::optional<QString> keyIn(const IniDocument& index, const QString& displayNam
     if (!key || !RouteKey::isPlain(*key) || Library::items(*key).isEmpty())
         return std::nullopt;
     return key;
+}
+
+// Deletes every item of the key but its archive, in their order; the item
+// that could not be deleted, or nothing.
+std::optional<QString> deleteAllButTheArchive(
+    const QString& key, const QString& archive, const Prompts& prompts)
+{
+    for (const Library::Item& item : Library::items(key)) {
+        if (item.path == archive)
+            continue;
+        if (!deleteItem(item))
+            return item.path;
+        if (prompts.yieldToEvents)
+            prompts.yieldToEvents();
+    }
+    return std::nullopt;
+}
+
+// Puts the display back on the loaded route, or on nothing loaded, and
+// keeps the selection on what it shows.
+Result displayAfterwards(IniDocument& index)
+{
+    Result result;
+    if (FileExists(ProgramFolder::indexFile())) {
+        const QString nowLoaded = ReadINI(index, Current, Loaded, NoData);
+        if (nowLoaded == NoData) {
+            result.shown = Shown { NoRouteLoaded, QString(), RouteList::defaultPicture() };
+        } else {
+            const QString name = ReadINI(index, nowLoaded, Name, NoRouteLoaded);
+            result.shown = Shown { name, CurrentlyLoadedRoute, RouteList::pictureOf(nowLoaded) };
+            index.setValue(Current, Temp, name);
+            index.setValue(Current, Zip, nowLoaded);
+        }
+    }
+    result.pendingPicture = RouteList::pictureOf(Blanks::trim(ReadINI(index, Current, Loaded, NoData)));
+    return result;
+}
+
+bool save(const IniDocument& index, const Prompts& prompts)
+{
+    if (index.saveTo(ProgramFolder::indexFile()))
+        return true;
+    prompts.say(QStringLiteral("The library index could not be written: ")
+        + WinPath::forDisplay(ProgramFolder::indexFile()));
+    return false;
+}
+
+// The archive goes last, after the other items and the index sections:
+// while it is there the route is listed under its name and can be removed
+// again, so a removal that stops halfway is finished by the next one.
+Result removeRoute(const IniDocument& index, const QString& displayName, const QString& key, bool permanent,
+    const Prompts& prompts)
+{
+    ProgramState& state = ProgramState::current();
+    const Library::Item archive { Library::archive(key).value_or(QString()), false };
+    std::optional<QString> stayed = deleteAllButTheArchive(key, archive.path, prompts);
+    state.RemovedName = ReadINI(index, key, Name, NoData);
+
+    // The index while the route stays: as it was, but a make-permanent run's
+    // route has left the slot.
+    IniDocument kept = index;
+    if (permanent) {
+        kept.setValue(Current, Loaded, NoData);
+        kept.setValue(Current, Temp, NoData);
+    }
+    if (!stayed) {
+        IniDocument gone = kept;
+        if (ReadINI(gone, Current, Zip, NoData) == key) {
+            gone.setValue(Current, Zip, NoData);
+            gone.setValue(Current, Temp, NoData);
+        }
+        removeSections(gone, displayName, key);
+        Result result = displayAfterwards(gone);
+        if (!save(gone, prompts))
+            return {};
+        if (deleteItem(archive)) {
+            if (!permanent)
+                prompts.say(state.RemovedName + QStringLiteral(" has been removed from Sorvane."));
+            state.RemovedName = RouteRemoval::withoutNumbers(state.RemovedName);
+            result.removed = true;
+            return result;
+        }
+        stayed = archive.path;
+    }
+    prompts.say(state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ")
+        + WinPath::forDisplay(*stayed) + QStringLiteral(" could not be deleted."));
+    // The route stays listed for another try: the index gets back the
+    // sections that went before the archive. Only a make-permanent run,
+    // whose route has left the slot already, records that nothing is loaded.
+    if (!permanent) {
+        if (*stayed == archive.path)
+            save(kept, prompts);
+        return {};
+    }
+    state.RemovedName = RouteRemoval::withoutNumbers(state.RemovedName);
+    Result result = displayAfterwards(kept);
+    if (!save(kept, prompts))
+        return {};
+    return result;
 }
 
 } // namespace
@@ -91,10 +197,8 @@ QString withoutNumbers(const QString& displayName)
 
 Result remove(const QString& popupName, const Prompts& prompts)
 {
-    ProgramState& state = ProgramState::current();
     const QString displayName = Blanks::trim(RoutePopup::popupNameOf(popupName));
-    const QString indexFile = ProgramFolder::indexFile();
-    std::optional<IniDocument> index = IniDocument::fromFile(indexFile);
+    const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
     const std::optional<QString> key = index ? keyIn(*index, displayName) : std::nullopt;
     if (!index || !key) {
         prompts.say(displayName
@@ -103,65 +207,29 @@ Result remove(const QString& popupName, const Prompts& prompts)
         return {};
     }
     const QString loaded = ReadINI(*index, Current, Loaded, NoData);
-    if (!state.PermanentMode && WinPath::foldCase(*key) == WinPath::foldCase(loaded)) {
+    const bool permanent = ProgramState::current().PermanentMode;
+    if (!permanent && WinPath::foldCase(*key) == WinPath::foldCase(loaded)) {
         prompts.say(displayName + QStringLiteral(" is the loaded route and was not removed from Sorvane."));
         return {};
     }
+    return removeRoute(*index, displayName, *key, permanent, prompts);
+}
 
-    QString stayed;
-    for (const Library::Item& item : Library::items(*key)) {
-        if (!deleteItem(item)) {
-            stayed = item.path;
-            break;
-        }
-        if (prompts.yieldToEvents)
-            prompts.yieldToEvents();
+Result removeMadePermanent(const QString& key, const Prompts& prompts)
+{
+    const QString indexFile = ProgramFolder::indexFile();
+    const std::optional<IniDocument> index = IniDocument::fromFile(indexFile);
+    if (!index) {
+        prompts.say(QStringLiteral("The library index could not be read: ") + WinPath::forDisplay(indexFile));
+        return {};
     }
-    state.RemovedName = ReadINI(*index, *key, Name, NoData);
-    if (!stayed.isEmpty()) {
-        prompts.say(state.RemovedName + QStringLiteral(" could not be removed completely from Sorvane: ")
-            + WinPath::forDisplay(stayed) + QStringLiteral(" could not be deleted."));
-        // The route stays listed for another try; only a make-permanent run,
-        // whose route has left the slot already, records that nothing is loaded.
-        if (!state.PermanentMode)
-            return {};
-    } else if (!state.PermanentMode) {
-        prompts.say(state.RemovedName + QStringLiteral(" has been removed from Sorvane."));
-    }
-    state.RemovedName = withoutNumbers(state.RemovedName);
-
-    if (stayed.isEmpty()) {
-        if (ReadINI(*index, Current, Zip, NoData) == *key) {
-            index->setValue(Current, Zip, NoData);
-            index->setValue(Current, Temp, NoData);
-        }
-        removeSections(*index, displayName, *key);
-    }
-    if (state.PermanentMode) {
-        index->setValue(Current, Loaded, NoData);
-        index->setValue(Current, Temp, NoData);
-    }
-
-    Result result;
-    result.removed = stayed.isEmpty();
-    if (FileExists(indexFile)) {
-        const QString nowLoaded = ReadINI(*index, Current, Loaded, NoData);
-        if (nowLoaded == NoData) {
-            result.shown = Shown { NoRouteLoaded, QString(), RouteList::defaultPicture() };
-        } else {
-            const QString name = ReadINI(*index, nowLoaded, Name, NoRouteLoaded);
-            result.shown = Shown { name, CurrentlyLoadedRoute, RouteList::pictureOf(nowLoaded) };
-            index->setValue(Current, Temp, name);
-            index->setValue(Current, Zip, nowLoaded);
-        }
-    }
-    if (!index->saveTo(indexFile)) {
-        prompts.say(
-            QStringLiteral("The library index could not be written: ") + WinPath::forDisplay(indexFile));
-        result.removed = false;
-    }
-    result.pendingPicture = RouteList::pictureOf(Blanks::trim(ReadINI(*index, Current, Loaded, NoData)));
-    return result;
+    if (!RouteKey::isPlain(key) || Library::items(key).isEmpty())
+        return {};
+    // The display name's section is the route's only while it leads back to
+    // the key; once both sections are gone only items may be left.
+    const QString name = ReadINI(*index, key, Name, QString());
+    const bool leadsBack = keyIn(*index, name) == key;
+    return removeRoute(*index, leadsBack ? name : QString(), key, true, prompts);
 }
 
 } // namespace RouteRemoval

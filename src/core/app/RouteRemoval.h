@@ -46,10 +46,19 @@ struct Result {
 // Removes the route the popup names (the list item's text, "(Loaded)"
 // removed). Outside a make-permanent run it never removes the loaded route.
 // Nothing changes when the name leads to no removable key; the user is told
-// why. A library item that cannot be deleted stops the removal there: the
-// index keeps the route's sections and the user is told which item stayed.
+// why. The route's archive goes last, after its other items and its index
+// sections: a library item that cannot be deleted, or an index that cannot
+// be written, stops the removal there with the archive and the sections in
+// place, so the route stays listed and a removal again finishes the job; the
+// user is told which file stayed.
 // While ProgramState's PermanentMode is set, success says nothing, and the
 // index records that nothing is loaded. Sets ProgramState's RemovedName.
 Result remove(const QString& popupName, const Prompts& prompts);
+
+// Removes the route key that a make-permanent run cut short was removing, as
+// remove() does while PermanentMode is set, whatever part of it is gone
+// already (its index sections included). Nothing changes for a key that
+// names no library items.
+Result removeMadePermanent(const QString& key, const Prompts& prompts);
 
 } // namespace RouteRemoval

@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/PermanentInstall.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/CopyAllFiles.h"
@@ -153,6 +154,10 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     // extras created wherever the text happens to lead.
     if (!SimulatorFolder::isUsable(simulatorFolder) || !FileSystem::isFolder(simulatorFolder))
         return stop(sink, bar, NoSimulatorCaption, Outcome::SimulatorFolderUnusable);
+    // A make-permanent run cut short is settled before the library or the
+    // slot is touched.
+    if (const std::optional<QString> unsettled = PermanentInstall::finishInterrupted())
+        return stop(sink, bar, *unsettled);
     if (rebuildWanted()) {
         startRebuild();
         return Outcome::RebuildStarted;

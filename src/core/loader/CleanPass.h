@@ -7,9 +7,10 @@
 
 class ProgressSink;
 
-// Clean: builds the load slot afresh from the simulator's stock files after
-// handing the loaded route's state back to the library, puts the shipped undo
-// lists back and records that nothing is loaded. The Clean window runs it
+// Clean: settles a make-permanent run that was cut short, then builds the
+// load slot afresh from the simulator's stock files after handing the loaded
+// route's state back to the library, puts the shipped undo lists back and
+// records that nothing is loaded. The Clean window runs it
 // from its timer; the welcome dialog's OK, the Route Manager's Clean and the
 // end of a library rebuild all lead there.
 namespace CleanPass {

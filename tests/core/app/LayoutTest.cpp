@@ -16,7 +16,7 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, TheTwelveLibraryItemsOfARouteInTheOrderTheyAreRemoved)
+TEST_F(LayoutTest, TheTwelveLibraryItemsOfARouteArchiveFirst)
 {
     QStringList items;
     for (const Library::Item& item : Library::items(QStringLiteral("Alpine")))

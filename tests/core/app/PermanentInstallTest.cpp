@@ -126,6 +126,7 @@ TEST_F(PermanentInstallTest, WhenItCannotBeDoneNothingChangesAndTheUserIsTold)
         const char* name;
         std::function<void()> arrange;
         FileSystem::Operations failing;
+        int nth = 1;
     } cases[] = {
         { "every name taken",
             [&] {
@@ -134,6 +135,7 @@ TEST_F(PermanentInstallTest, WhenItCannotBeDoneNothingChangesAndTheUserIsTold)
                     put(routes + QStringLiteral("Alpine %1").arg(k));
             },
             {} },
+        { "record not written", [] {}, FileSystem::Operation::Write },
         { "rename refused", [] {}, FileSystem::Operation::Rename },
         { "no slot", [&] { EXPECT_TRUE(FileSystem::rename(slot(), routes + "Elsewhere")); }, {} },
         { "nameless entry", [&] { WriteINI("Alpine Line", Zip, "", index()); }, {} },
@@ -156,7 +158,7 @@ TEST_F(PermanentInstallTest, WhenItCannotBeDoneNothingChangesAndTheUserIsTold)
         PermanentInstall::Result result;
         {
             FileSystem::FailingOperation fault(
-                c.failing ? c.failing : FileSystem::AnyOperation, c.failing ? 1 : 0);
+                c.failing ? c.failing : FileSystem::AnyOperation, c.failing ? c.nth : 0);
             result = makePermanent();
         }
 
@@ -166,6 +168,50 @@ TEST_F(PermanentInstallTest, WhenItCannotBeDoneNothingChangesAndTheUserIsTold)
         ASSERT_EQ(m_told.size(), 1);
         EXPECT_FALSE(m_told.first().isEmpty());
     }
+}
+
+// A route that could not leave the library keeps the run recorded, as the
+// program killed after the rename does (here in the middle of a copy). The
+// Clean that follows settles it, saying what stops it until it can.
+TEST_F(PermanentInstallTest, ARenamedRouteStillInTheLibraryLeavesItAtTheNextTry)
+{
+    const QString archive = ProgramFolder::file("\\routes\\Sorvn-Alpine.svz");
+    {
+        // Two backups and the saved game with its folder go first.
+        FileSystem::FailingOperation stuck(FileSystem::Operation::Delete, 5);
+        ASSERT_EQ(makePermanent().outcome, PermanentInstall::Outcome::HandedToClean);
+    }
+    ASSERT_TRUE(exists(ProgramFolder::permanentRecord()));
+    ASSERT_TRUE(exists(archive));
+    // A copy of an environment file cut short by a kill.
+    const QString unnamedCopy = simulator() + "\\ROUTES\\Alpine\\ENVFILES\\.sorvane-copy-Ab12Cd";
+    put(unnamedCopy, "half a sky");
+
+    std::optional<QString> unsettled;
+    {
+        // The unnamed copy goes first, then the slot's empty saves folder,
+        // which is made afresh.
+        FileSystem::FailingOperation stuck(FileSystem::Operation::Delete, 3);
+        unsettled = PermanentInstall::finishInterrupted();
+    }
+    ASSERT_TRUE(unsettled);
+    // Named with either separator.
+    EXPECT_TRUE(QString(*unsettled).replace(u'\\', u'/').contains("/routes/Saves/Sorvn-Alpine"))
+        << unsettled->toStdString();
+    EXPECT_TRUE(exists(ProgramFolder::permanentRecord()));
+    EXPECT_TRUE(exists(archive));
+    EXPECT_FALSE(ProgramState::current().PermanentMode) << "no closing message";
+
+    EXPECT_EQ(PermanentInstall::finishInterrupted(), std::nullopt);
+    EXPECT_FALSE(exists(ProgramFolder::permanentRecord()));
+    for (const Library::Item& item : Library::items("Sorvn-Alpine"))
+        EXPECT_FALSE(exists(item.path)) << item.path.toStdString();
+    EXPECT_EQ(ReadINI("Sorvn-Alpine", Name, "(missing)", index()), "(missing)");
+    EXPECT_EQ(ReadINI(Current, Loaded, "", index()), NoData);
+    EXPECT_TRUE(exists(simulator() + "\\ROUTES\\Alpine\\Alpine.trk"));
+    EXPECT_FALSE(exists(unnamedCopy));
+    EXPECT_TRUE(ProgramState::current().PermanentMode) << "for the Clean window's closing message";
+    EXPECT_EQ(ProgramState::current().RemovedName, "Alpine Line");
 }
 
 TEST_F(PermanentInstallTest, TheBackupSweepNeverFollowsALinkOutOfTheFolder)

@@ -1,5 +1,7 @@
+#include "support/DiskSnapshot.h"
 #include "support/LibraryFixture.h"
 
+#include "core/app/RouteList.h"
 #include "core/app/RouteRemoval.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
@@ -173,22 +175,55 @@ TEST_F(RouteRemovalTest, RefusesWhatLeadsToNoSingleRouteAndChangesNothing)
     EXPECT_TRUE(FileSystem::isFolder(program("\\resources")));
 }
 
-TEST_F(RouteRemovalTest, AnItemThatCannotBeDeletedStopsTheRemovalWithTheIndexUnchanged)
+// Whatever stops a removal, the route stays listed with its index sections
+// and the user learns which file stayed; removing it again finishes the job.
+TEST_F(RouteRemovalTest, ARemovalThatStopsHalfwayLeavesTheRouteListedForTheNextOne)
 {
+    using FileSystem::Operation;
+    const struct {
+        const char* name;
+        Operation failing;
+        int nth;
+        QString named; // the file the message names
+    } cases[] = {
+        { "a file item", Operation::Delete, 3, program("\\routes\\hvcoast.jpg") },
+        // Its one file went first.
+        { "a folder item", Operation::Delete, 2, program("\\routes\\Saves\\coast") },
+        // Two files and nine folders of one file each go before it.
+        { "the archive", Operation::Delete, 21, program("\\routes\\coast.svz") },
+        { "the index", Operation::Write, 1, index() },
+    };
+    // A message may name a path with either separator.
+    const auto separatorBlind = [](QString text) { return text.replace(u'\\', u'/'); };
     const std::optional<QByteArray> before = indexBytes();
-    {
-        FileSystem::FailingOperation fault(FileSystem::Operation::Delete, 3);
+    const DiskSnapshot arranged(m_temp.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arranged.restore();
+        m_told.clear();
+        {
+            FileSystem::FailingOperation fault(c.failing, c.nth);
 
-        const RouteRemoval::Result result = remove("Coastal Run");
+            EXPECT_FALSE(remove("Coastal Run").removed);
+        }
 
-        EXPECT_FALSE(result.removed);
+        EXPECT_EQ(indexBytes(), before);
+        EXPECT_TRUE(RouteList::fill().items.contains("Coastal Run"));
+        ASSERT_FALSE(m_told.isEmpty());
+        EXPECT_TRUE(separatorBlind(m_told.first()).contains(separatorBlind(c.named)))
+            << m_told.first().toStdString();
+        EXPECT_FALSE(m_told.first().contains(u'\\'))
+            << "the path in one form: " << m_told.first().toStdString();
+        EXPECT_FALSE(m_told.contains("Coastal Run has been removed from Sorvane."));
+
+        m_told.clear();
+        EXPECT_TRUE(remove("Coastal Run").removed);
+        EXPECT_EQ(m_told, QStringList { "Coastal Run has been removed from Sorvane." });
+        EXPECT_EQ(presentItems("coast"), QStringList());
+        EXPECT_EQ(read("coast", Name), "(missing)");
+        EXPECT_EQ(read("Coastal Run", Zip), "(missing)");
+        EXPECT_EQ(presentItems("alpine").size(), 12);
     }
-    EXPECT_EQ(indexBytes(), before);
-    ASSERT_EQ(m_told.size(), 1);
-    EXPECT_TRUE(m_told.first().startsWith("Coastal Run could not be removed completely from Sorvane: "))
-        << m_told.first().toStdString();
-    EXPECT_FALSE(m_told.first().contains(u'\\')) << "the path in one form: " << m_told.first().toStdString();
-    EXPECT_FALSE(presentItems("coast").isEmpty());
 }
 
 TEST_F(RouteRemovalTest, WhileMakingPermanentTheLoadedRouteGoesSilentlyAndNothingIsLoaded)

@@ -47,10 +47,9 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 // What a run cut short made is cleared before this one goes on (the
 // pre-pass did so too, but its failure shows only here), and so are the
 // temporaries a killed run's copies and extractions left in the kept zips
-// and the library. Clean's rebuild of
-// the library runs no pre-pass, so its self-extractors among the kept
-// originals are converted here, else they would be refused as manual
-// installs.
+// and the library. Clean's rebuild of the library runs no pre-pass, so its
+// self-extractors among the kept originals are converted here, else they
+// would be refused as manual installs.
 void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())

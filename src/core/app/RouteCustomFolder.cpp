@@ -1,6 +1,7 @@
 #include "core/app/RouteCustomFolder.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/WinPath.h"
 
 namespace RouteCustomFolder {
 
@@ -35,6 +36,19 @@ const QStringList& subfolders()
 bool createWhenMissing(const QString& folder)
 {
     return FileSystem::exists(folder) || FileSystem::makeNewFolderTree(folder, subfolders());
+}
+
+bool complete(const QString& folder)
+{
+    if (!FileSystem::exists(folder))
+        return FileSystem::makeNewFolderTree(folder, subfolders());
+    bool made = true;
+    for (const QString& subfolder : subfolders()) {
+        const QString path = WinPath::join(folder, subfolder);
+        if (!FileSystem::isFolder(path))
+            made = FileSystem::makeFolder(path) && made;
+    }
+    return made;
 }
 
 } // namespace RouteCustomFolder

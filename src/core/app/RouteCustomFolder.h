@@ -16,4 +16,9 @@ const QStringList& subfolders();
 // missing: it belongs to the user. False when a folder could not be made.
 [[nodiscard]] bool createWhenMissing(const QString& folder);
 
+// Creates the folder when it is missing and, in an existing one, each
+// sub-folder that is missing, as an import cut short while it made them
+// leaves it; nothing there is changed. False when a folder could not be made.
+[[nodiscard]] bool complete(const QString& folder);
+
 } // namespace RouteCustomFolder

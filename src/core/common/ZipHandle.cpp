@@ -75,4 +75,14 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
     return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
+bool readsThrough(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer)
+{
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (!entry)
+        return false;
+    zip_int64_t read = 0;
+    while ((read = zip_fread(entry, buffer.data(), buffer.size())) > 0) { }
+    return zip_fclose(entry) == 0 && read == 0;
+}
+
 } // namespace ZipEntries

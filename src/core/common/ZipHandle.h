@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <zip.h>
 
 struct ZipDiscard {
@@ -43,5 +44,9 @@ QString storedPath(zip_t* archive, zip_uint64_t index);
 
 // Stored as a symbolic link by a Unix zip tool.
 bool isSymbolicLink(zip_t* archive, zip_uint64_t index);
+
+// Read to its end through the buffer, where libzip compares the data with
+// the stored CRC: false for an entry that is damaged or cannot be read.
+bool readsThrough(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer);
 
 } // namespace ZipEntries

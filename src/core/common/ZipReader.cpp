@@ -230,6 +230,22 @@ std::shared_ptr<const OpenZip> openIntoCache(const QString& archive)
     return cacheOpened(archive, stamp, ZipFile::openWithNames(native));
 }
 
+// The archive listed last is opened once for all its extractions; any other
+// is opened for one alone. Null when it is no readable zip.
+std::shared_ptr<const OpenZip> openToExtract(const QString& archive, QStringList& paths)
+{
+    if (listedLast(archive)) {
+        std::shared_ptr<const OpenZip> opened = openIntoCache(archive);
+        paths = opened ? lastDirectoryRead().entries : QStringList();
+        return opened;
+    }
+    std::optional<OpenZip> own = ZipFile::openWithNames(WinPath::toNative(archive));
+    if (!own)
+        return nullptr;
+    paths = storedPaths(own->archive.get());
+    return std::make_shared<const OpenZip>(std::move(*own));
+}
+
 } // namespace
 
 bool ZipReader::readZip()
@@ -309,17 +325,8 @@ ZipReader::ExtractResult ZipReader::extracting(const Placing& place)
 {
     ExtractResult result;
     setProgress(0);
-    // The archive listed last is opened once for all its extractions; any
-    // other is opened for this one alone.
-    std::shared_ptr<const OpenZip> opened;
     QStringList paths;
-    if (listedLast(m_inputFile)) {
-        opened = openIntoCache(m_inputFile);
-        paths = opened ? lastDirectoryRead().entries : QStringList();
-    } else if (std::optional<OpenZip> own = ZipFile::openWithNames(WinPath::toNative(m_inputFile))) {
-        paths = storedPaths(own->archive.get());
-        opened = std::make_shared<const OpenZip>(std::move(*own));
-    }
+    const std::shared_ptr<const OpenZip> opened = openToExtract(m_inputFile, paths);
     if (!opened) {
         fail();
     } else {
@@ -397,6 +404,22 @@ ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
             setProgress(int((i + 1) * 100 / count));
         }
     });
+}
+
+bool ZipReader::readsThrough(int index)
+{
+    QStringList paths;
+    const std::shared_ptr<const OpenZip> opened = openToExtract(m_inputFile, paths);
+    if (!opened || index < 0 || index >= paths.size())
+        return false;
+    const QString& path = paths[index];
+    zip_t* archive = opened->archive.get();
+    const auto at = zip_uint64_t(index);
+    if (path.endsWith(QLatin1Char('\\')) || opened->namedWithNul.contains(index)
+        || ZipEntries::isSymbolicLink(archive, at) || !WinPath::safeJoin(m_extractFolder, path))
+        return false;
+    std::vector<char> buffer(CopyBufferSize);
+    return ZipEntries::readsThrough(archive, at, buffer);
 }
 
 void ZipReader::fail() const

@@ -86,6 +86,11 @@ public:
     using Router = std::function<QStringList(const QString& storedPath)>;
     ExtractResult extractRouted(const Router& foldersOf);
 
+    // True when an extraction would write the entry at this index: a file
+    // entry whose name keeps it inside the extraction folder and whose data
+    // reads to its end with the CRC it was stored with. Nothing is written.
+    bool readsThrough(int index);
+
     std::function<void()> onFailure;
     std::function<void()> onEnd;
 

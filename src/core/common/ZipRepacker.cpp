@@ -19,17 +19,6 @@ constexpr std::size_t ReadBufferSize = 256 * 1024;
 constexpr qsizetype MaxCheckers = 4;
 constexpr qsizetype EntriesPerChecker = 500;
 
-// Read to its end, where libzip compares the data with the stored CRC.
-bool readsThrough(zip_t* archive, zip_uint64_t index, std::vector<char>& buffer)
-{
-    zip_file_t* entry = zip_fopen_index(archive, index, 0);
-    if (!entry)
-        return false;
-    zip_int64_t read = 0;
-    while ((read = zip_fread(entry, buffer.data(), buffer.size())) > 0) { }
-    return zip_fclose(entry) == 0 && read == 0;
-}
-
 } // namespace
 
 std::optional<int> ZipRepacker::addSource(const QString& archive)
@@ -61,13 +50,16 @@ void ZipRepacker::add(int source, int index, const QString& path)
 bool ZipRepacker::write(const QString& output)
 {
     setProgress(0);
+    m_failedOnSources = m_plan.isEmpty();
     const QString native = WinPath::toNative(output);
     if (m_plan.isEmpty() || native.isEmpty() || !FileSystem::makePath(WinPath::parentOf(output)))
         return false;
     const int checkers = int(std::min<qsizetype>(
         { MaxCheckers, m_plan.size() / EntriesPerChecker, qsizetype(std::thread::hardware_concurrency()) }));
-    if (checkers == 0 && !isIntact(0, m_plan.size(), false))
+    if (checkers == 0 && !isIntact(0, m_plan.size(), false)) {
+        m_failedOnSources = true;
         return false;
+    }
     std::atomic<bool> intact = true;
     std::vector<std::thread> threads;
     for (int part = 0; part < checkers; ++part) {
@@ -80,6 +72,7 @@ bool ZipRepacker::write(const QString& output)
     const bool written = writeArchive(native);
     for (std::thread& thread : threads)
         thread.join();
+    m_failedOnSources = !intact;
     if (!written || !intact)
         return false;
     setProgress(100);
@@ -119,7 +112,7 @@ bool ZipRepacker::isIntact(qsizetype first, qsizetype end, bool ownHandles) cons
         if (ownHandles && !handles[source])
             handles[source] = ZipFile::openForReading(m_sources[source].native);
         zip_t* archive = ownHandles ? handles[source].get() : m_sources[source].archive.get();
-        if (!archive || !readsThrough(archive, m_plan[i].index, buffer))
+        if (!archive || !ZipEntries::readsThrough(archive, m_plan[i].index, buffer))
             return false;
     }
     return true;

@@ -48,6 +48,10 @@ public:
     // planned; what was written then is the caller's to delete, as any output
     // that failed.
     bool write(const QString& output);
+    // After a write() that failed: true when the sources were at fault (a
+    // planned entry is damaged, or nothing was planned), false when only the
+    // disk was.
+    bool failedOnSources() const { return m_failedOnSources; }
 
 private:
     struct Source {
@@ -68,4 +72,5 @@ private:
 
     std::vector<Source> m_sources;
     QList<Planned> m_plan;
+    bool m_failedOnSources = false;
 };

@@ -169,8 +169,9 @@ void run(ImportRun& run)
         const std::optional<QString> customFolder = Library::custom(key);
         if (!zip || !customFolder)
             continue;
-        // A custom folder not made whole only lacks places for the user's files.
-        static_cast<void>(RouteCustomFolder::createWhenMissing(*customFolder));
+        // A custom folder not made whole only lacks places for the user's
+        // files; the next import of the route completes it.
+        static_cast<void>(RouteCustomFolder::complete(*customFolder));
 
         QStringList folders;
         // A key the custom folder took is taken by every library folder.

@@ -1,6 +1,7 @@
 #include "core/manager/ImportPass.h"
 
 #include "core/app/Layout.h"
+#include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
@@ -44,14 +45,21 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 }
 
 // What a run cut short made is cleared before this one goes on (the
-// pre-pass did so too, but its failure shows only here). Clean's rebuild of
-// the library runs no pre-pass, so its self-extractors among the kept
-// originals are converted here, else they would be refused as manual
-// installs.
+// pre-pass did so too, but its failure shows only here), and so are the
+// temporaries a killed run's copies and extractions left in the kept zips
+// and the library. Clean's rebuild of the library runs no pre-pass, so its
+// self-extractors among the kept originals are converted here, else they
+// would be refused as manual installs.
 void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())
         run.fail(QStringLiteral("Could not clear what an earlier run left."));
+    for (const auto& [folder, recursive] :
+        { std::pair(ProgramFolder::installedZipsFolder(), false), std::pair(Library::folder(), true) }) {
+        if (FileSystem::removeTemporaryFiles(folder, recursive) > 0)
+            run.fail(QStringLiteral("Could not delete the temporary files an earlier run left in ") + folder
+                + u'.');
+    }
     if (ProgramState::current().RebuildRunning)
         InstallerZipRebuild::rebuildAll(run.progress);
     DownloadedZips::settleKeys();

@@ -59,6 +59,15 @@ QStringList listed()
     return text ? text->split(LineEnd, Qt::SkipEmptyParts) : QStringList();
 }
 
+QString originalOf(const QString& key)
+{
+    const QStringList made = listed();
+    QString original = key;
+    while (made.contains(original) && original.startsWith(Prefix))
+        original = original.mid(Prefix.size());
+    return original;
+}
+
 bool note(const QString& madeKey)
 {
     QStringList keys = listed();

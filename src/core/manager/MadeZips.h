@@ -24,6 +24,10 @@ bool forget(const QString& madeKey);
 
 QStringList listed();
 
+// The key of the user's download a listed zip was made from, through every
+// zip made on the way; the key itself when it is not listed.
+QString originalOf(const QString& key);
+
 // Clears away what a run cut short left of its own output: work folders,
 // half-written ".tmp" zips, and made zips whose source is still in
 // downloaded_routes. Runs at the start of every Add Routes run, before

@@ -142,16 +142,18 @@ public:
     bool holdsMacMetadata() const { return m_names->holdsMacMetadata; }
 
     // The rebuilt zip "Sorvn-" + key replaces the download only once it is
-    // complete; a route that cannot be rebuilt is filed as a damaged zip,
-    // its download untouched until then.
+    // complete. A route whose zips cannot be read is filed as a damaged zip,
+    // its download untouched until then; one the disk failed stays for a
+    // later run.
     void unwrap(int inner)
     {
         const QString work = MadeZips::workFolder(m_made);
         // A zip of the new name that is there now is a download of the
         // user's own (a run cut short left none of ours), which stays.
-        const bool noted
-            = !FileSystem::exists(RouteKey::zipIn(m_downloads, m_made)) && MadeZips::note(m_made);
+        const bool nameFree = !FileSystem::exists(RouteKey::zipIn(m_downloads, m_made));
+        const bool noted = nameFree && MadeZips::note(m_made);
         const bool cleared = !noted || !FileSystem::exists(work) || DelTree(work) <= 0;
+        m_diskFailed = (nameFree && !noted) || !cleared;
         const bool rebuilt = noted && cleared && openOuter() && planUnwrapped(inner, work) && writeAs(m_made);
         // Scratch left behind is cleared before its next use.
         if (FileSystem::exists(work))
@@ -168,7 +170,10 @@ public:
         if (!rebuilt) {
             if (noted)
                 MadeZips::forget(m_made);
-            SetAside::zip(m_run, m_key, SetAsideReason::Damaged, KeptCopy::OfThisZip);
+            if (m_diskFailed)
+                m_run.holdBack(m_key, QStringLiteral("Could not rebuild ") + m_key + QStringLiteral(".zip."));
+            else
+                SetAside::zip(m_run, m_key, SetAsideReason::Damaged, KeptCopy::OfThisZip);
             return;
         }
         m_run.routeZips.append(m_made);
@@ -298,8 +303,11 @@ private:
         reader.setUseFolderNames(false);
         reader.addFileSpec(innerPath);
         const ZipReader::ExtractResult result = reader.extract();
-        if (!result.archiveRead || result.written != 1 || result.failed != 0)
+        if (!result.archiveRead || result.written != 1 || result.failed != 0) {
+            // An inner zip that reads through was not written: the disk failed.
+            m_diskFailed = result.archiveRead && result.failed > 0 && reader.readsThrough(inner);
             return std::nullopt;
+        }
         return m_repacker.addSource(WinPath::join(work, WinPath::fileName(innerPath)));
     }
 
@@ -308,6 +316,7 @@ private:
         const QString rebuilt = RouteKey::zipIn(m_downloads, key);
         if (m_repacker.write(temporaryZip()) && FileSystem::rename(temporaryZip(), rebuilt))
             return true;
+        m_diskFailed = !m_repacker.failedOnSources();
         if (FileSystem::exists(temporaryZip()))
             static_cast<void>(FileSystem::forceRemove(temporaryZip())); // no listing of zips takes it
         return false;
@@ -323,6 +332,9 @@ private:
     std::shared_ptr<const RouteZipNames> m_names; // of the outer zip's stored paths
     ZipRepacker m_repacker;
     std::optional<int> m_outer;
+    // The rebuild failed on the disk (a write, copy, rename or delete), not
+    // on what the zips hold.
+    bool m_diskFailed = false;
 };
 
 } // namespace

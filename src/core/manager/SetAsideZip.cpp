@@ -6,6 +6,7 @@
 #include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
+#include "core/manager/MadeZips.h"
 #include "core/manager/RouteReport.h"
 
 #include <QFile>
@@ -79,6 +80,22 @@ std::optional<Place> placeFor(
     }
 }
 
+// The original is moved first: a run cut short after it finds the made zip
+// again, and sets it aside again with nothing left to move.
+void madeZip(ImportRun& run, const QString& made, const Destination& destination)
+{
+    const QString original = MadeZips::originalOf(made);
+    const QString copy = RouteKey::zipIn(ProgramFolder::installedZipsFolder(), original);
+    if (FileSystem::isFile(copy)
+        && !SetAside::moveInto(copy, destination.folder, original, QStringLiteral(".zip"))) {
+        run.holdBack(made, QStringLiteral("Could not set aside ") + original + QStringLiteral(".zip."));
+        return;
+    }
+    if (!FileSystem::forceRemove(RouteKey::zipIn(ProgramFolder::downloadsFolder(), made)))
+        run.holdBack(made, QStringLiteral("Could not delete ") + made + QStringLiteral(".zip."));
+    recordSetAside(run, original, destination);
+}
+
 } // namespace
 
 namespace SetAside {
@@ -100,6 +117,10 @@ std::optional<QString> moveInto(
 void zip(ImportRun& run, const QString& key, SetAsideReason reason, KeptCopy kept)
 {
     const Destination destination = destinationOf(reason);
+    if (MadeZips::listed().contains(key)) {
+        madeZip(run, key, destination);
+        return;
+    }
     if (!SetAside::moveInto(RouteKey::zipIn(ProgramFolder::downloadsFolder(), key), destination.folder, key,
             QStringLiteral(".zip"))) {
         run.holdBack(key, QStringLiteral("Could not set aside ") + key + QStringLiteral(".zip."));

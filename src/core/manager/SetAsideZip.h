@@ -29,6 +29,9 @@ namespace SetAside {
 // the run notes that a zip was set aside, and the run's record says why. A
 // download that cannot be moved stays where it is, held back for a later
 // run, and nothing is recorded for it.
+// A zip Add Routes made (MadeZips) stands for the user's download it was
+// made from, whose copy original_zips\Installed keeps: that copy is what is
+// set aside, under its own key, and the made zip goes.
 void zip(ImportRun& run, const QString& key, SetAsideReason reason, KeptCopy kept);
 
 // A download whose file name gives no plain route key is moved to

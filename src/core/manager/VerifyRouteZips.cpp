@@ -30,16 +30,36 @@ bool isStockTrack(const QString& fileName)
 // Zips made by Pack Route may hold a stock route on purpose.
 const QString PackedPrefix = QStringLiteral("SVPacked");
 
-// The file name of the first entry whose path holds ".trk" anywhere, in
-// lower case; nothing when there is none.
-std::optional<QString> firstTrackFile(const ZipReader& reader)
+struct TrackFile {
+    int index;
+    QString name; // lower case
+};
+
+// The first entry whose path holds ".trk" anywhere; nothing when there is
+// none.
+std::optional<TrackFile> firstTrackFile(const ZipReader& reader)
 {
     for (int i = 0; i < reader.entryCount(); ++i) {
         const QString path = reader.entry(i).toLower();
         if (path.contains(QLatin1String(".trk")) && !RouteEntries::isMacMetadata(path))
-            return path.mid(path.lastIndexOf(u'\\') + 1);
+            return TrackFile { i, path.mid(path.lastIndexOf(u'\\') + 1) };
     }
     return std::nullopt;
+}
+
+// A zip none of whose files would extract, each refused as unsafe or
+// damaged, cannot be read as a route, whatever its names say. The track
+// file is tried first: it is small, and in a route that can be read it
+// reads.
+bool holdsAFileThatExtracts(ZipReader& reader, int first)
+{
+    if (reader.readsThrough(first))
+        return true;
+    for (int i = 0; i < reader.entryCount(); ++i) {
+        if (i != first && reader.readsThrough(i))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -52,17 +72,20 @@ void run(ImportRun& run)
     const QString downloads = ProgramFolder::downloadsFolder();
     ZipReader reader;
     reader.onFailure = [&run] { run.zipErrorFlag = true; };
+    reader.setExtractFolder(ProgramFolder::tempFolder());
 
     for (const QString& key : DownloadedZips::list(run)) {
         run.progress.setCaption(QStringLiteral("Verifying... ") + key + QStringLiteral(".zip"));
         reader.setInputFile(RouteKey::zipIn(downloads, key));
         reader.readZip();
-        const std::optional<QString> track = firstTrackFile(reader);
-        const bool patchesStockRoute = !key.startsWith(PackedPrefix) && track && isStockTrack(*track);
-        if (track && !patchesStockRoute)
-            run.routeZips.append(key);
-        else
+        const std::optional<TrackFile> track = firstTrackFile(reader);
+        const bool patchesStockRoute = !key.startsWith(PackedPrefix) && track && isStockTrack(track->name);
+        if (!track || patchesStockRoute)
             SetAside::zip(run, key, SetAsideReason::PatchOrOther, KeptCopy::OfThisZip);
+        else if (!holdsAFileThatExtracts(reader, track->index))
+            SetAside::zip(run, key, SetAsideReason::Damaged, KeptCopy::OfThisZip);
+        else
+            run.routeZips.append(key);
     }
 }
 

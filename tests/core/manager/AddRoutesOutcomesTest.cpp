@@ -134,6 +134,9 @@ enum class Run {
     // Add Routes while no file can be copied, as for a download nobody may
     // read (root reads every file, so the copies fail on purpose).
     CopiesFail,
+    // The pre-pass, then the import pass on a program disk that has filled
+    // up: no file can be written.
+    ImportOnAFullDisk,
 };
 
 struct Outcome {
@@ -153,6 +156,9 @@ struct Outcome {
     QList<Download> before = {};
     QByteArray indexBefore = FreshIndex;
     Run run = Run::AddRoutes;
+    // The red caption of a run that could not do all it set out to; none
+    // for a run that did.
+    const char* failure = nullptr;
 };
 
 void PrintTo(const Outcome& o, std::ostream* out)
@@ -228,6 +234,26 @@ std::vector<Outcome> outcomes()
                                            "east/tiles/-2.t", "east/east.jpg", "readme.txt" })
                                      .build();
     const QByteArray standIn = files({ "Stand.trk", "tiles/-1.t" }).build();
+    const QByteArray refused = ZipBuilder()
+                                   .rawFile("../Refused.trk", trackText("Refused"))
+                                   .rawFile("..\\tiles\\-1.t", "tile")
+                                   .rawFile("C:\\readme.txt", "readme")
+                                   .symlink("route/world/w.w", "../../../w.w")
+                                   .build();
+    const QByteArray damaged = ZipBuilder::withFlippedByte(
+        ZipBuilder::withFlippedByte(ZipBuilder()
+                                        .storedFile("Damaged.trk", trackText("Damaged"))
+                                        .storedFile("tiles/-1.t", "damaged tile")
+                                        .build(),
+            trackText("Damaged")),
+        "damaged tile");
+    const QByteArray threeDeep
+        = files({ "readme.txt" })
+              .file("Mid.zip",
+                  ZipBuilder()
+                      .file("Inner.zip", files({ "myroute/Deep.trk", "myroute/tiles/-1.t" }).build())
+                      .build())
+              .build();
 
     const QByteArray nothingFiled = FreshIndex;
     return {
@@ -302,10 +328,26 @@ std::vector<Outcome> outcomes()
             "routes/route_info/Sorvn-SelfX/readme.txt\n",
             "ADD:Sorvn-SelfX.zip ALL:Sorvn-SelfX.svz", indexWithOneRoute("Sorvn-SelfX", "SelfX Line"),
             scriptOf("Sorvn-SelfX", "SelfX Line") },
-        // The zip the pre-pass made is no route: it leaves no copy, and the
-        // original download is the one kept.
+        // The zip the pre-pass made is no route: the user's download it was
+        // made from is set aside in its place, and a rebuild of the library
+        // does not meet it again.
         { "SelfExtractorWithoutTrack", { { "Docs.zip", selfExtractorWithoutTrack } }, 0,
-            "original_zips/Installed/Docs.zip = Docs.zip\n", "MSC:Sorvn-Docs.zip", nothingFiled, "" },
+            "original_zips/Not_Installed/Docs.zip = Docs.zip\n", "MSC:Docs.zip", nothingFiled, "" },
+        // Rebuilt once, a zip nested three deep still holds no route.
+        { "ZipNestedThreeDeep", { { "Deep.zip", threeDeep } }, 0,
+            "original_zips/Not_Installed/Deep.zip = Deep.zip\n", "MSC:Deep.zip", nothingFiled, "" },
+        // A zip none of whose files would extract is no route, whatever its
+        // names say.
+        { "EveryEntryRefused", { { "Refused.zip", refused } }, 0,
+            "original_zips/bad_zip_files/Refused.zip = Refused.zip\n", "BAD:Refused.zip", nothingFiled, "" },
+        { "EveryEntryDamaged", { { "Damaged.zip", damaged } }, 0,
+            "original_zips/bad_zip_files/Damaged.zip = Damaged.zip\n", "BAD:Damaged.zip", nothingFiled, "" },
+        // Only a zip that cannot be read is bad: one the disk failed stays
+        // for a later run, kept for a rebuild, and the run ends red.
+        { "WrappedRouteOnAFullDisk", { { "Wrapped.zip", wrapped } }, 0,
+            "downloaded_routes/Wrapped.zip = Wrapped.zip\n"
+            "original_zips/Installed/Wrapped.zip = Wrapped.zip\n",
+            "", nothingFiled, "", {}, FreshIndex, Run::ImportOnAFullDisk, "Could not rebuild Wrapped.zip." },
         // Rebuilt twice, by the pre-pass and by the restructuring; only the
         // user's own download is kept.
         { "SelfExtractorOfAWrappedRoute", { { "Nested.zip", selfExtractorOfAWrappedRoute } }, 1,
@@ -559,20 +601,28 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
         ImportRun run(bar);
         outcome = ImportPass::run(run);
     } else {
-        std::optional<FileSystem::FailingOperation> failingCopies;
+        std::optional<FileSystem::FailingOperation> failing;
         if (o.run == Run::CopiesFail)
-            failingCopies.emplace(
-                FileSystem::Operation::Copy, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+            failing.emplace(FileSystem::Operation::Copy, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
         AddRoutesPrePass::run(bar);
+        if (o.run == Run::ImportOnAFullDisk)
+            failing.emplace(
+                FileSystem::Operation::Write, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
         ImportRun run(bar);
         outcome = ImportPass::run(run);
     }
 
     EXPECT_EQ(outcome.routesFiled, o.filed);
-    EXPECT_EQ(bar.caption(),
-        o.filed == 0
-            ? QStringLiteral("No new routes added.")
-            : QStringLiteral("Finished adding %1 new route%2.").arg(o.filed).arg(o.filed == 1 ? "" : "s"));
+    if (o.failure) {
+        EXPECT_EQ(bar.caption(), QString::fromUtf8(o.failure));
+        EXPECT_EQ(bar.colour, BarColor::Red);
+    } else {
+        EXPECT_EQ(bar.caption(),
+            o.filed == 0 ? QStringLiteral("No new routes added.")
+                         : QStringLiteral("Finished adding %1 new route%2.")
+                               .arg(o.filed)
+                               .arg(o.filed == 1 ? "" : "s"));
+    }
     EXPECT_EQ(ProgramState::current().ZipsSetAside,
         QString::fromUtf8(o.report).contains(QRegularExpression("EXE:|MSC:|BAD:")));
     EXPECT_EQ(filesAfter(), QString::fromUtf8(o.files));
@@ -583,9 +633,12 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     EXPECT_EQ(text(indexBytes()), QString::fromUtf8(crlf(o.index)));
     EXPECT_EQ(text(programBytes("resources/Do_Not_Delete!/scripts.ini")), QString::fromUtf8(crlf(o.scripts)));
     EXPECT_EQ(evilFiles(), QStringList {});
-    // No download is left behind: each is in the library or a folder of
-    // original_zips.
-    EXPECT_EQ(QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
+    // No download is left behind by a run that did all it set out to: each
+    // is in the library or a folder of original_zips.
+    if (!o.failure) {
+        EXPECT_EQ(
+            QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
+    }
     expectEveryRouteSelectableAndLoadable();
 }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -117,15 +118,18 @@ TEST_F(ExtractRoutePiecesTest, ExtensionsMatchAsTheirLowerCaseForms)
 
 // Another import of a route renews its info, consists and pictures, and in
 // its activity folders adds and replaces what the zip brings, keeping the
-// rest: what the load handed back there and the user's own files.
+// rest: what the load handed back there and the user's own files. A custom
+// folder a killed import left without some of its sub-folders is completed,
+// keeping what it holds and the letter case of its folders.
 TEST_F(ExtractRoutePiecesTest, AnotherImportRenewsThePiecesAndKeepsTheUsersFiles)
 {
     // Alpine was imported before: stale pieces, an older picture, and a
-    // custom folder the user has pruned and put a file into.
+    // custom folder cut short, which the user has put a file into.
     for (const PieceFolder& piece : everyPiece())
         putProgramFile(piece.folder + QStringLiteral("Alpine/stale.txt"), "old");
     putProgramFile("routes/activities/activities/Alpine/a1.act", "an older copy");
     putProgramFile("routes/custom/Alpine/mine.txt", "user's file");
+    m_temp.createFolder("program/routes/custom/Alpine/textures/Night");
     putProgramFile("routes/hvAlpine.jpg", "older picture");
     putDownload("Alpine.zip", routeWithEveryPiece());
     putDownload("Beta.zip", routeWithEveryPiece());
@@ -144,11 +148,14 @@ TEST_F(ExtractRoutePiecesTest, AnotherImportRenewsThePiecesAndKeepsTheUsersFiles
         EXPECT_EQ(namesIn(piece.folder + QStringLiteral("Beta")), piece.names);
     }
     EXPECT_EQ(programBytes("routes/activities/activities/Alpine/a1.act").value_or(""), "act");
-    EXPECT_EQ(namesIn("routes/custom/Alpine"), QStringList { "mine.txt" });
     EXPECT_EQ(programBytes("routes/custom/Alpine/mine.txt").value_or(""), "user's file");
     QStringList skeleton = RouteCustomFolder::subfolders();
     skeleton.sort(Qt::CaseInsensitive);
     EXPECT_EQ(foldersBelow(programFile("routes/custom/Beta")), skeleton);
+    QStringList completed = skeleton;
+    completed.replaceInStrings(QRegularExpression("^TEXTURES"), "textures");
+    completed.replaceInStrings("textures\\NIGHT", "textures\\Night");
+    EXPECT_EQ(foldersBelow(programFile("routes/custom/Alpine")), completed);
     EXPECT_EQ(programBytes("routes/hvAlpine.jpg"), programBytes(Placeholder));
     EXPECT_EQ(m_run.finalKeys, QStringList({ "Alpine", "Beta" }));
 }

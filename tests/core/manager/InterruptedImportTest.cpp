@@ -10,6 +10,7 @@
 #include "support/ZipContents.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 // Add Routes cut short after any change it makes to the disk, as a crash or
@@ -96,14 +97,22 @@ protected:
     }
 
     // Every file of the downloads, the kept zips, the library and the
-    // import's work folder, an archive by its entries and their bytes; then
-    // the index and the scripts index.
+    // import's work folder, an archive by its entries and their bytes, and
+    // every folder of the routes' custom folders; then the index and the
+    // scripts index.
     QStringList state() const
     {
         QStringList lines;
         for (const QString& relative :
             programFilesBelow({ "downloaded_routes", "original_zips", "routes", "resources/temp" }))
             lines.append(relative + " = " + contentOf(relative));
+        QDirIterator custom(programFile("routes/custom"), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        QStringList folders;
+        while (custom.hasNext())
+            folders.append(QDir(m_program.path()).relativeFilePath(custom.next()));
+        folders.sort();
+        lines += folders;
         lines.append("index = " + QString::fromUtf8(indexBytes().value_or("<none>")));
         lines.append("scripts = "
             + QString::fromUtf8(programBytes("resources/Do_Not_Delete!/scripts.ini").value_or("<none>")));
@@ -153,6 +162,36 @@ TEST_F(InterruptedImportTest, RunAgainItEndsAsAnUninterruptedRun)
         EXPECT_EQ(state(), uninterrupted);
         if (HasFailure())
             break;
+    }
+}
+
+// A run killed outright runs none of its own clean-up: the temporaries of
+// its copies and extractions stay, and a custom folder it was making lacks
+// the sub-folders it had not made yet. The next run leaves none of it.
+TEST_F(InterruptedImportTest, WhatAKilledRunLeftIsGoneAfterTheNextRun)
+{
+    const struct {
+        const char* label;
+        const char* leftFile; // "" for none
+        const char* leftFolder; // "" for none
+    } leftovers[] = {
+        { "copy into the kept zips", "original_zips/Installed/.sorvane-copy-Ab12Cd", "" },
+        { "copy into the library", "routes/.sorvane-copy-Ef34Gh", "" },
+        { "entry extracted into a piece folder", "routes/activities/activities/Plain/.~unzip0.tmp", "" },
+        { "custom folder cut short", "", "routes/custom/Plain/TEXTURES" },
+    };
+    startOver();
+    addRoutes();
+    const QStringList uninterrupted = state();
+    for (const auto& left : leftovers) {
+        SCOPED_TRACE(left.label);
+        startOver();
+        if (*left.leftFile)
+            putProgramFile(left.leftFile, "half a file");
+        if (*left.leftFolder)
+            m_temp.createFolder(QStringLiteral("program/") + left.leftFolder);
+        addRoutes();
+        EXPECT_EQ(state(), uninterrupted);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ImportPhaseTest.h"
 
+#include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
 #include "core/manager/MadeZips.h"
 #include "core/manager/RestructureWrappedRoutes.h"
@@ -144,6 +145,10 @@ struct FailedCase {
     const char* label;
     QByteArray download;
     QString blockingFolder; // made in downloaded_routes before the run
+    // The disk fails the nth operation of this kind, and every one after it.
+    FileSystem::Operation failing = FileSystem::Operation::Write;
+    int nth = 0; // 0: nothing fails
+    bool diskAtFault = false; // else the zip cannot be read
 };
 
 void PrintTo(const FailedCase& c, std::ostream* out)
@@ -153,43 +158,74 @@ void PrintTo(const FailedCase& c, std::ostream* out)
 
 std::vector<FailedCase> failedCases()
 {
+    using FileSystem::Operation;
     const QByteArray route = zipOf({ { "TILES\\x.t", "t" }, { "r.trk", "trk" } });
     const QByteArray garbage = "PK\x03\x04 not a zip";
+    const QByteArray wrapped = zipOf({ { "Route.zip", route } });
+    const QByteArray damagedTile
+        = ZipBuilder().storedFile("TILES/x.t", "damaged tile").file("r.trk", "trk").build();
     return {
         { "DamagedInnerZip", zipOf({ { "Route.zip", garbage } }), {} },
         { "DamagedComponentZip", zipOf({ { "r.trk", "trk" }, { "tiles.zip", garbage } }), {} },
+        { "DamagedEntryOfTheInnerZip",
+            zipOf({ { "Route.zip", ZipBuilder::withFlippedByte(damagedTile, "damaged tile") } }), {} },
         { "InnerEntryOutsideItsFolder",
             zipOf({ { "Route.zip",
                 ZipBuilder().file("TILES/x.t", "t").rawFile("../../../evil.txt", "evil").build() } }),
             {} },
         { "OuterEntryOutsideItsFolder",
             ZipBuilder().file("Route.zip", route).rawFile("../../evil.txt", "evil").build(), {} },
-        { "UnwritableOutput", zipOf({ { "Route.zip", route } }), "wrapped.tmp" },
-        { "RebuiltNameTaken", zipOf({ { "Route.zip", route } }), "Sorvn-wrapped.zip" },
+        // A download of the user's own holds the rebuilt zip's name.
+        { "RebuiltNameTaken", wrapped, "Sorvn-wrapped.zip" },
+        { "UnwritableOutput", wrapped, "wrapped.tmp", Operation::Write, 0, true },
+        { "ListOfMadeZipsNotWritten", wrapped, {}, Operation::Write, 1, true },
+        { "InnerZipNotTakenOut", wrapped, {}, Operation::Write, 2, true },
+        { "RebuiltZipNotWritten", wrapped, {}, Operation::Write, 3, true },
+        { "RebuiltZipNotRenamed", wrapped, {}, Operation::Rename, 1, true },
+        { "WorkFolderNotMade", wrapped, {}, Operation::MakeFolder, 1, true },
     };
 }
 
 class FailedRebuildTest : public RestructureTest, public ::testing::WithParamInterface<FailedCase> { };
 
-// The download stays until a rebuilt zip replaces it; one that cannot be
-// rebuilt is filed as a damaged zip.
-TEST_P(FailedRebuildTest, DownloadIsFiledAsDamaged)
+// The download stays until a rebuilt zip replaces it. One whose zips cannot
+// be read is filed as a damaged zip; one the disk failed stays where it is,
+// kept in original_zips\Installed, for a later run, and the run says why.
+TEST_P(FailedRebuildTest, DamagedDownloadIsFiledAsBadAndOneTheDiskFailedStays)
 {
     const FailedCase& c = GetParam();
     putCandidate(c.download);
     if (!c.blockingFolder.isEmpty())
         m_temp.createFolder("program/downloaded_routes/" + c.blockingFolder);
 
-    RestructureWrappedRoutes::run(m_run);
+    {
+        FileSystem::FailingOperation disk(c.failing, c.nth, FileSystem::FailingOperation::Repeat::FromThenOn);
+        RestructureWrappedRoutes::run(m_run);
+    }
 
-    EXPECT_EQ(namesIn("downloaded_routes"),
-        c.blockingFolder.isEmpty() ? QStringList() : QStringList { c.blockingFolder });
-    EXPECT_EQ(programBytes("original_zips/bad_zip_files/wrapped.zip"), c.download);
-    EXPECT_EQ(namesIn("original_zips/Installed"), QStringList());
-    EXPECT_EQ(reportBytes(), reportWith({ { "Bad zips", "BAD:wrapped.zip" } }));
-    EXPECT_EQ(m_run.badFiles, QStringList { "wrapped" });
+    QStringList downloads = c.diskAtFault ? QStringList { "wrapped.zip" } : QStringList {};
+    if (!c.blockingFolder.isEmpty())
+        downloads.append(c.blockingFolder);
+    downloads.sort();
+    EXPECT_EQ(namesIn("downloaded_routes"), downloads);
+    if (c.diskAtFault) {
+        EXPECT_EQ(programBytes("downloaded_routes/wrapped.zip"), c.download);
+        EXPECT_EQ(programBytes("original_zips/Installed/wrapped.zip"), c.download);
+        EXPECT_EQ(namesIn("original_zips/bad_zip_files"), QStringList {});
+        EXPECT_EQ(reportBytes(), reportWith({}));
+        EXPECT_EQ(m_run.badFiles, QStringList {});
+        EXPECT_EQ(m_run.heldBack, QStringList { "wrapped" });
+        EXPECT_EQ(m_run.failure, "Could not rebuild wrapped.zip.");
+        EXPECT_FALSE(ProgramState::current().ZipsSetAside);
+    } else {
+        EXPECT_EQ(programBytes("original_zips/bad_zip_files/wrapped.zip"), c.download);
+        EXPECT_EQ(namesIn("original_zips/Installed"), QStringList());
+        EXPECT_EQ(reportBytes(), reportWith({ { "Bad zips", "BAD:wrapped.zip" } }));
+        EXPECT_EQ(m_run.badFiles, QStringList { "wrapped" });
+        EXPECT_EQ(m_run.failure, "");
+        EXPECT_TRUE(ProgramState::current().ZipsSetAside);
+    }
     EXPECT_EQ(m_run.routeZips, QStringList { "wrapped" });
-    EXPECT_TRUE(ProgramState::current().ZipsSetAside);
     EXPECT_EQ(MadeZips::listed(), QStringList {});
     expectNoScratch();
     QDirIterator everything(m_temp.path(), QDir::Files, QDirIterator::Subdirectories);

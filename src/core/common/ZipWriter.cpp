@@ -27,7 +27,8 @@ void walkTree(
     const QString& folderNative, const QString& relative, const QString& pattern, QList<FoundFile>& found)
 {
     for (const FileSystem::Entry& entry : FileSystem::search(folderNative + QStringLiteral("/*"))) {
-        if (entry.isSymLink || entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+        if ((!entry.isFolder && !entry.isRegular) || entry.name == QLatin1String(".")
+            || entry.name == QLatin1String(".."))
             continue;
         const QString native = folderNative + QLatin1Char('/') + entry.name;
         const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
@@ -69,7 +70,8 @@ QStringList namesOfSingleFiles(const QList<QStringList>& paths)
     return names;
 }
 
-// The native path of an ordinary file named one by one, or nothing. Such
+// The native path of a regular file named one by one, or nothing: a pipe
+// would hold the write up until something writes into it. Such
 // files mostly share their folders, so each folder is resolved once and a
 // file under its exact name costs one lstat; a name in other letters than on
 // disk takes the resolver's case-blind way.
@@ -86,7 +88,7 @@ std::optional<QString> nativeFileOf(const QString& spec, QHash<QString, QString>
         if (native.isEmpty() || ::lstat(QFile::encodeName(native).constData(), &st) != 0)
             return std::nullopt;
     }
-    if (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return std::nullopt;
     return native;
 }

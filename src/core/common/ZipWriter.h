@@ -10,8 +10,9 @@
 // Builds zip archives (deflated at CompressionLevel) from files on disk.
 //
 // Specs only record what to add; createZip() walks the disk and writes the
-// whole archive before it returns. Walks never follow symbolic links: links
-// are left out, whether met in a folder or named directly.
+// whole archive before it returns. Walks never follow symbolic links, and
+// only regular files are stored: links, pipes, sockets and devices are left
+// out, whether met in a folder or named directly.
 class ZipWriter : public ArchiveProgress {
 public:
     // zlib's own default, where speed and size meet; Info-ZIP's zip uses it too.

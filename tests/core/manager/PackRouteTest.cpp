@@ -11,6 +11,7 @@
 #include "core/manager/PackRoute.h"
 #include "core/manager/PackRouteChoice.h"
 #include "support/FolderFiles.h"
+#include "support/PermissionsBindRoot.h"
 #include "support/UnreadableFile.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,12 +96,16 @@ protected:
             putFile(routeOnDisk(QString(it.key()).replace(u'\\', u'/')), it.value());
     }
 
-    // The hand-installed route, with an empty folder and a link out of it.
+    // The hand-installed route, with an empty folder, a link out of it, and
+    // a named pipe and a socket named like route files, which no read ends.
     void putHandInstalledRoute() const
     {
         putRoute(RouteOwnFiles);
         putRoute(RouteSkippedFiles);
         QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
+        ASSERT_EQ(
+            ::mkfifo(QFile::encodeName(routeOnDisk(QStringLiteral("World/pipe.w"))).constData(), 0644), 0);
+        ASSERT_TRUE(makeUnreadableFile(routeOnDisk(QStringLiteral("TILES/socket.t"))));
         m_temp.createFile(QStringLiteral("outside/secret.txt"), "not the route's");
         QFile::link(m_temp.nativePath(QStringLiteral("outside")), routeOnDisk(QStringLiteral("Linked")));
         QFile::link(m_temp.nativePath(QStringLiteral("outside/secret.txt")),
@@ -133,6 +139,9 @@ TEST_F(PackRouteTest, ChoiceTableRefusesEverythingButACustomRouteFolder)
     QDir().mkpath(m_temp.nativePath(QStringLiteral("elsewhere")));
     // The simulator reached through a link, as through Wine's drive link.
     QFile::link(m_simulator.nativePath(), m_temp.nativePath(QStringLiteral("linked-simulator")));
+    // A route folder that is itself a link to a folder elsewhere.
+    QFile::link(
+        m_temp.nativePath(QStringLiteral("elsewhere")), m_simulator.nativePath("ROUTES/Linked Route"));
 
     const QString notARoute = QStringLiteral("That is not a route!");
     const QString notFull = QStringLiteral("Not a full route!  Pick the actual route folder.");
@@ -175,6 +184,10 @@ TEST_F(PackRouteTest, ChoiceTableRefusesEverythingButACustomRouteFolder)
         { "a custom route named like a stock one", simulator + "/ROUTES/Europe1 Extended", Accepted, {}, {},
             "Europe1 Extended" },
         { "a custom route in other capitals", simulator + "/routes/my route", Accepted, {}, {}, "My Route" },
+        { "a route folder that is a link", simulator + "/ROUTES/Linked Route", Refused,
+            "Linked Route is a link to another folder and can not be packed.", "Not a custom route...", {} },
+        { "a route folder that is a link, in other capitals", simulator + "/routes/linked route", Refused,
+            "Linked Route is a link to another folder and can not be packed.", "Not a custom route...", {} },
         { "a custom route through a link",
             m_temp.nativePath(QStringLiteral("linked-simulator/ROUTES/My Route")), Accepted, {}, {},
             "My Route" },
@@ -245,8 +258,18 @@ TEST_F(PackRouteTest, PackingAgainReplacesTheZipAndKeepsTheLibrarySaves)
     const QByteArray firstTrace = trace();
     putFile(librarySaves() + QStringLiteral("/kept.sav"), "saved game");
     putRoute({ { "TILES\\-1.t", "tile, edited" } });
+    // What a pack killed while it wrote its archive leaves, beside names the
+    // user's own.
+    for (const char* left :
+        { "SVPacked-alpine pass.tmp", "SVPacked-alpine pass.tmp.Xq81zB", "SVPacked-other route.tmp.0a9ZkP" })
+        putProgramFile(QStringLiteral("downloaded_routes/") + left, "a stopped pack's archive");
+    for (const char* own : { "SVPacked-alpine pass.tmp.notes", "Alpine.tmp.Xq81zB" })
+        putProgramFile(QStringLiteral("downloaded_routes/") + own, "the user's");
 
     ASSERT_TRUE(pack().packed);
+
+    EXPECT_EQ(namesIn(QStringLiteral("downloaded_routes")),
+        QStringList({ "Alpine.tmp.Xq81zB", "SVPacked-alpine pass.tmp.notes", "SVPacked-alpine pass.zip" }));
 
     Files edited = RouteOwnFiles;
     edited.insert("TILES\\-1.t", "tile, edited");
@@ -284,17 +307,25 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
         const char* label;
         std::function<void()> arrange;
         QString reason;
-        // Fails the first file operation of that kind in the pass.
+        // Fails the nth file operation of that kind in the pass.
         std::optional<FileSystem::Operation> failing = std::nullopt;
+        int nth = 1;
+        // Below the route folder: made readable by no one while the pass runs.
+        QString locked = {};
+        // The new zip took the earlier one's place, but is not known to be
+        // on the disk.
+        bool replaced = false;
     };
     const QString packed = m_program.path() + "\\downloaded_routes\\SVPacked-alpine pass.zip";
     const Case cases[] = {
-        { "an unreadable file",
-            [this] {
-                putRoute(RouteOwnFiles);
-                ASSERT_TRUE(makeUnreadableFile(routeOnDisk(QStringLiteral("World/pipe.w"))));
-            },
-            "Packing failed: cannot read " + routes() + "\\Alpine Pass\\World\\pipe.w" },
+        { "an unreadable file", [this] { putRoute(RouteOwnFiles); },
+            "Packing failed: cannot read " + routes() + "\\Alpine Pass\\World\\w-1.w", std::nullopt, 1,
+            "World/w-1.w" },
+        // Its files would be missing from the zip, which the route's removal
+        // would then stand in for.
+        { "an unreadable folder", [this] { putRoute(RouteOwnFiles); },
+            "Cannot read the folder " + routes() + "\\Alpine Pass\\World\\Deep", std::nullopt, 1,
+            "World/Deep" },
         { "an empty route folder",
             [this] {
                 QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
@@ -312,6 +343,12 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
             "Packing failed: Input/output error", FileSystem::Operation::Write },
         { "a zip that cannot be put in place", [this] { putRoute(RouteOwnFiles); },
             "Cannot put " + packed + " in place: Input/output error", FileSystem::Operation::Rename },
+        // The window offers to delete the route folder next.
+        { "a zip that cannot be flushed", [this] { putRoute(RouteOwnFiles); },
+            "Cannot put " + packed + " in place: Input/output error", FileSystem::Operation::Sync },
+        { "a zip whose name cannot be flushed", [this] { putRoute(RouteOwnFiles); },
+            "Cannot flush " + packed + " to the disk: Input/output error", FileSystem::Operation::Sync, 2, {},
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -321,10 +358,20 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
         putProgramFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip"), earlier);
         const Files routeBefore = filesBelow(routeOnDisk());
 
+        const QString locked = c.locked.isEmpty() ? QString() : routeOnDisk(c.locked);
+        const QFile::Permissions unlocked = QFileInfo(locked).permissions();
         std::optional<FileSystem::FailingOperation> fault;
         if (c.failing)
-            fault.emplace(*c.failing, 1);
+            fault.emplace(*c.failing, c.nth);
+        std::optional<PermissionsBindRoot> bound;
+        if (!locked.isEmpty()) {
+            ASSERT_TRUE(bound.emplace().holds());
+            ASSERT_TRUE(QFile::setPermissions(locked, {}));
+        }
         const PackRoute::Result result = pack();
+        if (!locked.isEmpty())
+            QFile::setPermissions(locked, unlocked);
+        bound.reset();
         fault.reset();
         QFile::setPermissions(programFile(QStringLiteral("downloaded_routes")),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -332,9 +379,11 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
         EXPECT_FALSE(result.packed);
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(m_sink.colour, BarColor::Red);
+        EXPECT_EQ(m_sink.value(), 100) << "the bar stays full";
         EXPECT_EQ(m_sink.caption(), c.reason);
         EXPECT_EQ(namesIn(QStringLiteral("downloaded_routes")), QStringList({ "SVPacked-alpine pass.zip" }));
-        EXPECT_EQ(programBytes(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip")), earlier);
+        EXPECT_EQ(programBytes(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip")) == earlier,
+            !c.replaced);
         EXPECT_EQ(filesBelow(routeOnDisk()), routeBefore);
         EXPECT_FALSE(QFileInfo::exists(librarySaves()));
         EXPECT_EQ(trace(), QByteArray()) << "only a zip in place leaves a trace";

@@ -175,8 +175,11 @@ std::optional<QList<Entry>> listMatching(const QString& nativeFolder, const QStr
     while (const dirent* item = ::readdir(dir)) {
         const QString name = QFile::decodeName(item->d_name);
         struct stat st;
-        if (matchesPattern(name, pattern) && ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (matchesPattern(name, pattern) && ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entries.append(makeEntry(name, st));
+            if (name.contains(QChar::ReplacementCharacter) && encoded(name) != item->d_name)
+                entries.last().nativeName = item->d_name;
+        }
     }
     ::closedir(dir);
     // "." and ".." come first, as the product's searches report them.

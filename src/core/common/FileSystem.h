@@ -34,6 +34,9 @@ struct Entry {
     bool readOnly = false; // the owner write bit is clear
     bool hidden = false; // the name starts with "."
     qint64 size = 0;
+    // The name's bytes on disk when the name above cannot carry them (they
+    // are not valid UTF-8, and it holds U+FFFD where they fail); else empty.
+    QByteArray nativeName;
 };
 
 // A directory search like the product's find-first/next: the last component of

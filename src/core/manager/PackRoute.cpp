@@ -10,6 +10,8 @@
 #include "core/common/ZipWriter.h"
 #include "core/manager/PackSkipList.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -141,12 +143,24 @@ Added AddRouteFilesToZip(
         // for good, and a link's target is not the route's own.
         if (!entry.isRegular)
             return;
-        sink.setCaption(QStringLiteral("Checking ") + entry.name.toLower());
+        // A name that is not valid UTF-8 came from an old zip made on
+        // Windows: it is packed under its cp1252 reading, the name the
+        // route had there.
+        const QString name
+            = entry.nativeName.isEmpty() ? entry.name : TextEncoding::decodeFileName(entry.nativeName);
+        sink.setCaption(QStringLiteral("Checking ") + name.toLower());
         if (skipList.contains(path))
             return;
-        writer.addFiles(path);
+        QString shown = path;
+        if (entry.nativeName.isEmpty()) {
+            writer.addFiles(path);
+        } else {
+            const QString folder = WinPath::parentOf(path);
+            shown = WinPath::join(folder, name);
+            writer.addFile(shown, QFile::encodeName(WinPath::toNative(folder)) + '/' + entry.nativeName);
+        }
         ++added.files;
-        added.trace += QStringLiteral("Added to Zip: ") + path.toLower() + QStringLiteral("\r\n\r\n");
+        added.trace += QStringLiteral("Added to Zip: ") + shown.toLower() + QStringLiteral("\r\n\r\n");
     });
     added.unreadableFolder = walker.walkWhole(mask);
     return added;

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -68,12 +70,21 @@ const Files RouteSkippedFiles {
     { "unins000.dat", "uninstall data" },
 };
 
+// "Café.w" as an old zip made on Windows stores it: cp1252, not valid UTF-8.
+const QByteArray RawName = "Caf\xE9.w";
+
 class PackRouteTest : public ImportPhaseTest {
 protected:
     PackRouteTest()
     {
         putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
         ProgramState::current().TrainSimPath = m_simulator.path();
+    }
+    // The temporary folder's own removal cannot reach a name that is not UTF-8.
+    ~PackRouteTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(routeOnDisk()).toStdString(), ignored);
     }
 
     QString routes() const { return m_simulator.path() + QStringLiteral("\\Routes"); }
@@ -106,10 +117,28 @@ protected:
         ASSERT_EQ(
             ::mkfifo(QFile::encodeName(routeOnDisk(QStringLiteral("World/pipe.w"))).constData(), 0644), 0);
         ASSERT_TRUE(makeUnreadableFile(routeOnDisk(QStringLiteral("TILES/socket.t"))));
+        putRawPathFile("World/" + RawName, "unzipped from an old zip");
         m_temp.createFile(QStringLiteral("outside/secret.txt"), "not the route's");
         QFile::link(m_temp.nativePath(QStringLiteral("outside")), routeOnDisk(QStringLiteral("Linked")));
         QFile::link(m_temp.nativePath(QStringLiteral("outside/secret.txt")),
             routeOnDisk(QStringLiteral("secret.txt")));
+    }
+
+    // A file below the route folder by the bytes of its path, "/" between
+    // folders, as a route unzipped on Linux from an old zip holds it.
+    void putRawPathFile(const QByteArray& relative, const QByteArray& bytes) const
+    {
+        QByteArray path = QFile::encodeName(routeOnDisk());
+        const QList<QByteArray> names = relative.split('/');
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            path += (path.endsWith('/') ? "" : "/") + names[i];
+            if (i + 1 < names.size())
+                ::mkdir(path.constData(), 0755);
+        }
+        FILE* handle = std::fopen(path.constData(), "wb");
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), handle), size_t(bytes.size()));
+        std::fclose(handle);
     }
 
     PackRoute::Result pack(const QString& name = QStringLiteral("Alpine Pass"))
@@ -210,7 +239,9 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     const PackRoute::Result result = pack();
 
     ASSERT_TRUE(result.packed) << result.reason.toStdString();
-    EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), RouteOwnFiles));
+    Files packed = RouteOwnFiles;
+    packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
+    EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), packed));
     EXPECT_FALSE(
         QFileInfo::exists(programFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.tmp"))));
     EXPECT_TRUE(QFileInfo(librarySaves()).isDir());
@@ -221,7 +252,7 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     const QString folder = (routes() + QStringLiteral("\\Alpine Pass\\")).toLower();
     QByteArray expected;
     for (const char* file : { "alpine.trk", "backup.bak", "n.raw", "readme.olvt-", "tiles\\-1.t",
-             "world\\deep\\nested.s", "world\\w-1.w" })
+             "world\\caf\xC3\xA9.w", "world\\deep\\nested.s", "world\\w-1.w" })
         expected += "Added to Zip: " + folder.toUtf8() + file + "\r\n\r\n";
     EXPECT_EQ(trace(), expected);
 
@@ -296,8 +327,10 @@ TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
     ProgramState::current().LoadZip = QStringLiteral("SVPacked-alpine pass");
     ASSERT_EQ(LoadPass::run(m_sink, {}).outcome, LoadPass::Outcome::Finished);
 
+    Files packed = RouteOwnFiles;
+    packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
     EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),
-        caseBlind(RouteOwnFiles));
+        caseBlind(packed));
 }
 
 TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
@@ -326,6 +359,13 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
         { "an unreadable folder", [this] { putRoute(RouteOwnFiles); },
             "Cannot read the folder " + routes() + "\\Alpine Pass\\World\\Deep", std::nullopt, 1,
             "World/Deep" },
+        // The walk cannot find it again by the name it lists.
+        { "a folder whose name is not valid UTF-8",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putRawPathFile("World/" + RawName + "/x.s", "");
+            },
+            "Cannot read the folder " + routes() + "\\Alpine Pass\\World\\Caf\uFFFD.w" },
         { "an empty route folder",
             [this] {
                 QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
@@ -352,7 +392,9 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        QDir(routeOnDisk()).removeRecursively();
+        // By the bytes of its names: QDir cannot reach a name that is not UTF-8.
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(routeOnDisk()).toStdString(), ignored);
         m_sink = BarRecorder();
         c.arrange();
         putProgramFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip"), earlier);

@@ -38,7 +38,9 @@ struct Added {
 };
 
 // Hands every file below the folder (mask: folder & "\*.*") that the skip
-// list leaves in to the writer, showing each file as "Checking " and its name.
+// list leaves in to the writer, showing each file as "Checking " and its name;
+// a name that is not valid UTF-8 goes in under its cp1252 reading. A folder
+// that cannot be listed stops the walk.
 // Only regular files are packed: links are never followed, and pipes,
 // sockets and devices are passed over.
 Added AddRouteFilesToZip(

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -94,9 +95,10 @@ Entry makeEntry(const QString& name, const struct stat& st)
     entry.name = name;
     entry.isFolder = S_ISDIR(st.st_mode);
     entry.isSymLink = S_ISLNK(st.st_mode);
+    entry.isRegular = S_ISREG(st.st_mode);
     entry.readOnly = (st.st_mode & S_IWUSR) == 0;
     entry.hidden = name.startsWith(u'.') && !isDotEntry(name);
-    entry.size = S_ISREG(st.st_mode) ? st.st_size : 0;
+    entry.size = entry.isRegular ? st.st_size : 0;
     return entry;
 }
 
@@ -173,8 +175,11 @@ std::optional<QList<Entry>> listMatching(const QString& nativeFolder, const QStr
     while (const dirent* item = ::readdir(dir)) {
         const QString name = QFile::decodeName(item->d_name);
         struct stat st;
-        if (matchesPattern(name, pattern) && ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (matchesPattern(name, pattern) && ::fstatat(fd, item->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entries.append(makeEntry(name, st));
+            if (name.contains(QChar::ReplacementCharacter) && encoded(name) != item->d_name)
+                entries.last().nativeName = item->d_name;
+        }
     }
     ::closedir(dir);
     // "." and ".." come first, as the product's searches report them.
@@ -549,6 +554,23 @@ bool replaceFile(const QString& from, const QString& to)
     return true;
 }
 
+bool replaceFileDurably(const QString& from, const QString& to)
+{
+    const QString nativeFrom = WinPath::toNative(from);
+    if (nativeFrom.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const int fd = ::open(encoded(nativeFrom).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = flushData(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed && replaceFile(from, to) && flushFolder(nativeParent(WinPath::toNative(to)));
+}
+
 bool copyFile(const QString& from, const QString& to, bool overwrite)
 {
     return copyChecked(from, to, overwrite, false);
@@ -694,11 +716,38 @@ QStringList removeFilesIn(const QString& folder, const QStringList& names)
     return failed;
 }
 
+namespace {
+
+// A packed route's archive is built as "SVPacked-<name>.tmp", which the
+// archive library writes through a temporary of its own: that name and "."
+// and six letters or digits.
+constexpr char PackedPrefix[] = "SVPacked-";
+
+bool isPackedArchiveTemporary(const QString& name)
+{
+    const QLatin1String building(".tmp.");
+    const qsizetype random = name.size() - 6;
+    if (!name.startsWith(QLatin1String(PackedPrefix)) || random < 0
+        || !QStringView(name).first(random).endsWith(building))
+        return false;
+    return std::all_of(name.cbegin() + random, name.cend(),
+        [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+}
+
+// The first test of a name the folder sweep reads, before it decodes it.
+bool mayBeTemporary(const char* name)
+{
+    return name[0] == '.' || std::strncmp(name, PackedPrefix, sizeof PackedPrefix - 1) == 0;
+}
+
+} // namespace
+
 bool isTemporaryName(const QString& name)
 {
     return name.startsWith(QLatin1String(".sorvane-copy-"))
         || name.startsWith(QLatin1String(".sorvane-write-"))
-        || (name.startsWith(QLatin1String(".~unzip")) && name.endsWith(QLatin1String(".tmp")));
+        || (name.startsWith(QLatin1String(".~unzip")) && name.endsWith(QLatin1String(".tmp")))
+        || isPackedArchiveTemporary(name);
 }
 
 namespace {
@@ -722,7 +771,7 @@ int removeNativeTemporaries(const QString& native, bool recursive)
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
         if (type == DT_DIR && recursive)
             below.append(native + u'/' + QFile::decodeName(name));
-        if (type != DT_REG || name[0] != '.')
+        if (type != DT_REG || !mayBeTemporary(name))
             continue;
         const QString decoded = QFile::decodeName(name);
         if (!isTemporaryName(decoded))

@@ -30,9 +30,13 @@ struct Entry {
     QString name; // as stored on disk; "." and ".." where a search reports them
     bool isFolder = false;
     bool isSymLink = false;
+    bool isRegular = false; // an ordinary file: no folder, link, pipe, socket or device
     bool readOnly = false; // the owner write bit is clear
     bool hidden = false; // the name starts with "."
     qint64 size = 0;
+    // The name's bytes on disk when the name above cannot carry them (they
+    // are not valid UTF-8, and it holds U+FFFD where they fail); else empty.
+    QByteArray nativeName;
 };
 
 // A directory search like the product's find-first/next: the last component of
@@ -70,6 +74,12 @@ bool isFile(const QString& path);
 // Renames a file over an existing file in one step, so that the target is
 // never missing in between; a folder at the target is refused.
 [[nodiscard]] bool replaceFile(const QString& from, const QString& to);
+// As replaceFile, and the file's bytes are on the disk before the rename and
+// its new name after it: for a file written by other means (an archive) that
+// a caller then offers to delete the source of. When only the last flush
+// fails, the file is in place but not known to be durable, and it answers
+// false.
+[[nodiscard]] bool replaceFileDurably(const QString& from, const QString& to);
 [[nodiscard]] bool copyFile(const QString& from, const QString& to, bool overwrite);
 // As copyFile, and the copy's bytes and name are on the disk before it
 // answers true: for a copy whose source is deleted next, which a crash must
@@ -136,8 +146,9 @@ struct FileContents {
 [[nodiscard]] bool appendFile(const QString& path, const QByteArray& bytes);
 
 // True for the names the writes above and the archive reader give the
-// temporary files they rename into place: what a killed process leaves.
-// Every one starts with a dot.
+// temporary files they rename into place, and for the archive library's
+// temporary of a packed route's archive ("SVPacked-<name>.tmp.XXXXXX"):
+// what a killed process leaves. Every other one starts with a dot.
 bool isTemporaryName(const QString& name);
 
 // Deletes the files named as temporaries in the folder and, when recursive,

@@ -17,17 +17,42 @@ FolderWalker::FolderWalker(EntryAction action, AfterEach afterEach)
 
 void FolderWalker::walk(const QString& mask) const
 {
+    QString unreadable;
+    walkFolder(mask, false, false, unreadable);
+}
+
+std::optional<QString> FolderWalker::walkWhole(const QString& mask) const
+{
+    QString unreadable;
+    if (walkFolder(mask, true, false, unreadable))
+        return std::nullopt;
+    return unreadable;
+}
+
+bool FolderWalker::walkFolder(const QString& mask, bool whole, bool below, QString& unreadable) const
+{
     if (mask.size() < 3)
-        return;
+        return true;
     const QString folder = mask.chopped(3);
-    for (const FileSystem::Entry& entry : FileSystem::search(mask)) {
+    const std::optional<QList<FileSystem::Entry>> entries = FileSystem::trySearch(mask);
+    // A folder below lists "." at least; nothing at all means it went, or its
+    // name cannot be found again on the disk.
+    if (whole && (!entries || (below && entries->isEmpty()))) {
+        unreadable = WinPath::parentOf(mask);
+        return false;
+    }
+    for (const FileSystem::Entry& entry : entries.value_or(QList<FileSystem::Entry>())) {
         if (entry.name != u"." && entry.name != u"..") {
-            if (entry.isFolder)
-                walk(WinPath::join(WinPath::join(folder, entry.name), QStringLiteral("*.*")));
-            else if (!entry.name.isEmpty())
+            if (entry.isFolder) {
+                if (!walkFolder(WinPath::join(WinPath::join(folder, entry.name), QStringLiteral("*.*")),
+                        whole, true, unreadable))
+                    return false;
+            } else if (!entry.name.isEmpty()) {
                 m_action(WinPath::join(folder, entry.name), entry);
+            }
         }
         if (m_afterEach)
             m_afterEach();
     }
+    return true;
 }

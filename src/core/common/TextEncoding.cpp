@@ -223,6 +223,11 @@ QString decode(const QByteArray& bytes)
     return decodeAs(encoding, QByteArrayView(bytes).sliced(markOf(encoding).size()));
 }
 
+QString decodeFileName(QByteArrayView bytes)
+{
+    return isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromCp1252(bytes);
+}
+
 std::optional<QString> readFile(const QString& path)
 {
     const std::optional<QByteArray> bytes = FileSystem::readFile(path);

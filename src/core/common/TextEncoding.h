@@ -39,6 +39,11 @@ QByteArray fromUtf8(const QByteArray& text, Encoding readIn);
 // The text of a file's bytes.
 QString decode(const QByteArray& bytes);
 
+// A file name's bytes as read on Windows: UTF-8 when they are valid UTF-8,
+// else cp1252, as a route unzipped from an old zip holds them. A name has no
+// byte-order mark.
+QString decodeFileName(QByteArrayView bytes);
+
 // The decoded text of a whole file; nothing when it cannot be read.
 std::optional<QString> readFile(const QString& path);
 

@@ -27,7 +27,8 @@ void walkTree(
     const QString& folderNative, const QString& relative, const QString& pattern, QList<FoundFile>& found)
 {
     for (const FileSystem::Entry& entry : FileSystem::search(folderNative + QStringLiteral("/*"))) {
-        if (entry.isSymLink || entry.name == QLatin1String(".") || entry.name == QLatin1String(".."))
+        if ((!entry.isFolder && !entry.isRegular) || entry.name == QLatin1String(".")
+            || entry.name == QLatin1String(".."))
             continue;
         const QString native = folderNative + QLatin1Char('/') + entry.name;
         const QString path = relative.isEmpty() ? entry.name : relative + QLatin1Char('/') + entry.name;
@@ -69,7 +70,8 @@ QStringList namesOfSingleFiles(const QList<QStringList>& paths)
     return names;
 }
 
-// The native path of an ordinary file named one by one, or nothing. Such
+// The native path of a regular file named one by one, or nothing: a pipe
+// would hold the write up until something writes into it. Such
 // files mostly share their folders, so each folder is resolved once and a
 // file under its exact name costs one lstat; a name in other letters than on
 // disk takes the resolver's case-blind way.
@@ -86,9 +88,15 @@ std::optional<QString> nativeFileOf(const QString& spec, QHash<QString, QString>
         if (native.isEmpty() || ::lstat(QFile::encodeName(native).constData(), &st) != 0)
             return std::nullopt;
     }
-    if (S_ISDIR(st.st_mode) || S_ISLNK(st.st_mode))
+    if (!S_ISREG(st.st_mode))
         return std::nullopt;
     return native;
+}
+
+bool isRegularFile(const QByteArray& native)
+{
+    struct stat st;
+    return ::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // libzip names no file when one it was to store cannot be opened; the first
@@ -97,8 +105,7 @@ const QString* firstUnreadable(const auto& members)
 {
     for (const auto& member : members) {
         // Non-blocking, so that a named pipe cannot hold the check up.
-        const int fd
-            = ::open(QFile::encodeName(member.native).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        const int fd = ::open(member.native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             return &member.shownPath;
         ::close(fd);
@@ -141,12 +148,19 @@ const QByteArray& emptyZip()
 void ZipWriter::clearSpecs()
 {
     m_addSpecs.clear();
+    m_nativeOfSpec.clear();
     m_excludeSpecs.clear();
 }
 
 void ZipWriter::addFiles(const QString& spec)
 {
     m_addSpecs.append(spec);
+}
+
+void ZipWriter::addFile(const QString& spec, const QByteArray& native)
+{
+    m_addSpecs.append(spec);
+    m_nativeOfSpec.insert(spec, native);
 }
 
 void ZipWriter::excludeFiles(const QString& spec)
@@ -183,13 +197,20 @@ QList<ZipWriter::Member> ZipWriter::plan() const
                 if (!isExcluded(file.native)) {
                     const QString shown = WinPath::join(
                         folder, QString(file.relative).replace(QLatin1Char('/'), QLatin1Char('\\')));
-                    members.append({ file.native, file.relative, shown });
+                    members.append({ QFile::encodeName(file.native), file.relative, shown });
                 }
             }
             continue;
         }
-        const std::optional<QString> native = nativeFileOf(spec, singleFolders);
-        if (native && !isExcluded(*native)) {
+        std::optional<QByteArray> native;
+        if (const auto given = m_nativeOfSpec.constFind(spec); given != m_nativeOfSpec.cend()) {
+            if (isRegularFile(*given) && !isExcluded(QFile::decodeName(*given)))
+                native = *given;
+        } else if (const std::optional<QString> found = nativeFileOf(spec, singleFolders);
+                   found && !isExcluded(*found)) {
+            native = QFile::encodeName(*found);
+        }
+        if (native) {
             singles.append({ *native, QString(), spec });
             singlePaths.append(WinPath::components(spec));
         }
@@ -239,7 +260,7 @@ bool ZipWriter::write(const QList<Member>& members)
         return false;
     }
     for (const Member& member : members) {
-        zip_source_t* source = zip_source_file(archive, QFile::encodeName(member.native).constData(), 0, -1);
+        zip_source_t* source = zip_source_file(archive, member.native.constData(), 0, -1);
         const zip_int64_t index = source ? zip_file_add(archive, member.entryName.toUtf8().constData(),
                                       source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
                                          : -1;

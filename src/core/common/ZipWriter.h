@@ -2,6 +2,8 @@
 
 #include "core/common/ArchiveProgress.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,8 +12,9 @@
 // Builds zip archives (deflated at CompressionLevel) from files on disk.
 //
 // Specs only record what to add; createZip() walks the disk and writes the
-// whole archive before it returns. Walks never follow symbolic links: links
-// are left out, whether met in a folder or named directly.
+// whole archive before it returns. Walks never follow symbolic links, and
+// only regular files are stored: links, pipes, sockets and devices are left
+// out, whether met in a folder or named directly.
 class ZipWriter : public ArchiveProgress {
 public:
     // zlib's own default, where speed and size meet; Info-ZIP's zip uses it too.
@@ -34,6 +37,10 @@ public:
     // (a route's files are stored as "Route\TILES\..."), since readers find a
     // route's root by its folders. Specs naming nothing on disk add nothing.
     void addFiles(const QString& spec);
+    // A file whose name on disk no path string can carry (see
+    // FileSystem::Entry::nativeName): spec names it as addFiles does, by the
+    // name its entry gets; native is the bytes of its path on disk.
+    void addFile(const QString& spec, const QByteArray& native);
     // A folder followed by a file-name pattern ("*_e.raw") or a file name:
     // leaves out the matching files in that folder and all its sub-folders.
     void excludeFiles(const QString& spec);
@@ -57,7 +64,7 @@ public:
 
 private:
     struct Member {
-        QString native;
+        QByteArray native;
         QString entryName; // "/" between folders
         QString shownPath; // as the caller would name it
     };
@@ -69,6 +76,7 @@ private:
 
     QString m_outputFile;
     QStringList m_addSpecs;
+    QHash<QString, QByteArray> m_nativeOfSpec; // the specs of addFile
     QStringList m_excludeSpecs;
     const QList<Member>* m_writing = nullptr;
     QString m_currentFile;

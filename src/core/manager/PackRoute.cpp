@@ -10,6 +10,8 @@
 #include "core/common/ZipWriter.h"
 #include "core/manager/PackSkipList.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -28,9 +30,11 @@ QString traceFile()
     return WinPath::join(ProgramFolder::trainsFolder(), QStringLiteral("packedup.log"));
 }
 
+// The bar stays full, in red, whatever the pass had reached.
 Result failed(ProgressSink& sink, const QString& reason)
 {
     sink.setBarColor(BarColor::Red);
+    sink.setValue(100);
     sink.setCaption(reason);
     return { false, reason };
 }
@@ -64,6 +68,12 @@ Result failedBuilding(ProgressSink& sink, const QString& building, QString reaso
 // The zip in place; trace: its packedup.log records.
 Result build(const Route& route, const Places& places, ProgressSink& sink, QString& trace)
 {
+    // A pack killed while it wrote its archive leaves the archive library's
+    // temporary, a whole route's size.
+    const QString downloads = WinPath::parentOf(places.building);
+    if (FileSystem::removeTemporaryFiles(downloads, false) != 0)
+        return failed(
+            sink, QStringLiteral("Cannot delete the temporary files a stopped pack left in ") + downloads);
     if (FileSystem::exists(places.building) && !FileSystem::removeFile(places.building))
         return failed(
             sink, QStringLiteral("Cannot delete ") + places.building + QStringLiteral(": ") + systemError());
@@ -79,6 +89,8 @@ Result build(const Route& route, const Places& places, ProgressSink& sink, QStri
     writer.setOutputFile(places.building);
     writer.newZip();
     const Added added = AddRouteFilesToZip(skipList, mask, writer, sink);
+    if (added.unreadableFolder)
+        return failed(sink, QStringLiteral("Cannot read the folder ") + *added.unreadableFolder);
     if (added.files == 0)
         return failed(sink,
             QStringLiteral("Nothing to pack: ") + route.lowerName()
@@ -101,9 +113,16 @@ Result build(const Route& route, const Places& places, ProgressSink& sink, QStri
     if (!writer.checkArchive())
         return failedBuilding(
             sink, places.building, QStringLiteral("Packing failed: ") + writer.errorString());
-    if (!FileSystem::replaceFile(places.building, places.packed))
+    // On the disk, bytes and name, before the window offers to delete the
+    // route folder.
+    if (!FileSystem::replaceFileDurably(places.building, places.packed)) {
+        const QString why = systemError();
+        if (!FileSystem::exists(places.building))
+            return failed(sink,
+                QStringLiteral("Cannot flush ") + places.packed + QStringLiteral(" to the disk: ") + why);
         return failedBuilding(sink, places.building,
-            QStringLiteral("Cannot put ") + places.packed + QStringLiteral(" in place: ") + systemError());
+            QStringLiteral("Cannot put ") + places.packed + QStringLiteral(" in place: ") + why);
+    }
     trace = added.trace;
     return { true, {} };
 }
@@ -120,16 +139,30 @@ Added AddRouteFilesToZip(
 {
     Added added;
     const FolderWalker walker([&](const QString& path, const FileSystem::Entry& entry) {
-        if (entry.isSymLink)
+        // A pipe or a device named like a route file would hold the pack up
+        // for good, and a link's target is not the route's own.
+        if (!entry.isRegular)
             return;
-        sink.setCaption(QStringLiteral("Checking ") + entry.name.toLower());
+        // A name that is not valid UTF-8 came from an old zip made on
+        // Windows: it is packed under its cp1252 reading, the name the
+        // route had there.
+        const QString name
+            = entry.nativeName.isEmpty() ? entry.name : TextEncoding::decodeFileName(entry.nativeName);
+        sink.setCaption(QStringLiteral("Checking ") + name.toLower());
         if (skipList.contains(path))
             return;
-        writer.addFiles(path);
+        QString shown = path;
+        if (entry.nativeName.isEmpty()) {
+            writer.addFiles(path);
+        } else {
+            const QString folder = WinPath::parentOf(path);
+            shown = WinPath::join(folder, name);
+            writer.addFile(shown, QFile::encodeName(WinPath::toNative(folder)) + '/' + entry.nativeName);
+        }
         ++added.files;
-        added.trace += QStringLiteral("Added to Zip: ") + path.toLower() + QStringLiteral("\r\n\r\n");
+        added.trace += QStringLiteral("Added to Zip: ") + shown.toLower() + QStringLiteral("\r\n\r\n");
     });
-    walker.walk(mask);
+    added.unreadableFolder = walker.walkWhole(mask);
     return added;
 }
 

@@ -75,6 +75,11 @@ Judgement judge(const QString& routesFolder, const QString& choice)
     // A backslash is a separator in every path the pack composes.
     if (below.size() > 1 || name.contains(u'\\'))
         return refusal(QStringLiteral("Not a full route!  Pick the actual route folder."));
+    // The route's removal after the pack would delete its saved games and
+    // then stop at the link, and the files packed are not this folder's own.
+    if (QFileInfo(folder + u'/' + name).isSymLink())
+        return refusal(name + QStringLiteral(" is a link to another folder and can not be packed."),
+            QString::fromLatin1(StockTitle));
     return { Verdict::Accepted, {}, {}, false, name };
 }
 

@@ -3,9 +3,10 @@
 #include <QString>
 
 // Which folder Pack Route may pack: a folder directly below the simulator's
-// routes folder that is neither a stock route nor the load slot. The choice
-// is matched against the routes folder on disk, so it is found whatever the
-// letter case of either and whichever way the picker reached it.
+// routes folder that is neither a stock route, the load slot nor a link to a
+// folder elsewhere. The choice is matched against the routes folder on disk,
+// so it is found whatever the letter case of either and whichever way the
+// picker reached it.
 namespace PackRouteChoice {
 
 enum class Verdict { Cancelled, Refused, Accepted };

@@ -29,6 +29,8 @@ frmPack::frmPack()
     lblRouteName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ProgressBarZip->setGeometry(16, 166, 368, 24);
     ProgressBarZip->setCaption(PackRoute::CheckingFilesCaption);
+    // A failure names a file or a folder at the end of its reason.
+    ProgressBarZip->setElideMode(Qt::ElideMiddle);
     btnOK->setEnabled(false);
     connect(btnOK, &ImageButton::clicked, this, [this] { btnOK_Click(); });
     setCloseBoxButton(btnOK);

@@ -33,6 +33,18 @@ void CaptionProgressBar::setBarColor(long bgrColor)
     update();
 }
 
+void CaptionProgressBar::setElideMode(Qt::TextElideMode mode)
+{
+    m_elideMode = mode;
+    update();
+}
+
+QString CaptionProgressBar::shownCaption() const
+{
+    return m_elideMode == Qt::ElideNone ? m_caption
+                                        : fontMetrics().elidedText(m_caption, m_elideMode, width());
+}
+
 QColor CaptionProgressBar::colorFromBgr(long bgrColor)
 {
     return QColor(static_cast<int>(bgrColor & 0xFF), static_cast<int>((bgrColor >> 8) & 0xFF),
@@ -53,5 +65,5 @@ void CaptionProgressBar::paintEvent(QPaintEvent*)
         painter.fillRect(0, 0, static_cast<int>(filled), height(), colorFromBgr(m_barColor));
     }
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, m_caption);
+    painter.drawText(rect(), Qt::AlignCenter, shownCaption());
 }

@@ -22,6 +22,12 @@ public:
     void setMax(int max);
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
+    // A caption wider than the bar loses what the mode says (by default
+    // nothing: it is drawn centred and cut at both ends). A bar that names
+    // files in its captions elides in the middle, keeping the name's end.
+    void setElideMode(Qt::TextElideMode mode);
+    // The caption as the bar draws it.
+    QString shownCaption() const;
     long barColor() const { return m_barColor; }
     void setBarColor(long bgrColor);
 
@@ -37,4 +43,5 @@ private:
     int m_max = 100;
     QString m_caption;
     long m_barColor = DesignColor;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
 };

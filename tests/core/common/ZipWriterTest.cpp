@@ -1,6 +1,7 @@
 #include "core/common/ZipWriter.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
+#include "support/PermissionsBindRoot.h"
 #include "support/TempFolder.h"
 #include "support/UnreadableFile.h"
 #include "support/ZipBuilder.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -50,6 +52,10 @@ TEST_F(ZipWriterTest, FolderTreeWithExclusionsRoundTrips)
     m_temp.createFile("outside/secret.txt", "secret");
     QFile::link(m_temp.nativePath("outside"), m_temp.nativePath("ziptemp/Route/linked"));
     QFile::link(m_temp.nativePath("outside/secret.txt"), m_temp.nativePath("ziptemp/secret.txt"));
+    // No read of these ends: a pipe would hold the write up for good.
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(m_temp.nativePath("ziptemp/Route/TILES/pipe.t")).constData(), 0644), 0);
+    ASSERT_TRUE(makeUnreadableFile(m_temp.nativePath("ziptemp/Route/socket.t")));
 
     ZipWriter writer;
     writer.setOutputFile("C:\\downloaded_routes\\Sorvn-route.tmp");
@@ -77,6 +83,8 @@ TEST_F(ZipWriterTest, FilesNamedOneByOneKeepTheirFoldersBelowTheCommonParent)
     m_temp.createFile("Routes/MyRoute/TILES/-1.t", "t");
     m_temp.createFile("Routes/MyRoute/WORLD/w.w", "w");
     m_temp.createFile("Routes/MyRoute/MyRoute.trk", "trk");
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(m_temp.nativePath("Routes/MyRoute/TILES/pipe.t")).constData(), 0644), 0);
     struct Case {
         const char* label;
         QStringList files;
@@ -89,6 +97,8 @@ TEST_F(ZipWriterTest, FilesNamedOneByOneKeepTheirFoldersBelowTheCommonParent)
             "myroute\\myroute.trk, myroute\\tiles\\-1.t, myroute\\world\\w.w" },
         { "one folder", { "C:\\Routes\\MyRoute\\TILES\\-1.t" }, "TILES\\-1.t" },
         { "missing file left out", { "C:\\Routes\\MyRoute\\TILES\\-1.t", "C:\\Routes\\MyRoute\\TILES\\-2.t" },
+            "TILES\\-1.t" },
+        { "named pipe left out", { "C:\\Routes\\MyRoute\\TILES\\-1.t", "C:\\Routes\\MyRoute\\TILES\\pipe.t" },
             "TILES\\-1.t" },
     };
     for (const Case& c : cases) {
@@ -129,14 +139,19 @@ TEST_F(ZipWriterTest, ArchiveWithoutEntriesIsAnEmptyZip)
 TEST_F(ZipWriterTest, FileThatCannotBeReadFailsTheArchiveAndIsNamed)
 {
     m_temp.createFile("Route/a.t", "a");
-    ASSERT_TRUE(makeUnreadableFile(m_temp.nativePath("Route/b.t")));
+    m_temp.createFile("Route/b.t", "b");
     ZipWriter writer;
     writer.setOutputFile("C:\\out\\packed.tmp");
     writer.newZip();
     writer.addFiles("C:\\Route\\a.t");
     writer.addFiles("C:\\Route\\b.t");
+    {
+        const PermissionsBindRoot bound;
+        ASSERT_TRUE(bound.holds());
+        ASSERT_TRUE(QFile::setPermissions(m_temp.nativePath("Route/b.t"), {}));
 
-    EXPECT_FALSE(writer.createZip());
+        EXPECT_FALSE(writer.createZip());
+    }
 
     EXPECT_EQ(writer.errorString(), "cannot read C:\\Route\\b.t");
     EXPECT_EQ(

@@ -11,14 +11,18 @@
 #include "core/manager/PackRoute.h"
 #include "core/manager/PackRouteChoice.h"
 #include "support/FolderFiles.h"
+#include "support/PermissionsBindRoot.h"
 #include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,12 +70,21 @@ const Files RouteSkippedFiles {
     { "unins000.dat", "uninstall data" },
 };
 
+// "Café.w" as an old zip made on Windows stores it: cp1252, not valid UTF-8.
+const QByteArray RawName = "Caf\xE9.w";
+
 class PackRouteTest : public ImportPhaseTest {
 protected:
     PackRouteTest()
     {
         putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
         ProgramState::current().TrainSimPath = m_simulator.path();
+    }
+    // The temporary folder's own removal cannot reach a name that is not UTF-8.
+    ~PackRouteTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(routeOnDisk()).toStdString(), ignored);
     }
 
     QString routes() const { return m_simulator.path() + QStringLiteral("\\Routes"); }
@@ -94,16 +107,38 @@ protected:
             putFile(routeOnDisk(QString(it.key()).replace(u'\\', u'/')), it.value());
     }
 
-    // The hand-installed route, with an empty folder and a link out of it.
+    // The hand-installed route, with an empty folder, a link out of it, and
+    // a named pipe and a socket named like route files, which no read ends.
     void putHandInstalledRoute() const
     {
         putRoute(RouteOwnFiles);
         putRoute(RouteSkippedFiles);
         QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
+        ASSERT_EQ(
+            ::mkfifo(QFile::encodeName(routeOnDisk(QStringLiteral("World/pipe.w"))).constData(), 0644), 0);
+        ASSERT_TRUE(makeUnreadableFile(routeOnDisk(QStringLiteral("TILES/socket.t"))));
+        putRawPathFile("World/" + RawName, "unzipped from an old zip");
         m_temp.createFile(QStringLiteral("outside/secret.txt"), "not the route's");
         QFile::link(m_temp.nativePath(QStringLiteral("outside")), routeOnDisk(QStringLiteral("Linked")));
         QFile::link(m_temp.nativePath(QStringLiteral("outside/secret.txt")),
             routeOnDisk(QStringLiteral("secret.txt")));
+    }
+
+    // A file below the route folder by the bytes of its path, "/" between
+    // folders, as a route unzipped on Linux from an old zip holds it.
+    void putRawPathFile(const QByteArray& relative, const QByteArray& bytes) const
+    {
+        QByteArray path = QFile::encodeName(routeOnDisk());
+        const QList<QByteArray> names = relative.split('/');
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            path += (path.endsWith('/') ? "" : "/") + names[i];
+            if (i + 1 < names.size())
+                ::mkdir(path.constData(), 0755);
+        }
+        FILE* handle = std::fopen(path.constData(), "wb");
+        ASSERT_NE(handle, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), handle), size_t(bytes.size()));
+        std::fclose(handle);
     }
 
     PackRoute::Result pack(const QString& name = QStringLiteral("Alpine Pass"))
@@ -133,6 +168,9 @@ TEST_F(PackRouteTest, ChoiceTableRefusesEverythingButACustomRouteFolder)
     QDir().mkpath(m_temp.nativePath(QStringLiteral("elsewhere")));
     // The simulator reached through a link, as through Wine's drive link.
     QFile::link(m_simulator.nativePath(), m_temp.nativePath(QStringLiteral("linked-simulator")));
+    // A route folder that is itself a link to a folder elsewhere.
+    QFile::link(
+        m_temp.nativePath(QStringLiteral("elsewhere")), m_simulator.nativePath("ROUTES/Linked Route"));
 
     const QString notARoute = QStringLiteral("That is not a route!");
     const QString notFull = QStringLiteral("Not a full route!  Pick the actual route folder.");
@@ -175,6 +213,10 @@ TEST_F(PackRouteTest, ChoiceTableRefusesEverythingButACustomRouteFolder)
         { "a custom route named like a stock one", simulator + "/ROUTES/Europe1 Extended", Accepted, {}, {},
             "Europe1 Extended" },
         { "a custom route in other capitals", simulator + "/routes/my route", Accepted, {}, {}, "My Route" },
+        { "a route folder that is a link", simulator + "/ROUTES/Linked Route", Refused,
+            "Linked Route is a link to another folder and can not be packed.", "Not a custom route...", {} },
+        { "a route folder that is a link, in other capitals", simulator + "/routes/linked route", Refused,
+            "Linked Route is a link to another folder and can not be packed.", "Not a custom route...", {} },
         { "a custom route through a link",
             m_temp.nativePath(QStringLiteral("linked-simulator/ROUTES/My Route")), Accepted, {}, {},
             "My Route" },
@@ -197,7 +239,9 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     const PackRoute::Result result = pack();
 
     ASSERT_TRUE(result.packed) << result.reason.toStdString();
-    EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), RouteOwnFiles));
+    Files packed = RouteOwnFiles;
+    packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
+    EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), packed));
     EXPECT_FALSE(
         QFileInfo::exists(programFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.tmp"))));
     EXPECT_TRUE(QFileInfo(librarySaves()).isDir());
@@ -208,7 +252,7 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     const QString folder = (routes() + QStringLiteral("\\Alpine Pass\\")).toLower();
     QByteArray expected;
     for (const char* file : { "alpine.trk", "backup.bak", "n.raw", "readme.olvt-", "tiles\\-1.t",
-             "world\\deep\\nested.s", "world\\w-1.w" })
+             "world\\caf\xC3\xA9.w", "world\\deep\\nested.s", "world\\w-1.w" })
         expected += "Added to Zip: " + folder.toUtf8() + file + "\r\n\r\n";
     EXPECT_EQ(trace(), expected);
 
@@ -245,8 +289,18 @@ TEST_F(PackRouteTest, PackingAgainReplacesTheZipAndKeepsTheLibrarySaves)
     const QByteArray firstTrace = trace();
     putFile(librarySaves() + QStringLiteral("/kept.sav"), "saved game");
     putRoute({ { "TILES\\-1.t", "tile, edited" } });
+    // What a pack killed while it wrote its archive leaves, beside names the
+    // user's own.
+    for (const char* left :
+        { "SVPacked-alpine pass.tmp", "SVPacked-alpine pass.tmp.Xq81zB", "SVPacked-other route.tmp.0a9ZkP" })
+        putProgramFile(QStringLiteral("downloaded_routes/") + left, "a stopped pack's archive");
+    for (const char* own : { "SVPacked-alpine pass.tmp.notes", "Alpine.tmp.Xq81zB" })
+        putProgramFile(QStringLiteral("downloaded_routes/") + own, "the user's");
 
     ASSERT_TRUE(pack().packed);
+
+    EXPECT_EQ(namesIn(QStringLiteral("downloaded_routes")),
+        QStringList({ "Alpine.tmp.Xq81zB", "SVPacked-alpine pass.tmp.notes", "SVPacked-alpine pass.zip" }));
 
     Files edited = RouteOwnFiles;
     edited.insert("TILES\\-1.t", "tile, edited");
@@ -273,8 +327,10 @@ TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
     ProgramState::current().LoadZip = QStringLiteral("SVPacked-alpine pass");
     ASSERT_EQ(LoadPass::run(m_sink, {}).outcome, LoadPass::Outcome::Finished);
 
+    Files packed = RouteOwnFiles;
+    packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
     EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),
-        caseBlind(RouteOwnFiles));
+        caseBlind(packed));
 }
 
 TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
@@ -284,17 +340,32 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
         const char* label;
         std::function<void()> arrange;
         QString reason;
-        // Fails the first file operation of that kind in the pass.
+        // Fails the nth file operation of that kind in the pass.
         std::optional<FileSystem::Operation> failing = std::nullopt;
+        int nth = 1;
+        // Below the route folder: made readable by no one while the pass runs.
+        QString locked = {};
+        // The new zip took the earlier one's place, but is not known to be
+        // on the disk.
+        bool replaced = false;
     };
     const QString packed = m_program.path() + "\\downloaded_routes\\SVPacked-alpine pass.zip";
     const Case cases[] = {
-        { "an unreadable file",
+        { "an unreadable file", [this] { putRoute(RouteOwnFiles); },
+            "Packing failed: cannot read " + routes() + "\\Alpine Pass\\World\\w-1.w", std::nullopt, 1,
+            "World/w-1.w" },
+        // Its files would be missing from the zip, which the route's removal
+        // would then stand in for.
+        { "an unreadable folder", [this] { putRoute(RouteOwnFiles); },
+            "Cannot read the folder " + routes() + "\\Alpine Pass\\World\\Deep", std::nullopt, 1,
+            "World/Deep" },
+        // The walk cannot find it again by the name it lists.
+        { "a folder whose name is not valid UTF-8",
             [this] {
                 putRoute(RouteOwnFiles);
-                ASSERT_TRUE(makeUnreadableFile(routeOnDisk(QStringLiteral("World/pipe.w"))));
+                putRawPathFile("World/" + RawName + "/x.s", "");
             },
-            "Packing failed: cannot read " + routes() + "\\Alpine Pass\\World\\pipe.w" },
+            "Cannot read the folder " + routes() + "\\Alpine Pass\\World\\Caf\uFFFD.w" },
         { "an empty route folder",
             [this] {
                 QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
@@ -312,19 +383,37 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
             "Packing failed: Input/output error", FileSystem::Operation::Write },
         { "a zip that cannot be put in place", [this] { putRoute(RouteOwnFiles); },
             "Cannot put " + packed + " in place: Input/output error", FileSystem::Operation::Rename },
+        // The window offers to delete the route folder next.
+        { "a zip that cannot be flushed", [this] { putRoute(RouteOwnFiles); },
+            "Cannot put " + packed + " in place: Input/output error", FileSystem::Operation::Sync },
+        { "a zip whose name cannot be flushed", [this] { putRoute(RouteOwnFiles); },
+            "Cannot flush " + packed + " to the disk: Input/output error", FileSystem::Operation::Sync, 2, {},
+            true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        QDir(routeOnDisk()).removeRecursively();
+        // By the bytes of its names: QDir cannot reach a name that is not UTF-8.
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(routeOnDisk()).toStdString(), ignored);
         m_sink = BarRecorder();
         c.arrange();
         putProgramFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip"), earlier);
         const Files routeBefore = filesBelow(routeOnDisk());
 
+        const QString locked = c.locked.isEmpty() ? QString() : routeOnDisk(c.locked);
+        const QFile::Permissions unlocked = QFileInfo(locked).permissions();
         std::optional<FileSystem::FailingOperation> fault;
         if (c.failing)
-            fault.emplace(*c.failing, 1);
+            fault.emplace(*c.failing, c.nth);
+        std::optional<PermissionsBindRoot> bound;
+        if (!locked.isEmpty()) {
+            ASSERT_TRUE(bound.emplace().holds());
+            ASSERT_TRUE(QFile::setPermissions(locked, {}));
+        }
         const PackRoute::Result result = pack();
+        if (!locked.isEmpty())
+            QFile::setPermissions(locked, unlocked);
+        bound.reset();
         fault.reset();
         QFile::setPermissions(programFile(QStringLiteral("downloaded_routes")),
             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -332,9 +421,11 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
         EXPECT_FALSE(result.packed);
         EXPECT_EQ(result.reason, c.reason);
         EXPECT_EQ(m_sink.colour, BarColor::Red);
+        EXPECT_EQ(m_sink.value(), 100) << "the bar stays full";
         EXPECT_EQ(m_sink.caption(), c.reason);
         EXPECT_EQ(namesIn(QStringLiteral("downloaded_routes")), QStringList({ "SVPacked-alpine pass.zip" }));
-        EXPECT_EQ(programBytes(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip")), earlier);
+        EXPECT_EQ(programBytes(QStringLiteral("downloaded_routes/SVPacked-alpine pass.zip")) == earlier,
+            !c.replaced);
         EXPECT_EQ(filesBelow(routeOnDisk()), routeBefore);
         EXPECT_FALSE(QFileInfo::exists(librarySaves()));
         EXPECT_EQ(trace(), QByteArray()) << "only a zip in place leaves a trace";

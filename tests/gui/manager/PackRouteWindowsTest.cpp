@@ -13,10 +13,13 @@
 #include "gui/toolkit/Forms.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/MessageBox.h"
+#include "support/PermissionsBindRoot.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <optional>
 
 namespace {
 
@@ -158,22 +161,56 @@ TEST_F(PackRouteWindowsTest, PackWindowPacksAndOnlyYesToItsQuestionRemovesTheRou
     }
 }
 
+// The reason fills the bar in red and keeps its start and the name at its
+// end, however long the path.
 TEST_F(PackRouteWindowsTest, FailedPackShowsWhyAndClosesWithoutTheQuestion)
 {
-    QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
+    const QString deep = QStringLiteral("World/Scenery of the northern valley/Shapes and their textures");
+    const struct {
+        const char* label;
+        QString locked; // below the route folder, readable by no one while the pass runs
+        QString caption;
+    } cases[] = {
+        { "an empty route", {}, "Nothing to pack: alpine pass holds no file to add." },
+        { "an unreadable folder", deep,
+            "Cannot read the folder " + m_simulator.path() + "\\Routes\\Alpine Pass\\"
+                + QString(deep).replace(u'/', u'\\') },
+    };
     auto* routes = openRouteManager();
-    AnswerWhenShown<frmPackConfirm> confirm(&frmPackConfirm::btnOK);
-    ClickWhenEnabled<frmPack> finish(&frmPack::btnOK, [](frmPack& pack) {
-        EXPECT_EQ(pack.ProgressBarZip->caption(), "Nothing to pack: alpine pass holds no file to add.");
-        EXPECT_EQ(pack.ProgressBarZip->barColor(), 221);
-    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(routeOnDisk()).removeRecursively();
+        QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
+        if (!c.locked.isEmpty())
+            putSimulatorFile(QStringLiteral("ROUTES/Alpine Pass/") + c.locked + QStringLiteral("/a.s"));
+        AnswerWhenShown<frmPackConfirm> confirm(&frmPackConfirm::btnOK);
+        ClickWhenEnabled<frmPack> finish(&frmPack::btnOK, [&c](frmPack& pack) {
+            const CaptionProgressBar* bar = pack.ProgressBarZip;
+            EXPECT_EQ(bar->caption(), c.caption);
+            EXPECT_EQ(bar->barColor(), 221);
+            EXPECT_EQ(bar->value(), bar->max());
+            const QString shown = bar->shownCaption();
+            EXPECT_LE(bar->fontMetrics().horizontalAdvance(shown), bar->width()) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(c.caption.left(12))) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(c.caption.right(12))) << shown.toStdString();
+        });
 
-    packFrom(routes, routeOnDisk());
+        std::optional<PermissionsBindRoot> bound;
+        if (!c.locked.isEmpty()) {
+            ASSERT_TRUE(bound.emplace().holds());
+            ASSERT_TRUE(QFile::setPermissions(routeOnDisk(c.locked), {}));
+        }
+        packFrom(routes, routeOnDisk());
+        if (!c.locked.isEmpty())
+            QFile::setPermissions(
+                routeOnDisk(c.locked), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        bound.reset();
 
-    EXPECT_EQ(finish.clicks(), 1);
-    EXPECT_TRUE(MessageBox::shown().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(routeOnDisk(QStringLiteral("Empty"))));
-    EXPECT_FALSE(packed());
+        EXPECT_EQ(finish.clicks(), 1);
+        EXPECT_TRUE(MessageBox::shown().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(routeOnDisk(QStringLiteral("Empty"))));
+        EXPECT_FALSE(packed());
+    }
 }
 
 } // namespace

@@ -68,7 +68,7 @@ void CreateTrainDatabase(CheckupRun& run)
             if (const auto type = stockTypeOf(parts[1]))
                 run.trains.add(*type, parts[1], parts[0]);
         },
-        [&run] { run.progress.yieldToEvents(); });
+        [&run] { run.progress.yieldToEvents(); }, FolderWalker::Links::FolderLinksFollowed);
     walker.walk(WinPath::join(trainSet, QStringLiteral("*.*")));
 
     const std::pair<StockType, QString> files[] = { { StockType::Engine, CheckupFiles::engineDoubles() },

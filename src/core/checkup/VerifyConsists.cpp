@@ -17,7 +17,7 @@ void VerifyConsists(CheckupRun& run)
     const int count = int(run.consists.size());
     run.stepValue(count);
     for (const ScannedConsist& consist : std::as_const(run.consists)) {
-        const StockCheck::LineFindings findings = run.stock.checkLines(consist.stockLines);
+        const StockCheck::Findings findings = run.stock.checkEntries(consist.stock);
         run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
         for (const StockCheck::Finding& finding : findings.missing) {
             run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file));

@@ -89,7 +89,7 @@ void runPhases(CheckupRun& run, const View& view)
 
     if (run.trainSetUnreadable)
         run.results.write(
-            ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, QStringLiteral("unreadable"));
+            ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, run.trainSetCondition);
     if (!run.results.save(CheckupFiles::finalReport()))
         run.problems.noteUnwritten(CheckupFiles::finalReport());
 }

@@ -53,6 +53,9 @@ public:
     // The train set yielded no engine or wagon while files name some: nothing
     // was judged missing and nothing was set aside.
     bool trainSetUnreadable = false;
+    // Why the train set gave nothing (ResultKeys::TrainSetMissing, ...); set
+    // by the train database when it is empty.
+    QString trainSetCondition;
     CheckupProblems problems;
 
     // The bar as the phases drive it; values past the maximum start at 0.

@@ -25,8 +25,11 @@ void VerifyConsists(CheckupRun& run)
         }
         if (findings.missing.isEmpty())
             run.keptTrainNames.insert(consist.trainName);
-        else if (!ConsistParking::parkConsist(run.simulator, consist.nameOnDisk))
+        else if (!ConsistParking::parkConsist(run.simulator, consist.nameOnDisk)) {
             ++run.problems.consistsNotMoved;
+            run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file),
+                ResultKeys::NotSetAside);
+        }
         run.stepValue(count);
         run.progress.setCaption(QStringLiteral("Verifying ") + consist.file);
     }

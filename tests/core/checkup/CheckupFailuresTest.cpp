@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -75,27 +76,41 @@ TEST_F(CheckupFailuresTest, SimulatorNotFoundLeavesNoResultsAndSaysGoToOptions)
     }
 }
 
-// An empty or missing train set must not read as "every engine is missing".
-TEST_F(CheckupFailuresTest, UnreadableTrainSetSetsNothingAsideAndSaysSo)
+// An empty, missing or unreadable train set must not read as "every engine
+// is missing", and the report says which it was.
+TEST_F(CheckupFailuresTest, UnusableTrainSetSetsNothingAsideAndSaysWhy)
 {
     putConsist(QStringLiteral("Acela.con"), consist("Acela", { { "AcelaPowerCar", "Acela" } }));
     putActivity(QStringLiteral("USA1"), QStringLiteral("run.act"),
         StockTexts::utf16(
             StockTexts::activity(QStringLiteral("Run"), QString(), {}, { { "AcelaPowerCar", "Acela" } })));
-    for (const bool folderThere : { true, false }) {
-        if (!folderThere) {
-            ASSERT_TRUE(QDir(m_simulator.nativePath(TrainSet)).removeRecursively());
-        }
+    const struct {
+        const char* trainSet; // what lies at TRAINS/TRAINSET
+        const char* condition;
+        const char* reportText;
+    } cases[] = {
+        { "an empty folder", "empty", "The train set (Trains\\TrainSet) holds no engine or wagon" },
+        { "nothing", "missing", "The train set (Trains\\TrainSet) was not found" },
+        { "a file", "unreadable", "The train set (Trains\\TrainSet) could not be read" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(m_simulator.nativePath(TrainSet)).removeRecursively());
+        if (c.condition == std::string_view("empty"))
+            ASSERT_TRUE(QDir().mkpath(m_simulator.nativePath(TrainSet)));
+        else if (c.condition == std::string_view("unreadable"))
+            putSimulatorFile(TrainSet);
 
-        EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
+        EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished) << c.trainSet;
 
-        EXPECT_EQ(simulatorNames(Consists), QStringList { "Acela.con" });
+        EXPECT_EQ(simulatorNames(Consists), QStringList { "Acela.con" }) << c.trainSet;
         EXPECT_EQ(results(),
             resultsWith("ACT:Usa1][ \"Run\"=run.act\r\n", {}, "SRVACT:Usa1][.srv MISSING: \"Run\"=\r\n",
-                "SET:Trains\\TrainSet=unreadable\r\n"));
+                "SET:Trains\\TrainSet=" + QByteArray(c.condition) + "\r\n"))
+            << c.trainSet;
         ASSERT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")), CheckupReport::Outcome::Written);
         EXPECT_TRUE(programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html"))
-                        ->contains("The train set (Trains\\TrainSet) could not be read"));
+                        ->contains(c.reportText))
+            << c.trainSet;
     }
 }
 

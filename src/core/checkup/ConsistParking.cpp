@@ -57,11 +57,11 @@ bool deleteFile(const QString& path)
     return FileSystem::removeFile(path);
 }
 
-// The copy must be on the disk and read back as the source before the source
-// goes; a copy that does not is taken away again, and the source stays.
+// The copy must read back as the source before the source goes; a copy that
+// does not is taken away again, and the source stays.
 bool moveVerified(const QString& from, const QString& to)
 {
-    if (!FileSystem::copyFileDurably(from, to, false))
+    if (!FileSystem::copyFile(from, to, false))
         return false;
     if (!sameBytes(from, to)) {
         // A bad copy that stays is a file more, not a consist less.

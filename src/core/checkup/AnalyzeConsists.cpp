@@ -22,15 +22,13 @@ const QString ConsistPattern = QStringLiteral("*.con");
 
 void restoreFreeNames(CheckupRun& run)
 {
-    const QString consists = Simulator::consistsFolder(run.simulator);
     const QString setAside = Simulator::setAsideConsistsFolder(run.simulator);
-    if (!FileExists(setAside) && !FileSystem::makeFolder(setAside))
-        run.problems.noteUnwritten(setAside);
-    for (const QString& name : OrdinaryFiles::find(WinPath::join(setAside, ConsistPattern))) {
-        const auto target = WinPath::safeJoin(consists, name);
-        if (target && !FileExists(*target) && !ConsistParking::restoreConsist(run.simulator, name))
-            ++run.problems.consistsNotMoved;
-    }
+    // Without the folder nothing waits to come back, and a consist that needs
+    // setting aside later fails to move and is counted there; without the
+    // consists folder there is no consist at all.
+    if (!FileExists(setAside))
+        static_cast<void>(FileSystem::makeFolder(setAside));
+    run.problems.consistsNotMoved += ConsistParking::restoreFreeNames(run.simulator);
 }
 
 QString traceLines(int index, const ScannedConsist& consist)
@@ -89,11 +87,13 @@ void AnalyzeConsists(CheckupRun& run)
         run.stepValue(run.maximum());
         const auto path = WinPath::safeJoin(consists, name);
         const std::optional<QString> text = path ? TextEncoding::readFile(*path) : std::nullopt;
-        if (!text) {
+        const std::optional<QList<StockValue>> stock = text ? Stock::entriesOf(*text) : std::nullopt;
+        const QString trainName = stock ? ReadConsistTrainCfg(*text) : QString();
+        if (!stock || SimulatorEntries::isOverlong(trainName)) {
             ++run.problems.unreadableFiles;
             continue;
         }
-        run.consists.append({ name.toLower(), ReadConsistTrainCfg(*text), name, Stock::linesOf(*text) });
+        run.consists.append({ name.toLower(), trainName, name, *stock });
         trace += traceLines(int(run.consists.size()), run.consists.last());
     }
     writeTrace(run, trace);

@@ -6,10 +6,11 @@ class CheckupRun;
 
 // "Analyzing consists...": brings back every set-aside consist whose name is
 // free again in the consists folder, so that each analysis judges every
-// consist afresh, then lists every consist with its train name and the lines
-// naming its engines and wagons in run.consists, and traces the list in
+// consist afresh, then lists every consist with its train name and its
+// engine and wagon entries in run.consists, and traces the list in
 // conarray.log. Each consist is read once. One that cannot be read is left
-// out (and counted), so nothing is ever decided about it.
+// out (and counted), so nothing is ever decided about it; so is one with an
+// entry that has no end (Stock::entriesOf, SimulatorEntries::MaxValueLength).
 void AnalyzeConsists(CheckupRun& run);
 
 // The train name of a consist text: the value of its last "TrainCfg ("

@@ -102,7 +102,7 @@ void runPhases(CheckupRun& run, const View& view)
 
     if (run.trainSetUnreadable)
         run.results.write(
-            ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, QStringLiteral("unreadable"));
+            ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, run.trainSetCondition);
     saveResults(run);
 }
 

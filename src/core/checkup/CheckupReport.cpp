@@ -1,6 +1,7 @@
 #include "core/checkup/CheckupReport.h"
 
 #include "core/checkup/CheckupFiles.h"
+#include "core/checkup/ResultsFile.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgramState.h"
@@ -11,6 +12,7 @@
 #include "core/common/WinPath.h"
 #include "core/manager/ReportPage.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace CheckupReport {
@@ -76,10 +78,23 @@ const QString LocomotivesHeader = header(QStringLiteral("<BR></TD></TR>"),
 const QString WagonsHeader = header(QStringLiteral("<BR></TD></TR>"), QStringLiteral("Missing Wagons:"),
     StockExplanation, stockNote(QStringLiteral("Wagons")));
 
-const QString TrainSetNote = Nb5
-    + QStringLiteral(
-        "<font size =-1 color = \"Red\"><b>The train set (Trains\\TrainSet) could not be read, so "
-        "no consist was set aside and no engine or wagon was checked.</b></font><BR>\r\n");
+// What kept the train set from being used, as the results name it.
+QString trainSetNote(const QString& condition)
+{
+    QString what = QStringLiteral("could not be read");
+    if (condition == ResultKeys::TrainSetMissing)
+        what = QStringLiteral("was not found");
+    else if (condition == ResultKeys::TrainSetEmpty)
+        what = QStringLiteral("holds no engine or wagon");
+    return Nb5 + QStringLiteral("<font size =-1 color = \"Red\"><b>The train set (Trains\\TrainSet) ") + what
+        + QStringLiteral(
+            ", so no consist was set aside and no engine or wagon was checked.</b></font><BR>\r\n");
+}
+
+const QString NotSetAsideNote = QStringLiteral(
+    " <font size=-2 color=#000000>(could not be backed up: it is still with your consists)</font>");
+const QString MissingServiceOpening = Nb5 + Nb5
+    + QStringLiteral("<font size=-2 color=#000000>needs the service:</font><font size=-1 color=\"Red\"><b> ");
 
 struct Section {
     QString text;
@@ -87,6 +102,39 @@ struct Section {
 };
 
 // What the results file becomes, section by section.
+// The services each problem activity misses, by route and activity name in
+// lower case, as "Services-Activities" lists them.
+using MissingServices = QHash<QString, QStringList>;
+
+QString activityKey(const QString& route, const QString& activityName)
+{
+    return (route + u'\n' + activityName).toLower();
+}
+
+// "SRVACT:<route>][<service>.srv MISSING: <activity>=".
+void addMissingService(MissingServices& missing, const QString& line)
+{
+    static const QString Marker = QStringLiteral(".srv MISSING: ");
+    const QString entry = line.mid(7).chopped(line.endsWith(u'=') ? 1 : 0);
+    const qsizetype split = entry.indexOf(QStringLiteral("]["));
+    const qsizetype marker = entry.indexOf(Marker, split + 2);
+    if (split < 0 || marker < 0)
+        return;
+    missing[activityKey(entry.left(split), entry.mid(marker + Marker.size()))].append(
+        entry.sliced(split + 2, marker + 4 - (split + 2)));
+}
+
+// "ACT:<route>][ <activity>=<file>".
+QStringList missingServicesOf(const MissingServices& missing, const QString& line)
+{
+    const QString entry = line.mid(4);
+    const qsizetype split = entry.indexOf(QStringLiteral("]["));
+    const qsizetype equals = entry.indexOf(u'=', split + 3);
+    if (split < 0 || equals < 0)
+        return {};
+    return missing.value(activityKey(entry.left(split), entry.sliced(split + 3, equals - (split + 3))));
+}
+
 struct Report {
     Section activities;
     Section services;
@@ -119,7 +167,7 @@ QString routeEntry(const QString& line)
         + QStringLiteral("</b></font></font><BR>") + LineEnd;
 }
 
-void addActivity(Report& report, QString line)
+void addActivity(Report& report, QString line, const QStringList& missingServices)
 {
     report.activities.found = true;
     line.replace(QStringLiteral("ACT:"), QStringLiteral("<BR>"));
@@ -127,6 +175,9 @@ void addActivity(Report& report, QString line)
     line += QStringLiteral(" )</font><b>");
     groupByRoute(line, report.lastActivityRoute);
     report.activities.text += routeEntry(line);
+    for (const QString& service : missingServices)
+        report.activities.text
+            += MissingServiceOpening + service + QStringLiteral("</b></font><BR>") + LineEnd;
 }
 
 void addService(Report& report, QString line)
@@ -147,7 +198,11 @@ void addConsist(Report& report, QString line)
     line.remove(QStringLiteral("CON:"));
     line.replace(
         QStringLiteral(" (MISSING!)"), QStringLiteral(" <font size=-2 color=#000000>(MISSING!)</font>"));
-    line.chop(1);
+    const QString notSetAside = u'=' + ResultKeys::NotSetAside;
+    if (line.endsWith(notSetAside))
+        line = line.chopped(notSetAside.size()) + NotSetAsideNote;
+    else
+        line.chop(1);
     report.consists.text += Nb5 + QStringLiteral("<font size =-1 color = \"Red\"><b>") + line
         + QStringLiteral("</b></font><BR>") + LineEnd;
 }
@@ -182,15 +237,21 @@ void addStock(Section& section, QString line, const QString& prefix)
 // the markup the rules add is the only markup on the page.
 Report readResults(const QString& results)
 {
-    Report report;
-    for (QString line : results.split(u'\n')) {
+    QStringList lines = results.split(u'\n');
+    MissingServices missingServices;
+    for (QString& line : lines) {
         if (line.endsWith(u'\r'))
             line.chop(1);
         line = ReportPage::escaped(line);
+        if (line.startsWith(u"SRVACT:"))
+            addMissingService(missingServices, line);
+    }
+    Report report;
+    for (const QString& line : std::as_const(lines)) {
         if (line == u"[Problem Activities]")
             report.activities.text += ActivitiesHeader;
         else if (line.startsWith(u"ACT:"))
-            addActivity(report, line);
+            addActivity(report, line, missingServicesOf(missingServices, line));
         else if (line == u"[Problem Services]")
             report.services.text += ServicesHeader;
         else if (line.startsWith(u"SRV:"))
@@ -201,7 +262,7 @@ Report readResults(const QString& results)
             addConsist(report, line);
         else if (line.startsWith(u"SET:")) {
             report.consists.found = true;
-            report.consists.text += TrainSetNote;
+            report.consists.text += trainSetNote(line.mid(line.indexOf(u'=') + 1));
         } else if (line == u"[Missing Locomotives]")
             report.locomotives.text += LocomotivesHeader;
         else if (line.startsWith(u"ENG:"))

@@ -13,12 +13,12 @@
 
 // One consist as the consist scan found it: its file name and the train name
 // of its "TrainCfg (" entry, both lower case, its name as it is on disk,
-// which a set-aside consist keeps, and its lines naming engines and wagons.
+// which a set-aside consist keeps, and its engine and wagon entries.
 struct ScannedConsist {
     QString file;
     QString trainName;
     QString nameOnDisk;
-    QStringList stockLines;
+    QList<StockValue> stock;
 };
 
 // What went wrong on the way; the run still ends, but not as a plain success.
@@ -53,6 +53,9 @@ public:
     // The train set yielded no engine or wagon while files name some: nothing
     // was judged missing and nothing was set aside.
     bool trainSetUnreadable = false;
+    // Why the train set gave nothing (ResultKeys::TrainSetMissing, ...); set
+    // by the train database when it is empty.
+    QString trainSetCondition;
     CheckupProblems problems;
 
     // The bar as the phases drive it; values past the maximum start at 0.

@@ -1,11 +1,15 @@
 #include "core/checkup/ConsistParking.h"
 
 #include "core/app/Layout.h"
-#include "core/checkup/CheckupFiles.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
+
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -14,6 +18,30 @@
 namespace ConsistParking {
 
 namespace {
+
+const QString ConsistPattern = QStringLiteral("*.con");
+
+// A file name as one of the copies of a consist: the consist's own name and
+// the copy's number, 1 for the own name.
+struct Copy {
+    QString ownName;
+    int number = 1;
+};
+
+Copy copyOf(const QString& fileName)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d+)\\)(\\.[^.]*)$"));
+    const QRegularExpressionMatch match = numbered.match(fileName);
+    const int number = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (number < 2)
+        return { fileName, 1 };
+    return { match.captured(1) + match.captured(3), number };
+}
+
+bool sameCopy(const QString& a, const QString& b)
+{
+    return copyOf(a).ownName.compare(copyOf(b).ownName, Qt::CaseInsensitive) == 0;
+}
 
 bool sameBytes(const QString& a, const QString& b)
 {
@@ -43,21 +71,47 @@ bool moveVerified(const QString& from, const QString& to)
     return deleteFile(from);
 }
 
-// "<stem> (n).con" for the first n from 2 that no file of either folder
-// takes, so that the consist can come back under that name later.
-QString freeNameIn(const QString& simulator, const QString& fileName)
+// The names of the consist's copies in the set-aside folder.
+QStringList setAsideCopies(const QString& simulator, const QString& fileName)
+{
+    QStringList copies;
+    for (const QString& name :
+        OrdinaryFiles::find(WinPath::join(Simulator::setAsideConsistsFolder(simulator), ConsistPattern))) {
+        if (sameCopy(name, fileName))
+            copies.append(name);
+    }
+    return copies;
+}
+
+// "<name> (n).con" for the first n past every number the consist's copies
+// take in either folder, and free in both.
+QString nextCopyName(const QString& simulator, const QString& fileName)
 {
     const QString folders[]
         = { Simulator::setAsideConsistsFolder(simulator), Simulator::consistsFolder(simulator) };
+    int last = 1;
+    for (const QString& folder : folders) {
+        for (const QString& name : OrdinaryFiles::find(WinPath::join(folder, ConsistPattern))) {
+            if (sameCopy(name, fileName))
+                last = std::max(last, copyOf(name).number);
+        }
+    }
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QString stem = dot > 0 ? fileName.left(dot) : fileName;
     const QString ending = dot > 0 ? fileName.mid(dot) : QString();
-    for (int n = 2;; ++n) {
+    for (int n = last + 1;; ++n) {
         const QString candidate = stem + QStringLiteral(" (") + QString::number(n) + u')' + ending;
         if (std::none_of(std::begin(folders), std::end(folders),
                 [&candidate](const QString& folder) { return FileExists(WinPath::join(folder, candidate)); }))
             return candidate;
     }
+}
+
+bool bringBack(const QString& simulator, const QString& setAsideName, const QString& name)
+{
+    const auto parked = WinPath::safeJoin(Simulator::setAsideConsistsFolder(simulator), setAsideName);
+    const auto target = WinPath::safeJoin(Simulator::consistsFolder(simulator), name);
+    return parked && target && FileSystem::rename(*parked, *target);
 }
 
 } // namespace
@@ -66,21 +120,61 @@ bool parkConsist(const QString& simulator, const QString& fileName)
 {
     const QString setAside = Simulator::setAsideConsistsFolder(simulator);
     const auto consist = WinPath::safeJoin(Simulator::consistsFolder(simulator), fileName);
-    const auto target = WinPath::safeJoin(setAside, fileName);
-    if (!consist || !target)
+    if (!consist)
         return false;
-    if (!FileExists(*target))
-        return moveVerified(*consist, *target);
-    if (sameBytes(*consist, *target))
-        return deleteFile(*consist);
-    return moveVerified(*consist, WinPath::join(setAside, freeNameIn(simulator, fileName)));
+    for (const QString& copy : setAsideCopies(simulator, fileName)) {
+        if (sameBytes(*consist, WinPath::join(setAside, copy)))
+            return deleteFile(*consist);
+    }
+    const auto target = WinPath::safeJoin(setAside, fileName);
+    if (!target)
+        return false;
+    return moveVerified(
+        *consist, FileExists(*target) ? WinPath::join(setAside, nextCopyName(simulator, fileName)) : *target);
 }
 
-bool restoreConsist(const QString& simulator, const QString& fileName)
+int restoreFreeNames(const QString& simulator)
 {
-    const auto parked = WinPath::safeJoin(Simulator::setAsideConsistsFolder(simulator), fileName);
-    const auto target = WinPath::safeJoin(Simulator::consistsFolder(simulator), fileName);
-    return parked && target && moveVerified(*parked, *target);
+    const QString consists = Simulator::consistsFolder(simulator);
+    const QString setAside = Simulator::setAsideConsistsFolder(simulator);
+    // What a killed copy left is no consist: the search below passes over
+    // hidden names, so one that stays costs nothing but its space.
+    static_cast<void>(FileSystem::removeTemporaryFiles(consists, false));
+    static_cast<void>(FileSystem::removeTemporaryFiles(setAside, false));
+
+    const auto isFree = [&consists](const QString& name) {
+        const auto path = WinPath::safeJoin(consists, name);
+        return path && !FileExists(*path);
+    };
+    const QStringList parked = OrdinaryFiles::find(WinPath::join(setAside, ConsistPattern));
+    QHash<QString, qsizetype> lastCopies; // own name in lower case: the copy set aside last
+    for (qsizetype i = 0; i < parked.size(); ++i) {
+        const QString ownName = copyOf(parked[i]).ownName.toLower();
+        const auto last = lastCopies.constFind(ownName);
+        if (last == lastCopies.cend() || copyOf(parked[*last]).number < copyOf(parked[i]).number)
+            lastCopies.insert(ownName, i);
+    }
+    const auto isLastCopy
+        = [&](qsizetype i) { return lastCopies.value(copyOf(parked[i]).ownName.toLower()) == i; };
+
+    int notMoved = 0;
+    QList<bool> tried(parked.size(), false);
+    for (qsizetype i = 0; i < parked.size(); ++i) {
+        const QString ownName = copyOf(parked[i]).ownName;
+        if (!isLastCopy(i) || !isFree(ownName))
+            continue;
+        tried[i] = true;
+        if (!bringBack(simulator, parked[i], ownName))
+            ++notMoved;
+    }
+    // The own name is the last copy's, even where that one could not move.
+    for (qsizetype i = 0; i < parked.size(); ++i) {
+        if (tried[i] || (copyOf(parked[i]).number == 1 && !isLastCopy(i)) || !isFree(parked[i]))
+            continue;
+        if (!bringBack(simulator, parked[i], parked[i]))
+            ++notMoved;
+    }
+    return notMoved;
 }
 
 } // namespace ConsistParking

@@ -43,8 +43,14 @@ QString missingService(const QString& route, const QString& service, const QStri
 QString setAsideConsist(const QString& consistFile);
 QString serviceConsist(const QString& consist, bool presentNowhere);
 QString missingStock(const QString& prefix, const QString& file, const QString& folder);
-// The train set could not be read, so nothing was judged or set aside.
+// The train set gave no engine or wagon, so nothing was judged or set aside;
+// the value says why: it is missing, empty, or could not be read.
 inline const QString TrainSetUnreadable = QStringLiteral("SET:Trains\\TrainSet");
+inline const QString TrainSetMissing = QStringLiteral("missing");
+inline const QString TrainSetEmpty = QStringLiteral("empty");
+inline const QString TrainSetNotRead = QStringLiteral("unreadable");
+// The value of a setAsideConsist key whose consist could not be moved.
+inline const QString NotSetAside = QStringLiteral("not moved");
 
 // Text from a file made one line: CR, LF and NUL become blanks.
 QString toOneLine(QString text);

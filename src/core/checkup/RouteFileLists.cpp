@@ -26,7 +26,7 @@ QStringList listRouteFiles(
             if (onListed)
                 onListed();
         },
-        [&run] { run.progress.yieldToEvents(); });
+        [&run] { run.progress.yieldToEvents(); }, FolderWalker::Links::FolderLinksFollowed);
     walker.walk(WinPath::join(routes, QStringLiteral("*.*")));
     std::sort(listed.begin(), listed.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });

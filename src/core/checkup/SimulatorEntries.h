@@ -9,6 +9,15 @@
 // files end their lines with CR LF, hand-edited ones with CR or LF alone.
 namespace SimulatorEntries {
 
+// The longest value taken from a simulator file. No real name comes near it;
+// a longer one is an entry without an end (an unterminated "Name (" runs to
+// the end of a file of megabytes), and the file is not read further.
+inline constexpr qsizetype MaxValueLength = 1024;
+inline bool isOverlong(const QString& value)
+{
+    return value.size() > MaxValueLength;
+}
+
 // Where the keyword starts at or after from, letter case ignored; -1 if not.
 qsizetype findKeyword(const QString& text, const QString& keyword, qsizetype from = 0);
 

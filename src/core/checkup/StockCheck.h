@@ -8,9 +8,9 @@
 
 #include <optional>
 
-// How an engine or a wagon entry of a consist or activity line is found.
+// How an engine or a wagon entry of a consist or activity is found.
 struct StockKind {
-    QString keyword; // "EngineData ("
+    QString keyword; // "EngineData"
     QString ending; // ".eng"
     QString section; // results section of a missing piece
     QString prefix; // its key prefix
@@ -21,29 +21,37 @@ const StockKind& kindOf(StockType type);
 
 } // namespace Stock
 
+// One engine or wagon entry of a text: what stands between its parentheses,
+// blanks trimmed, each line break or TAB a blank.
+struct StockValue {
+    StockType type = StockType::Engine;
+    QString value;
+
+    bool operator==(const StockValue&) const = default;
+};
+
 // One entry's value split into what it names.
 struct StockEntry {
     QString name; // quotes removed, case kept
-    QString folder; // lower case, quotes removed
+    QString folder; // lower case, quotes removed; empty when the value names none
     QString file; // name in lower case + ending
 };
 
 namespace Stock {
 
-// The value of the kind's first entry on a line (trimmed of blanks): the text
-// after the keyword, without the closing parenthesis. Nothing when the line
-// holds no such entry.
-std::optional<QString> valueOn(const QString& line, const StockKind& kind);
+// Every engine and wagon entry of a consist or activity text, in the order
+// written, read as the simulator reads them: the keyword in any letter case,
+// blanks, "(" and the value up to its matching ")" outside double quotes,
+// on one line or over several. Entries inside the blocks the simulator
+// skips ("Skip (", "Comment (") are left out. Nothing when an entry or a
+// skipped block has no end, or a value is longer than
+// SimulatorEntries::MaxValueLength: such a text cannot be read.
+std::optional<QList<StockValue>> entriesOf(const QString& text);
 
 // The name and folder a value gives: "AcelaPowerCar1 Acela", "\"Dash 9\"
-// Dash9", "GP38 \"GP38 Folder\"". Nothing for a value that names no folder or
-// no name, which cannot be judged.
-std::optional<StockEntry> split(const QString& value, const StockKind& kind);
-
-// The lines of a text that hold an engine or a wagon entry, in order, each
-// trimmed of blanks; a line ends at CR LF, CR or a lone LF. Only these lines
-// can hold anything the stock check looks at.
-QStringList linesOf(const QString& text);
+// Dash9", "GP38 \"GP38 Folder\"". A value that names no folder gives an
+// empty folder, an empty value an empty name as well.
+StockEntry split(const QString& value, const StockKind& kind);
 
 } // namespace Stock
 
@@ -55,8 +63,7 @@ public:
 
     enum class Verdict {
         Present,
-        Missing,
-        Unjudged, // names no folder or no name
+        Missing, // also a name without a folder, and an empty name
         NoTrainSet, // the train set yielded no engine and no wagon
     };
     struct Finding {
@@ -68,13 +75,12 @@ public:
 
     Finding check(const QString& value, StockType type);
 
-    // Every engine and wagon entry of the lines of a consist or activity
-    // (Stock::linesOf), line by line, the engine before the wagon on each line.
-    struct LineFindings {
+    // Every engine and wagon entry of a consist or activity (Stock::entriesOf).
+    struct Findings {
         QList<Finding> missing; // in the order met
         bool trainSetNeeded = false; // an entry met an empty train set
     };
-    LineFindings checkLines(const QStringList& lines);
+    Findings checkEntries(const QList<StockValue>& entries);
 
     // Forgets every value found present.
     void reset();

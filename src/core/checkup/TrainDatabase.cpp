@@ -4,6 +4,7 @@
 #include "core/checkup/CheckupFiles.h"
 #include "core/checkup/CheckupRun.h"
 #include "core/checkup/ResultsFile.h"
+#include "core/common/FileSystem.h"
 #include "core/common/FolderWalker.h"
 #include "core/common/WinPath.h"
 
@@ -20,6 +21,17 @@ std::optional<StockType> stockTypeOf(const QString& lowerName)
     if (lowerName.endsWith(u".wag") && lowerName != u"default.wag")
         return StockType::Wagon;
     return std::nullopt;
+}
+
+// Why a train set gives no engine and no wagon.
+QString conditionOf(const QString& trainSet)
+{
+    if (!FileSystem::exists(trainSet))
+        return ResultKeys::TrainSetMissing;
+    if (!FileSystem::folderIdentity(trainSet)
+        || !FileSystem::trySearch(WinPath::join(trainSet, QStringLiteral("*.*"))))
+        return ResultKeys::TrainSetNotRead;
+    return ResultKeys::TrainSetEmpty;
 }
 
 } // namespace
@@ -68,8 +80,10 @@ void CreateTrainDatabase(CheckupRun& run)
             if (const auto type = stockTypeOf(parts[1]))
                 run.trains.add(*type, parts[1], parts[0]);
         },
-        [&run] { run.progress.yieldToEvents(); });
+        [&run] { run.progress.yieldToEvents(); }, FolderWalker::Links::FolderLinksFollowed);
     walker.walk(WinPath::join(trainSet, QStringLiteral("*.*")));
+    if (run.trains.isEmpty())
+        run.trainSetCondition = conditionOf(trainSet);
 
     const std::pair<StockType, QString> files[] = { { StockType::Engine, CheckupFiles::engineDoubles() },
         { StockType::Wagon, CheckupFiles::wagonDoubles() } };

@@ -49,5 +49,6 @@ private:
 };
 
 // "Creating train database...": walks the train set into run.trains and
-// writes the doubles files. The walk lets events through after every entry.
+// writes the doubles files. The walk follows links to folders (stock shared
+// from elsewhere) and lets events through after every entry.
 void CreateTrainDatabase(CheckupRun& run);

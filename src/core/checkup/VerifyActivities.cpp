@@ -71,16 +71,21 @@ void recordMissingService(
         ResultsFile::ServicesActivities, ResultKeys::missingService(place.route, service, name));
 }
 
-// The player services first, then the traffic services from where the player
-// scan last searched; each scan ends at the first service not verified.
-void checkServices(CheckupRun& run, const QString& text, const ActivityPlace& place, const QString& name)
+// The services an activity names that are not verified: the first such
+// player service, then the first such traffic service from where the player
+// scan last searched. Nothing when a service's name has no end.
+std::optional<QStringList> unverifiedServices(
+    const CheckupRun& run, const QString& text, const ActivityPlace& place)
 {
+    QStringList unverified;
     qsizetype from = 0;
     for (auto player = nextDefinition(text, PlayerKeyword, from); player;
          player = nextDefinition(text, PlayerKeyword, from)) {
         const QString service = SimulatorEntries::withoutQuotes(player->value);
+        if (SimulatorEntries::isOverlong(service))
+            return std::nullopt;
         if (!Services::isVerified(run, place.servicesFolder, service)) {
-            recordMissingService(run, place, name, service);
+            unverified.append(service);
             break;
         }
         from = player->lineEnd;
@@ -88,14 +93,19 @@ void checkServices(CheckupRun& run, const QString& text, const ActivityPlace& pl
     for (auto traffic = nextDefinition(text, TrafficKeyword, from); traffic;
          traffic = nextDefinition(text, TrafficKeyword, from)) {
         const QString service = trafficServiceName(traffic->value);
+        if (SimulatorEntries::isOverlong(service))
+            return std::nullopt;
         if (!Services::isVerified(run, place.servicesFolder, service)) {
-            recordMissingService(run, place, name, service);
+            unverified.append(service);
             break;
         }
         from = traffic->lineEnd;
     }
+    return unverified;
 }
 
+// An activity whose name, services or stock entries cannot be read to their
+// end records nothing: it is counted as a file that could not be read.
 void checkActivity(CheckupRun& run, const QString& path)
 {
     const std::optional<QString> text = TextEncoding::readFile(path);
@@ -105,9 +115,16 @@ void checkActivity(CheckupRun& run, const QString& path)
     }
     const QString name = Activity::nameIn(*text);
     const ActivityPlace place = placeOf(run, path);
-    checkServices(run, *text, place, name);
+    const std::optional<QStringList> services = unverifiedServices(run, *text, place);
+    const std::optional<QList<StockValue>> stock = Stock::entriesOf(*text);
+    if (SimulatorEntries::isOverlong(name) || !services || !stock) {
+        ++run.problems.unreadableFiles;
+        return;
+    }
+    for (const QString& service : *services)
+        recordMissingService(run, place, name, service);
 
-    const StockCheck::LineFindings findings = run.stock.checkLines(Stock::linesOf(*text));
+    const StockCheck::Findings findings = run.stock.checkEntries(*stock);
     run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
     for (const StockCheck::Finding& finding : findings.missing) {
         recordActivity(run, place, name);

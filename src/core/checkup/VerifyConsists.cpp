@@ -17,7 +17,7 @@ void VerifyConsists(CheckupRun& run)
     const int count = int(run.consists.size());
     run.stepValue(count);
     for (const ScannedConsist& consist : std::as_const(run.consists)) {
-        const StockCheck::LineFindings findings = run.stock.checkLines(consist.stockLines);
+        const StockCheck::Findings findings = run.stock.checkEntries(consist.stock);
         run.trainSetUnreadable = run.trainSetUnreadable || findings.trainSetNeeded;
         for (const StockCheck::Finding& finding : findings.missing) {
             run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file));
@@ -25,8 +25,11 @@ void VerifyConsists(CheckupRun& run)
         }
         if (findings.missing.isEmpty())
             run.keptTrainNames.insert(consist.trainName);
-        else if (!ConsistParking::parkConsist(run.simulator, consist.nameOnDisk))
+        else if (!ConsistParking::parkConsist(run.simulator, consist.nameOnDisk)) {
             ++run.problems.consistsNotMoved;
+            run.results.write(ResultsFile::ProblemConsists, ResultKeys::setAsideConsist(consist.file),
+                ResultKeys::NotSetAside);
+        }
         run.stepValue(count);
         run.progress.setCaption(QStringLiteral("Verifying ") + consist.file);
     }

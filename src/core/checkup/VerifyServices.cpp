@@ -93,6 +93,10 @@ void testService(CheckupRun& run, const QString& path, QSet<QString>& presentCon
 
     const QString name = serviceName(*text);
     const QString consist = consistName(*text);
+    if (SimulatorEntries::isOverlong(name) || SimulatorEntries::isOverlong(consist)) {
+        ++run.problems.unreadableFiles;
+        return;
+    }
     const QString lowerConsist = consist.toLower();
     if (presentConsists.contains(lowerConsist)) {
         run.verifiedServices.insert(path.toLower());

@@ -390,6 +390,15 @@ bool isFile(const QString& path)
     return entry && !entry->isFolder && !entry->isSymLink;
 }
 
+std::optional<FolderIdentity> folderIdentity(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    struct stat st;
+    if (native.isEmpty() || ::stat(encoded(native).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderIdentity { quint64(st.st_dev), quint64(st.st_ino) };
+}
+
 namespace {
 
 bool makeNativeFolder(const QString& native)
@@ -807,6 +816,11 @@ std::optional<QByteArray> readFile(const QString& path)
     }
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
+        return std::nullopt;
+    }
+    // A named pipe or a device would block the read, or never end it.
+    if (!S_ISREG(st.st_mode)) {
+        errno = EINVAL;
         return std::nullopt;
     }
     QFile file(native);

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <compare>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,14 @@ std::optional<Entry> stat(const QString& path); // lstat: a link is reported, no
 bool exists(const QString& path);
 bool isFolder(const QString& path); // a real folder, not a link to one
 bool isFile(const QString& path);
+// Where a folder lies on the disk, a link to it followed: two paths to one
+// folder give the same identity. Nothing for what is no folder.
+struct FolderIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    auto operator<=>(const FolderIdentity&) const = default;
+};
+std::optional<FolderIdentity> folderIdentity(const QString& path);
 
 [[nodiscard]] bool makeFolder(const QString& path); // one level; true when it exists afterwards
 [[nodiscard]] bool makePath(const QString& path); // with every missing parent
@@ -118,6 +127,8 @@ private:
 // matched a file that could not be deleted.
 [[nodiscard]] QStringList removeFilesIn(const QString& folder, const QStringList& names);
 
+// The bytes of a regular file, a link to one followed; nothing for a pipe,
+// a device or a socket, whose read could block for good.
 std::optional<QByteArray> readFile(const QString& path);
 // Whole-file write that is never torn: written beside the target, synced and
 // its size checked before it replaces the old file; creates missing parents.

@@ -2,11 +2,36 @@
 
 #include "core/common/WinPath.h"
 
-FolderWalker::FolderWalker(Action action, AfterEach afterEach)
+#include <QStringList>
+
+#include <set>
+
+// The folders walked so far and the linked folders still to walk.
+struct FolderWalker::LinkedFolders {
+    std::set<FileSystem::FolderIdentity> walked;
+    QStringList pending;
+
+    // False for a folder walked before, or one that is no longer there.
+    bool enter(const QString& folder)
+    {
+        const std::optional<FileSystem::FolderIdentity> identity = FileSystem::folderIdentity(folder);
+        return identity && walked.insert(*identity).second;
+    }
+};
+
+// What one walk carries down the tree.
+struct FolderWalker::Walk {
+    LinkedFolders* linked = nullptr; // only while links to folders are followed
+    bool whole = false;
+    QString unreadable;
+};
+
+FolderWalker::FolderWalker(Action action, AfterEach afterEach, Links links)
     : FolderWalker(EntryAction([action = std::move(action)](
                                    const QString& path, const FileSystem::Entry&) { action(path); }),
         std::move(afterEach))
 {
+    m_links = links;
 }
 
 FolderWalker::FolderWalker(EntryAction action, AfterEach afterEach)
@@ -17,38 +42,60 @@ FolderWalker::FolderWalker(EntryAction action, AfterEach afterEach)
 
 void FolderWalker::walk(const QString& mask) const
 {
-    QString unreadable;
-    walkFolder(mask, false, false, unreadable);
+    Walk walk;
+    static_cast<void>(walkFrom(mask, walk)); // a partial walk is what walk() promises
 }
 
 std::optional<QString> FolderWalker::walkWhole(const QString& mask) const
 {
-    QString unreadable;
-    if (walkFolder(mask, true, false, unreadable))
+    Walk walk;
+    walk.whole = true;
+    if (walkFrom(mask, walk))
         return std::nullopt;
-    return unreadable;
+    return walk.unreadable;
 }
 
-bool FolderWalker::walkFolder(const QString& mask, bool whole, bool below, QString& unreadable) const
+bool FolderWalker::walkFrom(const QString& mask, Walk& walk) const
 {
     if (mask.size() < 3)
         return true;
     const QString folder = mask.chopped(3);
-    const std::optional<QList<FileSystem::Entry>> entries = FileSystem::trySearch(mask);
+    if (m_links == Links::NotFollowed)
+        return walkFolder(folder, false, walk);
+    LinkedFolders linked;
+    walk.linked = &linked;
+    if (!linked.enter(folder))
+        return true;
+    if (!walkFolder(folder, false, walk))
+        return false;
+    while (!linked.pending.isEmpty()) {
+        const QString link = linked.pending.takeFirst();
+        if (linked.enter(link) && !walkFolder(link, false, walk))
+            return false;
+    }
+    return true;
+}
+
+bool FolderWalker::walkFolder(const QString& folder, bool below, Walk& walk) const
+{
+    const std::optional<QList<FileSystem::Entry>> entries
+        = FileSystem::trySearch(WinPath::join(folder, QStringLiteral("*.*")));
     // A folder below lists "." at least; nothing at all means it went, or its
     // name cannot be found again on the disk.
-    if (whole && (!entries || (below && entries->isEmpty()))) {
-        unreadable = WinPath::parentOf(mask);
+    if (walk.whole && (!entries || (below && entries->isEmpty()))) {
+        walk.unreadable = folder;
         return false;
     }
     for (const FileSystem::Entry& entry : entries.value_or(QList<FileSystem::Entry>())) {
         if (entry.name != u"." && entry.name != u"..") {
+            const QString path = WinPath::join(folder, entry.name);
             if (entry.isFolder) {
-                if (!walkFolder(WinPath::join(WinPath::join(folder, entry.name), QStringLiteral("*.*")),
-                        whole, true, unreadable))
+                if ((!walk.linked || walk.linked->enter(path)) && !walkFolder(path, true, walk))
                     return false;
+            } else if (walk.linked && entry.isSymLink && FileSystem::folderIdentity(path)) {
+                walk.linked->pending.append(path);
             } else if (!entry.name.isEmpty()) {
-                m_action(WinPath::join(folder, entry.name), entry);
+                m_action(path, entry);
             }
         }
         if (m_afterEach)

@@ -8,16 +8,25 @@
 
 // The shape of every recursive folder walk: depth first, entering a
 // sub-folder as soon as it is met, calling the action on every other entry's
-// full path, never following a link. afterEach runs after every entry; a
-// window lets pending events through there.
+// full path. afterEach runs after every entry; a window lets pending events
+// through there.
+//
+// A link is never followed unless the walk is asked to follow links to
+// folders (the simulator's own walks, where shared stock and routes are
+// linked in). Then the real tree is walked first, and each linked folder
+// after it, so that a folder reached both ways is walked once under its real
+// path; a folder already walked (same device and inode) is not walked
+// again, which also ends every loop. A link to anything else is handed to
+// the action as the entry it is.
 class FolderWalker {
 public:
     using Action = std::function<void(const QString& path)>;
     // Also given the entry as the search found it, a link reported as a link.
     using EntryAction = std::function<void(const QString& path, const FileSystem::Entry& entry)>;
     using AfterEach = std::function<void()>;
+    enum class Links { NotFollowed, FolderLinksFollowed };
 
-    explicit FolderWalker(Action action, AfterEach afterEach = {});
+    explicit FolderWalker(Action action, AfterEach afterEach = {}, Links links = Links::NotFollowed);
     explicit FolderWalker(EntryAction action, AfterEach afterEach = {});
 
     // mask: a folder followed by "\*.*".
@@ -28,10 +37,14 @@ public:
     std::optional<QString> walkWhole(const QString& mask) const;
 
 private:
-    // False, with the folder's path, when a folder could not be listed and
-    // the walk must see the whole tree.
-    bool walkFolder(const QString& mask, bool whole, bool below, QString& unreadable) const;
+    struct LinkedFolders;
+    struct Walk;
+    // False when the walk must see the whole tree and a folder could not be
+    // listed; the walk then names it.
+    bool walkFrom(const QString& mask, Walk& walk) const;
+    bool walkFolder(const QString& folder, bool below, Walk& walk) const;
 
     EntryAction m_action;
     AfterEach m_afterEach;
+    Links m_links = Links::NotFollowed;
 };

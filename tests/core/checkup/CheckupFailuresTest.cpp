@@ -1,6 +1,7 @@
 #include "support/CheckupTest.h"
 
 #include "core/checkup/CheckupReport.h"
+#include "core/checkup/ConsistParking.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
@@ -8,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <string_view>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -77,28 +80,42 @@ TEST_F(CheckupFailuresTest, SimulatorNotFoundLeavesNoResultsAndSaysGoToOptions)
     }
 }
 
-// An empty or missing train set must not read as "every engine is missing".
-TEST_F(CheckupFailuresTest, UnreadableTrainSetSetsNothingAsideAndSaysSo)
+// An empty, missing or unreadable train set must not read as "every engine
+// is missing", and the report says which it was.
+TEST_F(CheckupFailuresTest, UnusableTrainSetSetsNothingAsideAndSaysWhy)
 {
     putConsist(QStringLiteral("Acela.con"), consist("Acela", { { "AcelaPowerCar", "Acela" } }));
     putActivity(QStringLiteral("USA1"), QStringLiteral("run.act"),
         StockTexts::utf16(
             StockTexts::activity(QStringLiteral("Run"), QString(), {}, { { "AcelaPowerCar", "Acela" } })));
-    for (const bool folderThere : { true, false }) {
-        if (!folderThere) {
-            ASSERT_TRUE(QDir(m_simulator.nativePath(TrainSet)).removeRecursively());
-        }
+    const struct {
+        const char* trainSet; // what lies at TRAINS/TRAINSET
+        const char* condition;
+        const char* reportText;
+    } cases[] = {
+        { "an empty folder", "empty", "The train set (Trains\\TrainSet) holds no engine or wagon" },
+        { "nothing", "missing", "The train set (Trains\\TrainSet) was not found" },
+        { "a file", "unreadable", "The train set (Trains\\TrainSet) could not be read" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QDir(m_simulator.nativePath(TrainSet)).removeRecursively());
+        if (c.condition == std::string_view("empty"))
+            ASSERT_TRUE(QDir().mkpath(m_simulator.nativePath(TrainSet)));
+        else if (c.condition == std::string_view("unreadable"))
+            putSimulatorFile(TrainSet);
 
-        EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
+        EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished) << c.trainSet;
 
-        EXPECT_EQ(simulatorNames(Consists), QStringList { "Acela.con" });
+        EXPECT_EQ(simulatorNames(Consists), QStringList { "Acela.con" }) << c.trainSet;
         EXPECT_EQ(results(),
             resultsWith("ACT:Usa1][ \"Run\"=run.act\r\n", {}, "SRVACT:Usa1][.srv MISSING: \"Run\"=\r\n",
-                "SET:Trains\\TrainSet=unreadable\r\n"));
+                "SET:Trains\\TrainSet=" + QByteArray(c.condition) + "\r\n"))
+            << c.trainSet;
         ASSERT_EQ(CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")).outcome,
             CheckupReport::Outcome::Written);
         EXPECT_TRUE(programBytes(QStringLiteral("resources/Do_Not_Delete!/misc_info/report.html"))
-                        ->contains("The train set (Trains\\TrainSet) could not be read"));
+                        ->contains(c.reportText))
+            << c.trainSet;
     }
 }
 
@@ -117,11 +134,17 @@ TEST_F(CheckupFailuresTest, UnreadableConsistIsLeftAloneAndTheRunGoesOn)
     EXPECT_EQ(simulatorNames(SetAside), QStringList { "Missing.con" });
 }
 
-TEST_F(CheckupFailuresTest, LinkLoopsInTheWalkedFoldersEndTheWalk)
+// A route linked in from elsewhere is checked; a link back into a walked
+// folder walks nothing twice and ends every loop.
+TEST_F(CheckupFailuresTest, LinkedFoldersAreWalkedOnceAndLoopsEnd)
 {
     putStock(QStringLiteral("Dash9"), QStringLiteral("dash9.eng"));
     putService(QStringLiteral("USA1"), QStringLiteral("a.srv"),
         StockTexts::utf16(StockTexts::service(QStringLiteral("A"), QStringLiteral("Ghost"))));
+    putSimulatorFile(QStringLiteral("Elsewhere/Linked/SERVICES/b.srv"),
+        StockTexts::utf16(StockTexts::service(QStringLiteral("B"), QStringLiteral("Ghost"))));
+    ASSERT_TRUE(QFile::link(m_simulator.nativePath(QStringLiteral("Elsewhere/Linked")),
+        m_simulator.nativePath(QStringLiteral("ROUTES/Linked"))));
     for (const QString& folder :
         { TrainSet + QStringLiteral("/Dash9"), QStringLiteral("ROUTES/USA1/SERVICES") })
         ASSERT_TRUE(QFile::link(m_simulator.nativePath(QStringLiteral("ROUTES")),
@@ -129,7 +152,30 @@ TEST_F(CheckupFailuresTest, LinkLoopsInTheWalkedFoldersEndTheWalk)
 
     EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
 
-    EXPECT_TRUE(results().contains("SRV:Usa1][A.srv Consist: Ghost.con="));
+    EXPECT_EQ(results(),
+        resultsWith({}, "SRV:Linked][B.srv Consist: Ghost.con=\r\nSRV:Usa1][A.srv Consist: Ghost.con=\r\n",
+            {}, "CON:Ghost.con (MISSING!)=\r\n"));
+}
+
+// A name without an end, or a file that is no regular file (a named pipe,
+// which would block the read for good), is counted as a file that could not
+// be read, and nothing of it reaches the results.
+TEST_F(CheckupFailuresTest, RouteFilesThatCannotBeReadAreCountedNotCopied)
+{
+    const QByteArray endless = QByteArray(2 << 20, 'x');
+    putService(
+        QStringLiteral("USA1"), QStringLiteral("endless.srv"), "Service_Definition ( Name ( \"" + endless);
+    putActivity(QStringLiteral("USA1"), QStringLiteral("endless.act"), "Tr_Activity ( Name ( \"" + endless);
+    putService(QStringLiteral("USA1"), QStringLiteral("good.srv"),
+        StockTexts::utf16(StockTexts::service(QStringLiteral("Good"), QString())));
+    for (const char* pipe : { "ROUTES/USA1/SERVICES/pipe.srv", "ROUTES/USA1/ACTIVITIES/pipe.act" })
+        ASSERT_EQ(::mkfifo(QFile::encodeName(m_simulator.nativePath(QString::fromLatin1(pipe))), 0644), 0);
+
+    const CheckupPass::Result result = runCheckup();
+
+    EXPECT_EQ(result.caption, "Finished, but 4 files could not be read.");
+    EXPECT_EQ(results(), resultsWith());
+    EXPECT_LT(workingBytes(QStringLiteral("services.ini")).value_or("").size(), 4096);
 }
 
 // Whichever copy or delete fails, every consist is still in one of the two
@@ -150,7 +196,7 @@ TEST_F(CheckupFailuresTest, FailedMovesLoseNoConsist)
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(QDir(m_simulator.nativePath(Consists)).removeRecursively());
-        putSetAside(QStringLiteral("Returning.con"), consist("Returning", { { "SD40", "SD40" } }));
+        putSetAside(QStringLiteral("Returning.con"), consist("Returning", { { "Dash9", "Dash9" } }));
         putConsist(QStringLiteral("Broken.con"), consist("Broken", { { "U25B", "U25B" } }));
         putSetAside(QStringLiteral("Taken.con"), consist("Taken", { { "Old", "Old" } }));
         putConsist(QStringLiteral("Taken.con"), consist("Taken", { { "New", "New" } }));
@@ -170,7 +216,60 @@ TEST_F(CheckupFailuresTest, FailedMovesLoseNoConsist)
         EXPECT_EQ(result.outcome, CheckupPass::Outcome::FinishedWithProblems) << c.name;
         EXPECT_TRUE(result.caption.contains(QStringLiteral("could not be moved"))) << c.name;
         EXPECT_TRUE(consistContents().contains(before)) << c.name;
+        EXPECT_NE(simulatorHas(Consists + QStringLiteral("/Returning.con")),
+            simulatorHas(SetAside + QStringLiteral("/Returning.con")))
+            << c.name << ": a consist brought back is in one folder";
     }
+}
+
+// Bringing a consist back is one rename: a failure leaves it set aside, and
+// in the consists folder only once it has moved.
+TEST_F(CheckupFailuresTest, FailedRestoreLeavesTheConsistSetAsideOnly)
+{
+    putSetAside(QStringLiteral("Returning.con"), consist("Returning", { { "Dash9", "Dash9" } }));
+    {
+        FailingOperation fault(Operation::Rename, 1, FailingOperation::Repeat::FromThenOn);
+        EXPECT_EQ(ConsistParking::restoreFreeNames(m_simulator.path()), 1);
+    }
+    EXPECT_EQ(simulatorNames(Consists), QStringList());
+    EXPECT_EQ(simulatorNames(SetAside), QStringList { "Returning.con" });
+
+    EXPECT_EQ(ConsistParking::restoreFreeNames(m_simulator.path()), 0);
+    EXPECT_EQ(simulatorNames(Consists), QStringList { "Returning.con" });
+    EXPECT_EQ(simulatorNames(SetAside), QStringList());
+}
+
+// Without a consists folder there is nothing to set aside or bring back: the
+// run is no failure, and says none.
+TEST_F(CheckupFailuresTest, NoConsistsFolderFinishesGreen)
+{
+    putService(QStringLiteral("USA1"), QStringLiteral("a.srv"),
+        StockTexts::utf16(StockTexts::service(QStringLiteral("A"), QStringLiteral("Ghost"))));
+    ASSERT_TRUE(QDir(m_simulator.nativePath(Consists)).removeRecursively());
+
+    const CheckupPass::Result result = runCheckup();
+
+    EXPECT_EQ(result.outcome, CheckupPass::Outcome::Finished) << result.caption.toStdString();
+    EXPECT_TRUE(results().contains("CON:Ghost.con (MISSING!)="));
+}
+
+// A consist that could not be set aside is not reported as backed up.
+TEST_F(CheckupFailuresTest, ConsistThatCouldNotMoveIsRecordedSo)
+{
+    putStock(QStringLiteral("Dash9"), QStringLiteral("dash9.eng"));
+    putConsist(QStringLiteral("Broken.con"), consist("Broken", { { "U25B", "U25B" } }));
+    ASSERT_TRUE(
+        QDir(programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains"))).removeRecursively());
+
+    CheckupPass::Result result;
+    {
+        FailingOperation fault(Operation::Copy, 1, FailingOperation::Repeat::FromThenOn);
+        result = runCheckup();
+    }
+
+    EXPECT_EQ(result.caption, "Finished, but 1 consist could not be moved.");
+    EXPECT_TRUE(results().contains("CON:Broken.con=not moved\r\n"));
+    EXPECT_TRUE(simulatorHas(Consists + QStringLiteral("/Broken.con")));
 }
 
 // Results that could not be written leave no results file, so nothing reads

@@ -1,5 +1,10 @@
 #include "support/CheckupTest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
 namespace {
 
 using StockTexts::Piece;
@@ -96,6 +101,88 @@ TEST_F(CheckupPhasesTest, ActivityRecordsItsFirstMissingPlayerAndTrafficServiceO
             "SRVACT:Usa1][Gone.srv MISSING: \"TRIP\"=\r\n",
             {}, "ENG:Sd40.eng Folder: Sd40=none\r\n", {}))
         << "a wagon value equal to an engine value found present is present";
+}
+
+// What one run decides for each consist, read as the simulator reads it.
+TEST_F(CheckupPhasesTest, ConsistsJudgedAsTheSimulatorReadsThem)
+{
+    enum class Fate { Kept, Parked, NotRead };
+    const QByteArray head = "SIMISA@@@@@@@@@@JINX0D0t______\r\n\r\nTrain ( TrainCfg ( \"X\" ";
+    const struct {
+        const char* file;
+        QByteArray bytes; // empty: a named pipe
+        Fate fate;
+    } cases[] = {
+        { "OneLine.con", head + "Engine ( UiD ( 0 ) EngineData ( dash9 Dash9 ) ) ) )", Fate::Kept },
+        { "NoBlank.con", head + "Engine ( EngineData( Gone Gone ) ) ) )", Fate::Parked },
+        { "Skipped.con", head + "Skip ( Engine ( EngineData ( Gone Gone ) ) ) EngineData ( Dash9 Dash9 ) ) )",
+            Fate::Kept },
+        { "Commented.con", head + "Comment ( EngineData ( Gone Gone ) ) ) )", Fate::Kept },
+        { "QuotedAlone.con", head + "Engine (\r\nEngineData ( \"Dash9\" )\r\n) ) )", Fate::Parked },
+        { "EmptyName.con", head + "Engine (\r\nEngineData ( )\r\n) ) )", Fate::Parked },
+        { "Linked.con", head + "Engine ( EngineData ( Shared SharedStock ) ) ) )", Fate::Kept },
+        { "Unterminated.con", head + QByteArray(2 << 20, 'x'), Fate::NotRead },
+        { "Pipe.con", {}, Fate::NotRead },
+    };
+    putSimulatorFile(QStringLiteral("Elsewhere/SharedStock/shared.eng"));
+    ASSERT_TRUE(QFile::link(m_simulator.nativePath(QStringLiteral("Elsewhere/SharedStock")),
+        m_simulator.nativePath(TrainSet + QStringLiteral("/SharedStock"))));
+    for (const auto& c : cases) {
+        if (c.bytes.isEmpty())
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m_simulator.nativePath(Consists + u'/' + c.file)), 0644), 0);
+        else
+            putConsist(QString::fromLatin1(c.file), c.bytes);
+    }
+
+    const CheckupPass::Result result = runCheckup();
+
+    EXPECT_EQ(result.caption, "Finished, but 2 files could not be read.");
+    for (const auto& c : cases) {
+        const QString file = QString::fromLatin1(c.file);
+        EXPECT_EQ(QFileInfo::exists(m_simulator.nativePath(Consists + u'/' + file)), c.fate != Fate::Parked)
+            << c.file;
+        EXPECT_EQ(simulatorHas(SetAside + u'/' + file), c.fate == Fate::Parked) << c.file;
+    }
+    EXPECT_TRUE(results().contains("ENG:Dash9.eng Folder:=dash9\r\n")) << "where a file of the name is";
+    EXPECT_FALSE(results().contains("Folder: Acela )"));
+    EXPECT_LT(workingBytes(QStringLiteral("conarray.log")).value_or("").size(), 4096);
+}
+
+// A consist copied into the consists folder again and again (by route loads)
+// is set aside once; when its stock is back, the copy set aside last returns
+// under its own name. What a killed copy left goes.
+TEST_F(CheckupPhasesTest, CopiesOfOneConsistAreSetAsideOnceAndTheLastComesBack)
+{
+    const QByteArray oldest = consist("X", { { "SD40", "SD40" } });
+    const QByteArray newer = consist("X", { { "U25B", "U25B" } });
+    putSetAside(QStringLiteral("X.con"), oldest);
+    for (int load = 1; load <= 3; ++load) {
+        putConsist(QStringLiteral("X.con"), newer);
+        runCheckup();
+    }
+    EXPECT_EQ(simulatorNames(SetAside), (QStringList { "X (2).con", "X.con" }));
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/X (2).con")), newer);
+
+    putStock(QStringLiteral("U25B"), QStringLiteral("u25b.eng"));
+    putSetAside(QStringLiteral("Y (3).con"), consist("Y", { { "Dash9", "Dash9" } }));
+    putSimulatorFile(Consists + QStringLiteral("/.sorvane-copy-AbC123"));
+    putSimulatorFile(SetAside + QStringLiteral("/.sorvane-copy-DeF456"));
+
+    EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
+
+    EXPECT_EQ(simulatorBytes(Consists + QStringLiteral("/X.con")), newer);
+    EXPECT_EQ(simulatorNames(Consists), (QStringList { "X.con", "Y.con" }))
+        << "a copy takes its free own name";
+    EXPECT_EQ(simulatorNames(SetAside), QStringList { "X.con" });
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/X.con")), oldest);
+    EXPECT_TRUE(QDir(m_simulator.nativePath(Consists))
+                    .entryList(QDir::Hidden | QDir::Files)
+                    .filter(".sorvane")
+                    .isEmpty());
+    EXPECT_TRUE(QDir(m_simulator.nativePath(SetAside))
+                    .entryList(QDir::Hidden | QDir::Files)
+                    .filter(".sorvane")
+                    .isEmpty());
 }
 
 } // namespace

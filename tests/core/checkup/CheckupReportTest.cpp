@@ -164,4 +164,31 @@ TEST_F(CheckupReportTest, EntriesGroupByRouteAndColourByWhatWasFound)
         report.contains("found in a folder named </font><font size=-1 color = \"Blue\"><b>None.</b>"));
 }
 
+// Each missing service shows under the activity that names it, matched by
+// route and activity name; a consist that could not be moved says so.
+TEST_F(CheckupReportTest, MissingServicesUnderTheirActivityAndConsistsNotMoved)
+{
+    putProgramFile(Results,
+        resultsWith("ACT:Usa1][ \"Trip\"=a.act\r\nACT:Usa2][ \"Trip\"=b.act\r\n", {},
+            "SRVACT:Usa1][Gone.srv MISSING: \"Trip\"=\r\nSRVACT:Usa1][Freight 1.srv MISSING: \"TRIP\"=\r\n"
+            "SRVACT:Usa3][Elsewhere.srv MISSING: \"Trip\"=\r\n",
+            "CON:Broken.con=not moved\r\nCON:Parked.con=\r\n"));
+
+    ASSERT_EQ(show(), Outcome::Written);
+
+    const QByteArray report = page();
+    const QByteArray needs
+        = "<font size=-2 color=#000000>needs the service:</font><font size=-1 color=\"Red\"><b> ";
+    const qsizetype first = report.indexOf("( a.act )");
+    const qsizetype second = report.indexOf("( b.act )");
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, first);
+    EXPECT_EQ(report.indexOf(needs + "Gone.srv</b>"), report.indexOf(needs, first));
+    EXPECT_LT(report.indexOf(needs + "Freight 1.srv</b>"), second);
+    EXPECT_EQ(report.count(needs), 2) << "Usa2 misses nothing; Usa3 has no problem activity";
+    EXPECT_TRUE(report.contains("<b>Broken.con <font size=-2 color=#000000>(could not be backed up: it is "
+                                "still with your consists)</font></b>"));
+    EXPECT_TRUE(report.contains("<b>Parked.con</b>"));
+}
+
 } // namespace

@@ -6,27 +6,34 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
-// Hand-edited files end their lines with CR or LF alone: each entry is a line.
-TEST(StockLineTest, LinesNamingStockEndAtCrLfCrOrLoneLf)
+// Entries are read in the order written, whatever ends the lines, and
+// however many stand on one line.
+TEST(StockLineTest, EntriesInTheOrderWritten)
 {
-    EXPECT_EQ(
-        Stock::linesOf(QStringLiteral("Train (\r\n\t  EngineData ( A a )  \r\nName ( x )\rwagondata ( B b )\n"
-                                      "\tWagonData ( C c ) EngineData ( D d )\nWagonData ( E e )")),
-        (QStringList { "\t  EngineData ( A a )", "wagondata ( B b )",
-            "\tWagonData ( C c ) EngineData ( D d )", "WagonData ( E e )" }));
-    EXPECT_EQ(Stock::linesOf(QStringLiteral("Name ( x )\r\n")), QStringList());
+    EXPECT_EQ(Stock::entriesOf(QStringLiteral(
+                  "Train (\r\n\t  EngineData ( A a )  \r\nName ( x )\rwagondata ( B b )\n"
+                  "\tWagonData ( C c ) EngineData ( D d )\nWagonData(E e) Wagon ( WagonData ( F f ) )")),
+        (QList<StockValue> { { StockType::Engine, "A a" }, { StockType::Wagon, "B b" },
+            { StockType::Wagon, "C c" }, { StockType::Engine, "D d" }, { StockType::Wagon, "E e" },
+            { StockType::Wagon, "F f" } }));
+    EXPECT_EQ(Stock::entriesOf(QStringLiteral("Name ( x )\r\n")), QList<StockValue>());
 }
 
-// How a consist or activity line's engine or wagon entry is read and split.
+// How a consist or activity text's first engine or wagon entry is read and
+// split.
 TEST(StockLineTest, EntryValuesAndWhatTheyName)
 {
+    const char* const unreadable = "<unreadable>";
+    const QByteArray overlong = "EngineData ( " + QByteArray(1100, 'a') + " Folder )";
     const struct {
         const char* line;
         StockType type;
-        const char* value; // nullptr: no entry of the kind
-        const char* name; // nullptr: the value names no folder
+        const char* value; // nullptr: no entry of the kind; unreadable: the text cannot be read
+        const char* name;
         const char* folder;
         const char* file;
     } cases[] = {
@@ -44,24 +51,47 @@ TEST(StockLineTest, EntryValuesAndWhatTheyName)
         { "WagonData ( Hopper Freight )", StockType::Wagon, "Hopper Freight", "Hopper", "freight",
             "hopper.wag" },
         { "WagonData ( Hopper Freight )", StockType::Engine, nullptr, nullptr, nullptr, nullptr },
-        { "EngineData ( Dash9 )", StockType::Engine, "Dash9", nullptr, nullptr, nullptr },
-        { "EngineData (", StockType::Engine, "", nullptr, nullptr, nullptr },
-        { "EngineData ( \"Dash9 x )", StockType::Engine, "\"Dash9 x", nullptr, nullptr, nullptr },
+        // An entry on one line with what holds it ends at its own ")".
+        { "Engine ( UiD ( 0 ) EngineData ( AcelaPowerCar1 Acela ) )", StockType::Engine,
+            "AcelaPowerCar1 Acela", "AcelaPowerCar1", "acela", "acelapowercar1.eng" },
+        { "EngineData( Gone Gone )", StockType::Engine, "Gone Gone", "Gone", "gone", "gone.eng" },
+        { "EngineData (\r\n\tDash9\r\n\tDash9\r\n)", StockType::Engine, "Dash9   Dash9", "Dash9", "dash9",
+            "dash9.eng" },
+        { "EngineData ( \"Trip (short)\" Folder )", StockType::Engine, "\"Trip (short)\" Folder",
+            "Trip (short)", "folder", "trip (short).eng" },
+        { "MyEngineData ( A a ) EngineData ( B b )", StockType::Engine, "B b", "B", "b", "b.eng" },
+        // What the simulator skips is not judged.
+        { "Skip ( EngineData ( Gone Gone ) ) EngineData ( A a )", StockType::Engine, "A a", "A", "a",
+            "a.eng" },
+        { "Comment ( \"x)\" Engine ( EngineData ( Gone Gone ) ) )", StockType::Engine, nullptr, nullptr,
+            nullptr, nullptr },
+        // A name without a folder, or no name at all, names no piece there is.
+        { "EngineData ( Dash9 )", StockType::Engine, "Dash9", "Dash9", "", "dash9.eng" },
+        { "EngineData ( \"Dash 9\" )", StockType::Engine, "\"Dash 9\"", "Dash 9", "", "dash 9.eng" },
+        { "EngineData ( )", StockType::Engine, "", "", "", ".eng" },
+        // Without an end nothing of the text is taken.
+        { "EngineData (", StockType::Engine, unreadable, nullptr, nullptr, nullptr },
+        { "EngineData ( \"Dash9 x )", StockType::Engine, unreadable, nullptr, nullptr, nullptr },
+        { "EngineData ( A a ) Skip ( EngineData ( B b )", StockType::Engine, unreadable, nullptr, nullptr,
+            nullptr },
+        { overlong.constData(), StockType::Engine, unreadable, nullptr, nullptr, nullptr },
     };
     for (const auto& c : cases) {
         const StockKind& kind = Stock::kindOf(c.type);
-        const std::optional<QString> value = Stock::valueOn(QString::fromLatin1(c.line), kind);
-        ASSERT_EQ(value.has_value(), c.value != nullptr) << c.line;
-        if (!value)
+        const std::optional<QList<StockValue>> entries = Stock::entriesOf(QString::fromLatin1(c.line));
+        ASSERT_EQ(entries.has_value(), c.value != unreadable) << c.line;
+        if (!entries)
             continue;
-        EXPECT_EQ(*value, QString::fromLatin1(c.value)) << c.line;
-        const std::optional<StockEntry> entry = Stock::split(*value, kind);
-        ASSERT_EQ(entry.has_value(), c.name != nullptr) << c.line;
-        if (!entry)
+        const auto first = std::find_if(entries->cbegin(), entries->cend(),
+            [&c](const StockValue& entry) { return entry.type == c.type; });
+        ASSERT_EQ(first != entries->cend(), c.value != nullptr) << c.line;
+        if (first == entries->cend())
             continue;
-        EXPECT_EQ(entry->name, QString::fromLatin1(c.name)) << c.line;
-        EXPECT_EQ(entry->folder, QString::fromLatin1(c.folder)) << c.line;
-        EXPECT_EQ(entry->file, QString::fromLatin1(c.file)) << c.line;
+        EXPECT_EQ(first->value, QString::fromLatin1(c.value)) << c.line;
+        const StockEntry entry = Stock::split(first->value, kind);
+        EXPECT_EQ(entry.name, QString::fromLatin1(c.name)) << c.line;
+        EXPECT_EQ(entry.folder, QString::fromLatin1(c.folder)) << c.line;
+        EXPECT_EQ(entry.file, QString::fromLatin1(c.file)) << c.line;
     }
 }
 

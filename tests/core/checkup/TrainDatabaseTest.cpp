@@ -57,7 +57,7 @@ TEST_F(TrainDatabaseTest, NameInSeveralFoldersNamesTheLastOneMetInItsDoublesFile
     EXPECT_EQ(trains.otherFolder(StockType::Wagon, QStringLiteral("ghost.wag")), "none");
 }
 
-TEST_F(TrainDatabaseTest, LinkBackIntoTheTreeIsNotFollowed)
+TEST_F(TrainDatabaseTest, LinkBackIntoTheTreeIsWalkedOnce)
 {
     putStock(QStringLiteral("a"), QStringLiteral("loco1.eng"));
     ASSERT_TRUE(QFile::link(

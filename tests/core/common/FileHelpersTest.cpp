@@ -301,6 +301,29 @@ TEST_F(FileHelpersTest, FolderWalkerEntersSubFoldersAtOnceAndNeverFollowsLinks)
             "C:\\walk\\c.txt", "C:\\walk\\link" }));
 }
 
+// Asked to, a walk follows links to folders after the real tree: a folder
+// reached twice is walked once, under its real path, and loops end.
+TEST_F(FileHelpersTest, FolderWalkerFollowingFolderLinksWalksEachFolderOnce)
+{
+    m_temp.createFile("Walk/b.txt");
+    m_temp.createFile("Walk/Alpha/one.txt");
+    m_temp.createFile("outside/shared.txt");
+    m_temp.createFile("outside/More/deep.txt");
+    ASSERT_TRUE(QFile::link(onDisk("outside"), onDisk("Walk/A-link")));
+    ASSERT_TRUE(QFile::link(onDisk("Walk/Alpha"), onDisk("Walk/0-again")));
+    ASSERT_TRUE(QFile::link(onDisk("Walk"), onDisk("Walk/Alpha/up")));
+    ASSERT_TRUE(QFile::link(onDisk("Walk"), onDisk("outside/More/back")));
+    ASSERT_TRUE(QFile::link(onDisk("Walk/b.txt"), onDisk("Walk/file-link")));
+
+    QStringList log;
+    const FolderWalker walker(
+        [&](const QString& path) { log.append(path); }, {}, FolderWalker::Links::FolderLinksFollowed);
+    walker.walk("C:\\walk\\*.*");
+    EXPECT_EQ(log,
+        QStringList({ "C:\\walk\\Alpha\\one.txt", "C:\\walk\\b.txt", "C:\\walk\\file-link",
+            "C:\\walk\\A-link\\More\\deep.txt", "C:\\walk\\A-link\\shared.txt" }));
+}
+
 TEST_F(FileHelpersTest, FolderWalkerLetsEventsThroughAfterEveryEntry)
 {
     m_temp.createFile("Walk/a.txt");

@@ -103,13 +103,19 @@ Unrecorded keepUnrecordedRoute(const QString& simulatorFolder)
                                         "activities in the load slot ");
     Unrecorded kept;
     const UnrecordedRoute::Found found = UnrecordedRoute::find(simulatorFolder);
-    if (!found.holdsState)
-        return kept;
-    if (found.key) {
+    if (found.key && found.holdsState) {
         kept.key = kept.keptIn = *found.key;
         kept.note = lost + QStringLiteral("went back to the library as %1's.").arg(kept.keptIn);
         return kept;
     }
+    if (found.key) {
+        // The library holds all of it already, but the games must still
+        // leave the slot, as after a hand-back.
+        kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
+        return kept;
+    }
+    if (!found.holdsState)
+        return kept;
     const std::optional<QString> folder = UnrecordedRoute::setAside(simulatorFolder);
     if (!folder) {
         kept.step = StepResult::failed(QStringLiteral(

@@ -357,6 +357,16 @@ const FaultRow Rows[] = {
             t.putIndex(QByteArray("\xff\xfe\0\x01Cur\0rent=Old\r\n", 16));
             t.expectOldKeptWhenIndexLost(true);
         } },
+    { "1 index lost with nothing new in the slot",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inLibrary("Saves\\Old\\game.sav"), "game");
+            t.put(t.inLibrary("activities\\activities\\Old\\edited.act"), "edited");
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+        } },
     { "1 index and undo list both lost",
         [](StateLossFaultsTest& t) {
             t.putIndex("[Current]\r\nZip=New\r\n");

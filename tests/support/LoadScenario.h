@@ -269,9 +269,8 @@ protected:
     {
         const bool alpineInSlot = loaded() == "Alpine";
         const auto state = [&](const QString& inSlot, const QString& inLibrary) {
-            const std::optional<QByteArray> kept
-                = bytes(alpineInSlot ? inSlot : library() + '\\' + inLibrary);
-            return kept || !indexLost ? kept : bytes(inSlot);
+            const bool slotHolds = alpineInSlot || (indexLost && exists(inSlot));
+            return bytes(slotHolds ? inSlot : library() + '\\' + inLibrary);
         };
         // Saves set aside while the route was handed back come back with it.
         for (const char* game : { "one", "two" }) {

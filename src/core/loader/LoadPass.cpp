@@ -93,8 +93,8 @@ struct Unrecorded {
 };
 
 // The slot may hold a route with the user's games and activities in it
-// although the index names none. With a route key to tell, it becomes the
-// previous route and is handed back as such; without one, its state is set
+// although the index names none. With a route key to tell, it is recorded
+// as loaded again and becomes the previous route, handed back as such; without one, its state is set
 // aside in the library. Either way its saved games leave the slot, so that
 // they are never handed back under the new route's key.
 Unrecorded keepUnrecordedRoute(const QString& simulatorFolder)
@@ -104,6 +104,12 @@ Unrecorded keepUnrecordedRoute(const QString& simulatorFolder)
     Unrecorded kept;
     const UnrecordedRoute::Found found = UnrecordedRoute::find(simulatorFolder);
     if (found.key && found.holdsState) {
+        // Recorded again first, so that a pass cut short from here on is
+        // taken up by the next one as any load of a recorded route is.
+        if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, *found.key, ProgramFolder::indexFile())) {
+            kept.step = StepResult::failed(QStringLiteral("The library index could not be written."));
+            return kept;
+        }
         kept.key = kept.keptIn = *found.key;
         kept.note = lost + QStringLiteral("went back to the library as %1's.").arg(kept.keptIn);
         return kept;

@@ -93,10 +93,11 @@ struct Unrecorded {
 };
 
 // The slot may hold a route with the user's games and activities in it
-// although the index names none. With a route key to tell, it is recorded
-// as loaded again and becomes the previous route, handed back as such; without one, its state is set
-// aside in the library. Either way its saved games leave the slot, so that
-// they are never handed back under the new route's key.
+// although the index names none. With a route key to tell, the route is
+// recorded as loaded again and handed back as the previous route; without
+// one, its state is set aside in the library. Either way its saved games
+// leave the slot, so that they are never handed back under the new route's
+// key.
 Unrecorded keepUnrecordedRoute(const QString& simulatorFolder)
 {
     const QString lost = QStringLiteral("The library index named no loaded route: the saved games and "

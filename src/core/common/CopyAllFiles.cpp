@@ -16,7 +16,7 @@ void noteFailure(CopyAllFilesResult& result)
 }
 
 CopyAllFilesResult copyMatching(const QString& source, const QString& destination, const QString& pattern,
-    const CopyAllFilesReport& report, CopyOne copy)
+    const CopyAllFilesReport& report, CopyOne copy, int& copied)
 {
     CopyAllFilesResult result;
     if (!FileSystem::exists(destination) && !FileSystem::makeFolder(destination))
@@ -30,9 +30,12 @@ CopyAllFilesResult copyMatching(const QString& source, const QString& destinatio
     for (const FileSystem::Entry& entry : entries) {
         // A read-only target is replaced too: the copy lands beside it and is
         // renamed over it.
-        if (!entry.isFolder && !entry.isSymLink
-            && !copy(WinPath::join(source, entry.name), WinPath::join(destination, entry.name), true))
-            noteFailure(result);
+        if (!entry.isFolder && !entry.isSymLink) {
+            if (copy(WinPath::join(source, entry.name), WinPath::join(destination, entry.name), true))
+                ++copied;
+            else
+                noteFailure(result);
+        }
         ++result.matched;
         if (report.onEntry)
             report.onEntry();
@@ -45,14 +48,18 @@ CopyAllFilesResult copyMatching(const QString& source, const QString& destinatio
 CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destination, const QString& pattern,
     const CopyAllFilesReport& report)
 {
-    return copyMatching(source, destination, pattern, report, &FileSystem::copyFile);
+    int copied = 0;
+    return copyMatching(source, destination, pattern, report, &FileSystem::copyFile, copied);
 }
 
 CopyAllFilesResult CopyAllFilesDurably(
     const QString& source, const QString& destination, const QString& pattern)
 {
-    CopyAllFilesResult result = copyMatching(source, destination, pattern, {}, &FileSystem::copyFileFlushed);
-    if (result.matched > 0 && !FileSystem::syncFolder(destination))
+    int copied = 0;
+    CopyAllFilesResult result
+        = copyMatching(source, destination, pattern, {}, &FileSystem::copyFileFlushed, copied);
+    // A folder that received nothing has no name to flush.
+    if (copied > 0 && !FileSystem::syncFolder(destination))
         noteFailure(result);
     return result;
 }

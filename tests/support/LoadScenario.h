@@ -260,15 +260,17 @@ protected:
 
     // Nothing of the user's is lost, wherever a pass stopped: Alpine's
     // saved games and activities are in the slot while the index names
-    // Alpine, else in the library. Unless the slot is being built afresh
-    // from the simulator's own files, Alpine's terrain is in the slot or its
-    // cache, and every stock file the loads replaced is in its place or in a
-    // backup that the undo list names.
-    void expectNothingLost(bool slotRebuilt) const
+    // Alpine, else in the library; in either when the index had lost its
+    // name before the pass. Unless the slot is being built afresh from the
+    // simulator's own files, Alpine's terrain is in the slot or its cache,
+    // and every stock file the loads replaced is in its place or in a backup
+    // that the undo list names.
+    void expectNothingLost(bool slotRebuilt, bool indexLost = false) const
     {
         const bool alpineInSlot = loaded() == "Alpine";
         const auto state = [&](const QString& inSlot, const QString& inLibrary) {
-            return bytes(alpineInSlot ? inSlot : library() + '\\' + inLibrary);
+            const bool slotHolds = alpineInSlot || (indexLost && exists(inSlot));
+            return bytes(slotHolds ? inSlot : library() + '\\' + inLibrary);
         };
         // Saves set aside while the route was handed back come back with it.
         for (const char* game : { "one", "two" }) {

@@ -29,6 +29,7 @@ const QString Consists = QStringLiteral("\\routes\\consists");
 const QString RouteInfo = QStringLiteral("\\routes\\route_info");
 const QString RoutePictures = QStringLiteral("\\routes\\route_pics");
 const QString Saves = QStringLiteral("\\routes\\Saves");
+const QString Unclaimed = QStringLiteral("\\routes\\unclaimed");
 
 // A route's own folder or file in a folder of the program's.
 std::optional<QString> itemIn(const QString& tail, const QString& name)
@@ -240,6 +241,11 @@ std::optional<QString> routeInfo(const QString& key)
 std::optional<QString> routePictures(const QString& key)
 {
     return itemIn(RoutePictures, key);
+}
+
+QString unclaimedFolder()
+{
+    return ProgramFolder::file(Unclaimed);
 }
 
 QList<Item> items(const QString& key)

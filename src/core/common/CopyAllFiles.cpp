@@ -3,12 +3,24 @@
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 
-CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destination, const QString& pattern,
-    const CopyAllFilesReport& report)
+#include <cerrno>
+
+namespace {
+
+using CopyOne = bool (*)(const QString& from, const QString& to, bool overwrite);
+
+void noteFailure(CopyAllFilesResult& result)
+{
+    if (result.failed++ == 0)
+        result.error = errno;
+}
+
+CopyAllFilesResult copyMatching(const QString& source, const QString& destination, const QString& pattern,
+    const CopyAllFilesReport& report, CopyOne copy, int& copied)
 {
     CopyAllFilesResult result;
     if (!FileSystem::exists(destination) && !FileSystem::makeFolder(destination))
-        ++result.failed;
+        noteFailure(result);
     const QList<FileSystem::Entry> entries = FileSystem::search(WinPath::join(source, pattern));
     if (entries.isEmpty()) {
         if (report.onNothingFound)
@@ -18,13 +30,36 @@ CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destinatio
     for (const FileSystem::Entry& entry : entries) {
         // A read-only target is replaced too: the copy lands beside it and is
         // renamed over it.
-        if (!entry.isFolder && !entry.isSymLink
-            && !FileSystem::copyFile(
-                WinPath::join(source, entry.name), WinPath::join(destination, entry.name), true))
-            ++result.failed;
+        if (!entry.isFolder && !entry.isSymLink) {
+            if (copy(WinPath::join(source, entry.name), WinPath::join(destination, entry.name), true))
+                ++copied;
+            else
+                noteFailure(result);
+        }
         ++result.matched;
         if (report.onEntry)
             report.onEntry();
     }
+    return result;
+}
+
+} // namespace
+
+CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destination, const QString& pattern,
+    const CopyAllFilesReport& report)
+{
+    int copied = 0;
+    return copyMatching(source, destination, pattern, report, &FileSystem::copyFile, copied);
+}
+
+CopyAllFilesResult CopyAllFilesDurably(
+    const QString& source, const QString& destination, const QString& pattern)
+{
+    int copied = 0;
+    CopyAllFilesResult result
+        = copyMatching(source, destination, pattern, {}, &FileSystem::copyFileFlushed, copied);
+    // A folder that received nothing has no name to flush.
+    if (copied > 0 && !FileSystem::syncFolder(destination))
+        noteFailure(result);
     return result;
 }

@@ -16,6 +16,9 @@ struct [[nodiscard]] CopyAllFilesResult {
     // Files that did not arrive, and the destination folder when it was
     // missing and could not be made.
     int failed = 0;
+    // The errno of the first of those failures, so that a caller can tell a
+    // full disk from the rest.
+    int error = 0;
 };
 
 // Creates the destination folder (one level) when it is missing and copies
@@ -24,3 +27,9 @@ struct [[nodiscard]] CopyAllFilesResult {
 // copies nothing and is no failure.
 CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destination, const QString& pattern,
     const CopyAllFilesReport& report = {});
+
+// As CopyAllFiles, for copies whose sources are deleted next: every copy's
+// bytes are flushed to the disk, and then the destination folder once, before
+// it answers; a flush that fails counts as a file that did not arrive.
+CopyAllFilesResult CopyAllFilesDurably(
+    const QString& source, const QString& destination, const QString& pattern);

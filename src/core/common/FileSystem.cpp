@@ -313,7 +313,11 @@ bool mayCopy(const QString& nativeFrom, struct stat& fromStat, const QString& na
     return true;
 }
 
-bool copyChecked(const QString& from, const QString& to, bool overwrite, bool flush)
+// How far a copy is flushed before it answers: not at all, its bytes, or its
+// bytes and then its folder, which holds its name.
+enum class Flush { None, Data, DataAndFolder };
+
+bool copyChecked(const QString& from, const QString& to, bool overwrite, Flush flush)
 {
     if (injectFault(Operation::Copy))
         return false;
@@ -322,13 +326,14 @@ bool copyChecked(const QString& from, const QString& to, bool overwrite, bool fl
     struct stat fromStat;
     if (!mayCopy(nativeFrom, fromStat, nativeTo, overwrite))
         return false;
-    const std::optional<QByteArray> temporary = copyToTemporary(nativeFrom, fromStat, nativeTo, flush);
+    const std::optional<QByteArray> temporary
+        = copyToTemporary(nativeFrom, fromStat, nativeTo, flush != Flush::None);
     if (!temporary)
         return false;
     if (!placeTemporary(*temporary, nativeTo, overwrite))
         return false;
     WinPath::noteCreated(nativeTo);
-    return !flush || flushFolder(nativeParent(nativeTo));
+    return flush != Flush::DataAndFolder || flushFolder(nativeParent(nativeTo));
 }
 
 } // namespace
@@ -565,29 +570,49 @@ bool replaceFile(const QString& from, const QString& to)
 
 bool replaceFileDurably(const QString& from, const QString& to)
 {
-    const QString nativeFrom = WinPath::toNative(from);
-    if (nativeFrom.isEmpty()) {
+    return syncFile(from) && replaceFile(from, to) && syncFolder(WinPath::parentOf(to));
+}
+
+bool copyFile(const QString& from, const QString& to, bool overwrite)
+{
+    return copyChecked(from, to, overwrite, Flush::None);
+}
+
+bool copyFileDurably(const QString& from, const QString& to, bool overwrite)
+{
+    return copyChecked(from, to, overwrite, Flush::DataAndFolder);
+}
+
+bool copyFileFlushed(const QString& from, const QString& to, bool overwrite)
+{
+    return copyChecked(from, to, overwrite, Flush::Data);
+}
+
+bool syncFile(const QString& path)
+{
+    const QString native = WinPath::toNative(path);
+    if (native.isEmpty()) {
         errno = ENOENT;
         return false;
     }
-    const int fd = ::open(encoded(nativeFrom).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(encoded(native).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool flushed = flushData(fd);
     const int error = errno;
     ::close(fd);
     errno = error;
-    return flushed && replaceFile(from, to) && flushFolder(nativeParent(WinPath::toNative(to)));
+    return flushed;
 }
 
-bool copyFile(const QString& from, const QString& to, bool overwrite)
+bool syncFolder(const QString& folder)
 {
-    return copyChecked(from, to, overwrite, false);
-}
-
-bool copyFileDurably(const QString& from, const QString& to, bool overwrite)
-{
-    return copyChecked(from, to, overwrite, true);
+    const QString native = WinPath::toNative(folder);
+    if (native.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    return flushFolder(native);
 }
 
 struct PendingCopy::Work {

@@ -94,6 +94,14 @@ std::optional<FolderIdentity> folderIdentity(const QString& path);
 // answers true: for a copy whose source is deleted next, which a crash must
 // not leave empty.
 [[nodiscard]] bool copyFileDurably(const QString& from, const QString& to, bool overwrite);
+// The same for many copies into one folder: the copy's bytes are on the disk
+// before it answers true, its name once syncFolder() has flushed the folder,
+// which the caller does once after the last copy.
+[[nodiscard]] bool copyFileFlushed(const QString& from, const QString& to, bool overwrite);
+// Flush what a file holds, or the names a folder holds, to the disk: what the
+// source of a copy or a rename may be deleted after.
+[[nodiscard]] bool syncFile(const QString& path);
+[[nodiscard]] bool syncFolder(const QString& folder);
 // A copy made on another thread into a temporary file beside its target,
 // while the caller goes on: the target stays as it was until commit() puts
 // the copy in its place. A copy not committed leaves nothing behind.

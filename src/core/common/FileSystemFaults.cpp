@@ -4,10 +4,11 @@
 
 namespace FileSystem {
 
-FailingOperation::FailingOperation(Operations kinds, int nth, Repeat repeat)
+FailingOperation::FailingOperation(Operations kinds, int nth, Repeat repeat, int error)
     : m_kinds(kinds)
     , m_nth(nth)
     , m_repeat(repeat)
+    , m_error(error)
     , m_previous(Detail::activeFault)
 {
     Detail::activeFault = this;
@@ -27,7 +28,7 @@ bool FailingOperation::failsNext(Operation kind)
     if (!fails)
         return false;
     ++m_failures;
-    errno = EIO;
+    errno = m_error;
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QFlags>
 
+#include <cerrno>
+
 // A seam for tests: makes a file operation fail on purpose, the way a full
 // disk, a read-only folder or a vanished file would, so that a pass can be
 // shown to stop before it loses anything.
@@ -28,15 +30,17 @@ Q_DECLARE_FLAGS(Operations, Operation)
 constexpr Operations AnyOperation = Operations::fromInt(0x3f);
 
 // While it lives, counts the calls of the chosen kinds of operation and makes
-// the nth of them (counting from 1) fail with errno EIO; Repeat::FromThenOn
-// fails every later call of those kinds too, like a disk that has filled up.
+// the nth of them (counting from 1) fail with errno EIO, or the error given;
+// Repeat::FromThenOn fails every later call of those kinds too, like a disk
+// that has filled up (ENOSPC).
 // With nth 0 it only counts, which tells a test how many calls a pass makes.
 // It puts back whatever guard was alive before it.
 class FailingOperation {
 public:
     enum class Repeat { Once, FromThenOn };
 
-    explicit FailingOperation(Operations kinds = AnyOperation, int nth = 0, Repeat repeat = Repeat::Once);
+    explicit FailingOperation(
+        Operations kinds = AnyOperation, int nth = 0, Repeat repeat = Repeat::Once, int error = EIO);
     ~FailingOperation();
     FailingOperation(const FailingOperation&) = delete;
     FailingOperation& operator=(const FailingOperation&) = delete;
@@ -50,6 +54,7 @@ private:
     Operations m_kinds;
     int m_nth;
     Repeat m_repeat;
+    int m_error;
     int m_calls = 0;
     int m_failures = 0;
     FailingOperation* m_previous;

@@ -17,6 +17,9 @@
 #include "core/loader/RouteCompanions.h"
 #include "core/loader/TerrainCache.h"
 #include "core/loader/UndoLists.h"
+#include "core/loader/UnrecordedRoute.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -30,7 +33,7 @@ LoadPass::Result stop(ProgressSink& sink, LoadPass::Outcome outcome, const QStri
 {
     sink.setBarColor(BarColor::Red);
     sink.setCaption(reason);
-    return { outcome, reason, 0, 0 };
+    return { outcome, reason, 0, 0, {} };
 }
 
 bool libraryHolds(const QString& routeKey)
@@ -42,6 +45,20 @@ bool libraryHolds(const QString& routeKey)
 QString files(int count)
 {
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+}
+
+// A load that stops at the copy of the route's state says what else went
+// wrong before it: a full disk by its name, and files of the route that did
+// not reach the slot by their number.
+QString stateNotCopied(const RouteCompanions::StateCopy& copy, int notPlaced)
+{
+    QString reason = copy.failedCopy;
+    if (notPlaced > 0)
+        reason = files(notPlaced) + QStringLiteral(" of the route could not be placed, and ") + reason;
+    if (copy.error == ENOSPC)
+        reason = QStringLiteral("The simulator's disk is full: ") + reason;
+    reason[0] = reason[0].toUpper();
+    return reason + u'.';
 }
 
 // The previous route's state goes into the library (saved games, activities
@@ -64,6 +81,58 @@ StepResult returnPreviousRoute(
             return kept;
     }
     return PreviousRoute::recordHandedBack(places.simulatorFolder);
+}
+
+// What a load did with the state of a route the slot held while the index
+// named none.
+struct Unrecorded {
+    StepResult step = StepResult::done();
+    QString key; // the route it is handed back as, when one could be told
+    QString keptIn; // that key, or the folder below the program folder
+    QString note; // for the finish
+};
+
+// The slot may hold a route with the user's games and activities in it
+// although the index names none. With a route key to tell, the route is
+// recorded as loaded again and handed back as the previous route; without
+// one, its state is set aside in the library. Either way its saved games
+// leave the slot, so that they are never handed back under the new route's
+// key.
+Unrecorded keepUnrecordedRoute(const QString& simulatorFolder)
+{
+    const QString lost = QStringLiteral("The library index named no loaded route: the saved games and "
+                                        "activities in the load slot ");
+    Unrecorded kept;
+    const UnrecordedRoute::Found found = UnrecordedRoute::find(simulatorFolder);
+    if (found.key && found.holdsState) {
+        // Recorded again first, so that a pass cut short from here on is
+        // taken up by the next one as any load of a recorded route is.
+        if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, *found.key, ProgramFolder::indexFile())) {
+            kept.step = StepResult::failed(QStringLiteral("The library index could not be written."));
+            return kept;
+        }
+        kept.key = kept.keptIn = *found.key;
+        kept.note = lost + QStringLiteral("went back to the library as %1's.").arg(kept.keptIn);
+        return kept;
+    }
+    if (found.key) {
+        // The library holds all of it already, but the games must still
+        // leave the slot, as after a hand-back.
+        kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
+        return kept;
+    }
+    if (!found.holdsState)
+        return kept;
+    const std::optional<QString> folder = UnrecordedRoute::setAside(simulatorFolder);
+    if (!folder) {
+        kept.step = StepResult::failed(QStringLiteral(
+            "The saved games and activities in the load slot could not be kept in the library."));
+        return kept;
+    }
+    kept.keptIn = folder->mid(ProgramFolder::path().size() + 1);
+    kept.note = lost + QStringLiteral("were moved to %1.").arg(kept.keptIn);
+    kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
+    return kept;
 }
 
 } // namespace
@@ -123,7 +192,7 @@ Result run(ProgressSink& sink, const View& view)
         return stop(
             sink, Outcome::SimulatorFolderUnusable, QStringLiteral("Train Simulator folder not found."));
     const QString slot = LoadSlot::folder(simulatorFolder);
-    const QString previousKey = ReadINI(
+    QString previousKey = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
     const LoadPlaces places { simulatorFolder, slot, newKey };
     Result result;
@@ -134,6 +203,13 @@ Result run(ProgressSink& sink, const View& view)
         !recovered.ok())
         return stop(sink, Outcome::Stopped, recovered.failure);
 
+    const Unrecorded unrecorded
+        = previousKey == LibraryIndex::NoData ? keepUnrecordedRoute(simulatorFolder) : Unrecorded();
+    if (!unrecorded.step.ok())
+        return stop(sink, Outcome::Stopped, unrecorded.step.failure);
+    if (!unrecorded.key.isEmpty())
+        previousKey = unrecorded.key;
+    result.unrecordedKeptIn = unrecorded.keptIn;
     if (const StepResult returned = returnPreviousRoute(places, previousKey, view, sink); !returned.ok())
         return stop(sink, Outcome::Stopped, returned.failure);
     if (const StepResult emptied = PreviousRoute::emptySlotActivityFolders(simulatorFolder); !emptied.ok())
@@ -159,8 +235,8 @@ Result run(ProgressSink& sink, const View& view)
     result.notPlaced += ExtractRouteArchive::extractListed(archive, slot, listing, sink).failed;
     tell(view.repaint);
 
-    if (const StepResult copied = RouteCompanions::copyState(places, sink); !copied.ok())
-        return stop(sink, Outcome::Stopped, copied.failure);
+    if (const RouteCompanions::StateCopy copied = RouteCompanions::copyState(places, sink); !copied.ok())
+        return stop(sink, Outcome::Stopped, stateNotCopied(copied, result.notPlaced));
     result.notPlaced += RouteCompanions::copyAll(places, sink);
     result.notPlaced += CustomScript::run(places, sink);
 
@@ -173,10 +249,17 @@ Result run(ProgressSink& sink, const View& view)
     }
     tell(view.showClosingMessage);
     sink.setValue(100);
+    const QString note = unrecorded.note.isEmpty() ? QString() : u' ' + unrecorded.note;
     if (result.notPlaced > 0 || result.notRestored > 0) {
         result.outcome = Outcome::FinishedIncomplete;
         sink.setBarColor(IncompleteColor);
-        sink.setCaption(incompleteCaption(result.notPlaced, result.notRestored));
+        sink.setCaption(incompleteCaption(result.notPlaced, result.notRestored) + note);
+        return result;
+    }
+    if (!note.isEmpty()) {
+        result.outcome = Outcome::FinishedUnrecordedKept;
+        sink.setBarColor(IncompleteColor);
+        sink.setCaption(QStringLiteral("Finished loading route.") + note);
         return result;
     }
     sink.setBarColor(BarColor::Green);

@@ -50,6 +50,10 @@ enum class Outcome {
     // Amber, and loaded: files of the new route are missing, or files of the
     // previous one stayed (they stay listed for the next load to undo).
     FinishedIncomplete,
+    // Amber, and loaded: the index named no loaded route while the slot held
+    // the saved games or activities of one; Result::unrecordedKeptIn says
+    // where they went.
+    FinishedUnrecordedKept,
     // Red bar with the reason; nothing was changed.
     ArchiveUnreadable,
     SimulatorFolderUnusable,
@@ -65,6 +69,9 @@ struct Result {
     QString reason; // the bar's caption for a failure
     int notPlaced = 0; // files of the new route that did not reach their place
     int notRestored = 0; // files of the previous route that stayed or did not come back
+    // The route key, or the library folder below the program folder, that
+    // was given the state of a route the slot held while the index named none.
+    QString unrecordedKeptIn;
 };
 
 Result run(ProgressSink& sink, const View& view);

@@ -13,12 +13,46 @@
 
 namespace {
 
-// A slot folder and the kind of activity file the library keeps of it per
-// route (Library::activityFolder), in the order they are handed back.
-struct HandedFolder {
-    QString slotName;
-    QString kind; // also what the bar calls it
-};
+using PreviousRoute::activityFolders;
+using PreviousRoute::HandedFolder;
+
+// DelTree's -1 is a folder that is not there: nothing left to delete.
+bool deleteTree(const QString& folder)
+{
+    return DelTree(folder) <= 0;
+}
+
+// The library folder becomes a copy of the slot folder's top level. The copy
+// is made complete beside it first, then the two are swapped by renames, so
+// that a failure or a kill anywhere leaves the library's own folder or the
+// complete copy in its place, and the slot untouched. The copy is on the disk,
+// under the library folder's name, before it answers true: the slot's
+// originals are deleted next, and a crash must not leave only an empty copy.
+bool replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
+{
+    if (!FileSystem::isFolder(slotFolder))
+        return true;
+    const QString staging = libraryFolder + QStringLiteral(".returning");
+    const QString replaced = libraryFolder + QStringLiteral(".replaced");
+    if (!deleteTree(staging) || !deleteTree(replaced) || !FileSystem::makePath(staging))
+        return false;
+    if (CopyAllFilesDurably(slotFolder, staging, pattern).failed > 0) {
+        static_cast<void>(DelTree(staging)); // a copy left over is cleared on the next try
+        return false;
+    }
+    if (FileSystem::exists(libraryFolder) && !FileSystem::rename(libraryFolder, replaced))
+        return false;
+    if (!FileSystem::rename(staging, libraryFolder)) {
+        static_cast<void>(FileSystem::rename(replaced, libraryFolder));
+        return false;
+    }
+    // A flush that fails leaves the copy in place; the slot stays as it is.
+    return FileSystem::syncFolder(WinPath::parentOf(libraryFolder)) && deleteTree(replaced);
+}
+
+} // namespace
+
+namespace PreviousRoute {
 
 const std::array<HandedFolder, 4>& activityFolders()
 {
@@ -31,45 +65,10 @@ const std::array<HandedFolder, 4>& activityFolders()
     return folders;
 }
 
-// DelTree's -1 is a folder that is not there: nothing left to delete.
-bool deleteTree(const QString& folder)
-{
-    return DelTree(folder) <= 0;
-}
-
-// The library folder becomes a copy of the slot folder's top level. The copy
-// is made complete beside it first, then the two are swapped by renames, so
-// that a failure or a kill anywhere leaves the library's own folder or the
-// complete copy in its place, and the slot untouched.
-bool replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
-{
-    if (!FileSystem::isFolder(slotFolder))
-        return true;
-    const QString staging = libraryFolder + QStringLiteral(".returning");
-    const QString replaced = libraryFolder + QStringLiteral(".replaced");
-    if (!deleteTree(staging) || !deleteTree(replaced) || !FileSystem::makePath(staging))
-        return false;
-    if (CopyAllFiles(slotFolder, staging, pattern).failed > 0) {
-        static_cast<void>(DelTree(staging)); // a copy left over is cleared on the next try
-        return false;
-    }
-    if (FileSystem::exists(libraryFolder) && !FileSystem::rename(libraryFolder, replaced))
-        return false;
-    if (!FileSystem::rename(staging, libraryFolder)) {
-        static_cast<void>(FileSystem::rename(replaced, libraryFolder));
-        return false;
-    }
-    return deleteTree(replaced);
-}
-
 QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 {
     return WinPath::join(LoadSlot::folder(simulatorFolder), folder.slotName);
 }
-
-} // namespace
-
-namespace PreviousRoute {
 
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey)
 {

@@ -3,12 +3,24 @@
 #include "core/loader/StepResult.h"
 
 #include <QString>
+#include <array>
 
 // The route that was in the load slot before a load or a Clean. What the user
 // built up while driving it (saved games, activities, paths, services,
 // traffic) goes back to the library before the slot is emptied for the next
 // route.
 namespace PreviousRoute {
+
+// A slot folder and the kind of activity file the library keeps of it per
+// route (Library::activityFolder).
+struct HandedFolder {
+    QString slotName;
+    QString kind; // also what the bar calls it
+};
+
+// The four, in the order they are handed back.
+const std::array<HandedFolder, 4>& activityFolders();
+QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder);
 
 // Finishes what a pass cut short while handing a route back left: the slot's
 // saves folder set aside goes when the index no longer names the route, and

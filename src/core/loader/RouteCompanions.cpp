@@ -65,21 +65,36 @@ QString librarySaves(const LoadPlaces& places)
     return orNone(Library::saves(places.routeKey));
 }
 
+// Adds one copy's failures to those of a larger one, keeping the first
+// failure's errno.
+void addFailures(CopyAllFilesResult& total, const CopyAllFilesResult& copy)
+{
+    if (total.failed == 0)
+        total.error = copy.error;
+    total.failed += copy.failed;
+}
+
+// One failure that no copy counted, with errno telling why.
+CopyAllFilesResult oneFailure()
+{
+    return { 0, 1, errno };
+}
+
 } // namespace
 
 namespace RouteCompanions {
 
-StepResult copyState(const LoadPlaces& places, ProgressSink& sink)
+StateCopy copyState(const LoadPlaces& places, ProgressSink& sink)
 {
-    if (!copyActivities(places, sink))
-        return StepResult::failed(
-            QStringLiteral("The activities of %1 could not be copied into the load slot.")
-                .arg(places.routeKey));
-    if (!copySavedGames(places))
-        return StepResult::failed(
-            QStringLiteral("The saved games of %1 could not be copied into the simulator.")
-                .arg(places.routeKey));
-    return StepResult::done();
+    if (const CopyAllFilesResult activities = copyActivities(places, sink); activities.failed > 0)
+        return { QStringLiteral("the activities of %1 could not be copied into the load slot")
+                     .arg(places.routeKey),
+            activities.error };
+    if (const CopyAllFilesResult games = copySavedGames(places); games.failed > 0)
+        return { QStringLiteral("the saved games of %1 could not be copied into the simulator")
+                     .arg(places.routeKey),
+            games.error };
+    return {};
 }
 
 int copyAll(const LoadPlaces& places, ProgressSink& sink)
@@ -89,18 +104,19 @@ int copyAll(const LoadPlaces& places, ProgressSink& sink)
         + copyCustomFiles(places) + distributeLooseFiles(places);
 }
 
-bool copyActivities(const LoadPlaces& places, ProgressSink& sink)
+CopyAllFilesResult copyActivities(const LoadPlaces& places, ProgressSink& sink)
 {
     sink.setCaption(QStringLiteral("Transferring activity data..."));
     const QString& key = places.routeKey;
-    int failed = 0;
+    CopyAllFilesResult failed;
 
     const QString defaults = orNone(ProgramFolder::defaultActivityFolder(Library::Activities, key));
     if (!defaults.isEmpty() && FileExists(WinPath::join(defaults, QStringLiteral("*.act")))) {
         for (const QString& kind :
             { Library::Activities, Library::Paths, Library::Services, Library::Traffic }) {
-            failed += copyFolder(orNone(ProgramFolder::defaultActivityFolder(kind, key)),
-                WinPath::join(places.slot, kind), AllFiles);
+            addFailures(failed,
+                CopyAllFiles(orNone(ProgramFolder::defaultActivityFolder(kind, key)),
+                    WinPath::join(places.slot, kind), AllFiles));
         }
     }
 
@@ -113,26 +129,28 @@ bool copyActivities(const LoadPlaces& places, ProgressSink& sink)
         for (const QString& name : OrdinaryFiles::find(WinPath::join(library, AllFiles))) {
             const QString target = WinPath::join(slotFolder, name);
             if (FileExists(target) && SetAttributes(target, FileAttribute::Archive) == 0)
-                ++failed;
+                addFailures(failed, oneFailure());
         }
-        failed += copyFolder(library, slotFolder, AllFiles);
+        addFailures(failed, CopyAllFiles(library, slotFolder, AllFiles));
     }
     sink.setValue(100);
-    return failed == 0;
+    return failed;
 }
 
-bool copySavedGames(const LoadPlaces& places)
+CopyAllFilesResult copySavedGames(const LoadPlaces& places)
 {
     const QString saves = LoadSlot::savesFolder(places.simulatorFolder);
     if (!FileSystem::exists(saves) && !FileSystem::makeFolder(saves))
-        return false;
+        return oneFailure();
     const QString library = librarySaves(places);
-    if (library.isEmpty() || copyFolder(library, saves, QStringLiteral("*.sav")) == 0)
-        return true;
+    if (library.isEmpty())
+        return {};
+    const CopyAllFilesResult copied = CopyAllFiles(library, saves, QStringLiteral("*.sav"));
     // Games of this route left in the simulator while the index does not say
     // it is loaded would be handed back under the next route's key.
-    static_cast<void>(withdrawSavedGames(places));
-    return false;
+    if (copied.failed > 0)
+        static_cast<void>(withdrawSavedGames(places));
+    return copied;
 }
 
 bool withdrawSavedGames(const LoadPlaces& places)

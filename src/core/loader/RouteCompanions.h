@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/common/CopyAllFiles.h"
 #include "core/loader/LoadPlaces.h"
-#include "core/loader/StepResult.h"
 
 class ProgressSink;
 
@@ -10,10 +10,20 @@ class ProgressSink;
 // undo: the next load hands them back to the library instead.
 namespace RouteCompanions {
 
+// Which copy of the route's state stopped the load, and why.
+struct [[nodiscard]] StateCopy {
+    // "the activities of X could not be copied into the load slot"; empty
+    // when both copies completed.
+    QString failedCopy;
+    int error = 0; // the errno of its first file that did not arrive
+
+    bool ok() const { return failedCopy.isEmpty(); }
+};
+
 // The route's activities, then its saved games: the state that is handed
 // back to the library when the route leaves the slot, so a copy that did not
 // complete stops the load before the route is recorded as loaded.
-StepResult copyState(const LoadPlaces& places, ProgressSink& sink);
+StateCopy copyState(const LoadPlaces& places, ProgressSink& sink);
 
 // The rest, in the load's order after the saved games: consists, track
 // textures, extras, custom files, the Custom and Stuffed folders. The number
@@ -22,13 +32,13 @@ StepResult copyState(const LoadPlaces& places, ProgressSink& sink);
 
 // "Transferring activity data...": the shipped default activities of the
 // route, then the library's activities, services, paths and traffic, which
-// replace defaults of the same name; the bar is full afterwards. False when
-// a file did not arrive.
-[[nodiscard]] bool copyActivities(const LoadPlaces& places, ProgressSink& sink);
+// replace defaults of the same name; the bar is full afterwards. Counts the
+// files that did not arrive.
+CopyAllFilesResult copyActivities(const LoadPlaces& places, ProgressSink& sink);
 
 // The route's saved games from the library into the simulator's saves folder
 // of the slot. On failure the games that arrived are taken out again.
-[[nodiscard]] bool copySavedGames(const LoadPlaces& places);
+CopyAllFilesResult copySavedGames(const LoadPlaces& places);
 
 // Takes the route's saved games out of the simulator's saves folder again,
 // for a load that stops after copying them; false when some stay.

@@ -96,9 +96,10 @@ StepResult keepOfPrevious(const LoadPlaces& places, const QString& previousKey, 
     writer.newZip();
     for (const QString& path : generatedTerrain(places))
         writer.addFiles(path);
-    // The terrain stays in the slot until its cache is in place; the slot's
-    // terrain is cleared with the rest of it afterwards.
-    if (!writer.createZip() || !FileSystem::rename(building, cache))
+    // The terrain stays in the slot until its cache is in place and on the
+    // disk; the slot's terrain is cleared with the rest of it afterwards.
+    if (!writer.createZip() || !FileSystem::syncFile(building) || !FileSystem::rename(building, cache)
+        || !FileSystem::syncFolder(WinPath::parentOf(cache)))
         return notKept(previousKey);
     return discardWhenSmall(cache) ? StepResult::done() : notKept(previousKey);
 }

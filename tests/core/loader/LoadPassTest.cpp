@@ -175,13 +175,14 @@ TEST_F(LoadPassTest, EntriesThatCannotBeExtractedAreReportedAtTheFinish)
 TEST_F(LoadPassTest, WithNothingLoadedOnlyTheSlotIsCleared)
 {
     putIndex("[Current]\r\nLoaded=No Data!\r\n");
+    ASSERT_TRUE(FileSystem::removeFile(in("Activities\\edited.act")));
+    ASSERT_TRUE(FileSystem::removeFile(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav")));
 
     EXPECT_EQ(run().outcome, LoadPass::Outcome::Finished);
 
     EXPECT_FALSE(exists(library() + QStringLiteral("\\Saves\\Old")));
-    EXPECT_FALSE(exists(library() + QStringLiteral("\\activities\\activities\\Old\\edited.act")));
-    EXPECT_TRUE(exists(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav")));
-    EXPECT_FALSE(exists(in("Activities\\edited.act")));
+    EXPECT_FALSE(exists(library() + QStringLiteral("\\activities\\activities\\Old")));
+    EXPECT_FALSE(exists(library() + QStringLiteral("\\unclaimed")));
     EXPECT_FALSE(exists(in("Tiles\\old.t")));
     EXPECT_EQ(loadedKey(), QStringLiteral("New"));
 }

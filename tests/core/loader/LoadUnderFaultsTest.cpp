@@ -9,7 +9,8 @@
 // Bravo loaded over a driven Alpine, and the slot cleaned with Alpine
 // loaded, with every file operation of the pass failing in turn: once, as a
 // full disk or a locked file would, or from then on, as a crash would cut
-// the pass there. Each time nothing of the user's may be lost and the pass
+// the pass there; every flush in turn; and the load again after the index
+// lost its record of Alpine. Each time nothing of the user's may be lost and the pass
 // may not end green; run again without faults, the pass must leave exactly
 // what it leaves when nothing fails.
 namespace {
@@ -35,6 +36,8 @@ struct FaultCase {
     const char* name;
     bool clean; // else a load of Bravo
     FailingOperation::Repeat repeat;
+    FileSystem::Operations kinds = FileSystem::AnyOperation;
+    bool indexLost = false; // the index no longer names Alpine as loaded
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out)
@@ -52,7 +55,8 @@ protected:
             return CleanPass::run(bar, {}) == CleanPass::Outcome::Finished && bar.colour == BarColor::Green;
         }
         ProgramState::current().LoadZip = "Bravo";
-        return LoadPass::run(bar, {}).outcome == LoadPass::Outcome::Finished;
+        const LoadPass::Outcome outcome = LoadPass::run(bar, {}).outcome;
+        return outcome == LoadPass::Outcome::Finished || outcome == LoadPass::Outcome::FinishedUnrecordedKept;
     }
 };
 
@@ -60,16 +64,18 @@ TEST_P(LoadUnderFaultsTest, NothingIsLostAndARerunFinishesTheJob)
 {
     importAndSetUp();
     driveAlpineWithItsExtras();
+    if (GetParam().indexLost)
+        DeleteINIKey(LibraryIndex::Current, LibraryIndex::Loaded, ProgramFolder::indexFile());
     const DiskSnapshot driven(m_temp.path());
 
     int operations = 0;
     {
-        FailingOperation counter;
+        FailingOperation counter(GetParam().kinds);
         BarRecorder bar;
         ASSERT_TRUE(runPass(bar));
         operations = counter.calls();
     }
-    ASSERT_GT(operations, 20);
+    ASSERT_GT(operations, GetParam().kinds == FileSystem::AnyOperation ? 20 : 5);
     const Contents finished = world();
     // A load that got as far as recording Bravo, incomplete, is finished by
     // loading Bravo again, which hands Bravo's own (empty) state back first.
@@ -81,12 +87,12 @@ TEST_P(LoadUnderFaultsTest, NothingIsLostAndARerunFinishesTheJob)
         SCOPED_TRACE(testing::Message() << "operation " << nth << " of " << operations << " fails");
         driven.restore();
         {
-            FailingOperation fault(FileSystem::AnyOperation, nth, GetParam().repeat);
+            FailingOperation fault(GetParam().kinds, nth, GetParam().repeat);
             BarRecorder bar;
             EXPECT_FALSE(runPass(bar)) << "a green bar after a failure";
             EXPECT_GT(fault.failures(), 0);
         }
-        expectNothingLost(GetParam().clean);
+        expectNothingLost(GetParam().clean, GetParam().indexLost);
         const bool bravoRecorded = loaded() == "Bravo";
         BarRecorder bar;
         EXPECT_TRUE(runPass(bar)) << bar.caption().toStdString();
@@ -100,7 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Passes, LoadUnderFaultsTest,
     ::testing::Values(FaultCase { "LoadOnce", false, FailingOperation::Repeat::Once },
         FaultCase { "LoadCutShort", false, FailingOperation::Repeat::FromThenOn },
         FaultCase { "CleanOnce", true, FailingOperation::Repeat::Once },
-        FaultCase { "CleanCutShort", true, FailingOperation::Repeat::FromThenOn }),
+        FaultCase { "CleanCutShort", true, FailingOperation::Repeat::FromThenOn },
+        FaultCase { "LoadFlushOnce", false, FailingOperation::Repeat::Once, FileSystem::Operation::Sync },
+        FaultCase {
+            "LoadIndexLostOnce", false, FailingOperation::Repeat::Once, FileSystem::AnyOperation, true },
+        FaultCase { "LoadIndexLostCutShort", false, FailingOperation::Repeat::FromThenOn,
+            FileSystem::AnyOperation, true }),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 } // namespace

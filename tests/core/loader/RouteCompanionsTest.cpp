@@ -124,7 +124,7 @@ TEST_P(ActivitiesTest, LibraryActivitiesWinOverDefaults)
     put(defaults + QStringLiteral("\\paths\\Alpine\\p.pat"), "default");
     put(library() + QStringLiteral("\\activities\\activities\\Alpine\\a.act"), "library");
 
-    EXPECT_TRUE(RouteCompanions::copyActivities(places(), sink));
+    EXPECT_EQ(RouteCompanions::copyActivities(places(), sink).failed, 0);
 
     EXPECT_EQ(bytes(slot() + QStringLiteral("\\activities\\a.act")), "library");
     EXPECT_EQ(exists(slot() + QStringLiteral("\\paths\\p.pat")), GetParam().defaultPath);

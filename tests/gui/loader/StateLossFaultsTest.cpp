@@ -89,9 +89,11 @@ public:
     using LoaderTest::bytes;
     using LoaderTest::exists;
     using LoaderTest::m_simulator;
+    using LoaderTest::names;
     using LoaderTest::programFile;
     using LoaderTest::put;
     using LoaderTest::putArchive;
+    using LoaderTest::putIndex;
     using LoaderTest::simulator;
 
     QString inSlot(const QString& relative) const { return slot() + '\\' + relative; }
@@ -120,6 +122,61 @@ public:
         EXPECT_EQ(bytes(inSlot ? this->inSlot("ACTIVITIES\\edited.act")
                                : inLibrary("activities\\activities\\Old\\edited.act")),
             "edited");
+    }
+
+    // The index lost track of Old while it was loaded and driven: the load of
+    // New keeps Old's saved game and edited activity, under Old's key when
+    // the undo list tells it, else in a folder of their own, says where, and
+    // New's saved games never take in Old's.
+    void expectOldKeptWhenIndexLost(bool underItsKey)
+    {
+        const BarRecorder bar = load();
+        EXPECT_EQ(bar.colour, LoadPass::IncompleteColor);
+        const QString folder = unclaimed();
+        EXPECT_EQ(bar.caption(),
+            "Finished loading route. The library index named no loaded route: the saved games and activities "
+            "in the load slot "
+                + (underItsKey ? QString("went back to the library as Old's.")
+                               : "were moved to " + folder + '.'));
+        EXPECT_EQ(loaded(), "New");
+        EXPECT_FALSE(exists(slotSaves() + "\\game.sav"));
+        const QString kept = programFile(QString(folder).replace('\\', '/'));
+        EXPECT_EQ(bytes(underItsKey ? inLibrary("Saves\\Old\\game.sav") : kept + "/Saves/game.sav"), "game");
+        EXPECT_EQ(bytes(underItsKey ? inLibrary("activities\\activities\\Old\\edited.act")
+                                    : kept + "/activities/edited.act"),
+            "edited");
+        EXPECT_TRUE(green(load("Old")));
+        EXPECT_EQ(names(inLibrary("Saves\\New")), QStringList { "new.sav" });
+    }
+
+    // Nothing to hand back and no terrain to keep.
+    void arrangeNothingToHandBack() const
+    {
+        ASSERT_TRUE(QDir(m_simulator.nativePath("ROUTES/Sorvn-route/ACTIVITIES")).removeRecursively());
+        ASSERT_TRUE(QDir(m_simulator.nativePath("SAVES/Sorvn-route")).removeRecursively());
+    }
+
+    // A load of New over nothing loaded, every write and copy failing with
+    // the error from New's first archive entry on, as on a disk that filled
+    // up; the bar's last caption.
+    QString loadUntilTheDiskFills(int error)
+    {
+        putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
+        arrangeNothingToHandBack();
+        // The undo lists are written twice before the first entry.
+        FailingOperation full(
+            Operation::Write | Operation::Copy, 5, FailingOperation::Repeat::FromThenOn, error);
+        const BarRecorder bar = load();
+        EXPECT_EQ(bar.colour, BarColor::Red);
+        return bar.caption();
+    }
+
+    // The one folder a load set aside, as the caption names it.
+    QString unclaimed() const
+    {
+        const QStringList folders
+            = QDir(programFile("routes/unclaimed")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        return folders.size() == 1 ? "routes\\unclaimed\\" + folders.first() : QString("<none or several>");
     }
 };
 
@@ -279,6 +336,77 @@ const FaultRow Rows[] = {
                 FileSystem::removeFile(t.simulator() + "\\Routes\\Europe2\\TerrTex\\Snow\\oegenfield3.ace"));
             t.load();
             EXPECT_EQ(t.bytes(t.inSlot("TerrTex\\snow\\snowa.ace")), "light");
+        } },
+    { "1 index without its Loaded line",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\nTemp=New Line\r\n");
+            t.expectOldKeptWhenIndexLost(true);
+        } },
+    { "1 index without its Current section",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[New]\r\nName=New Line\r\n");
+            t.expectOldKeptWhenIndexLost(true);
+        } },
+    { "1 index deleted",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(FileSystem::removeFile(ProgramFolder::indexFile()));
+            t.expectOldKeptWhenIndexLost(true);
+        } },
+    { "1 index garbled",
+        [](StateLossFaultsTest& t) {
+            t.putIndex(QByteArray("\xff\xfe\0\x01Cur\0rent=Old\r\n", 16));
+            t.expectOldKeptWhenIndexLost(true);
+        } },
+    { "1 index lost with nothing new in the slot",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inLibrary("Saves\\Old\\game.sav"), "game");
+            t.put(t.inLibrary("activities\\activities\\Old\\edited.act"), "edited");
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+        } },
+    { "1 index and undo list both lost",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+            t.expectOldKeptWhenIndexLost(false);
+        } },
+    { "9 saved game handed back that cannot be flushed",
+        [](StateLossFaultsTest& t) {
+            {
+                FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
+                EXPECT_EQ(
+                    t.load().caption(), "The saved games of Old could not be handed back to the library.");
+            }
+            EXPECT_EQ(t.loaded(), "Old");
+            t.expectOldStateKept();
+            EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Old")));
+        } },
+    { "9 terrain cache that cannot be flushed",
+        [](StateLossFaultsTest& t) {
+            t.arrangeNothingToHandBack();
+            {
+                FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
+                EXPECT_EQ(t.load().caption(), "The terrain cache of Old could not be written.");
+            }
+            EXPECT_EQ(t.loaded(), "Old");
+            EXPECT_TRUE(t.exists(t.inSlot("TILES\\t1_e.raw")));
+            EXPECT_FALSE(t.exists(t.inLibrary("terrain_cache\\Old.svc")));
+        } },
+    { "12 full simulator disk during a load",
+        [](StateLossFaultsTest& t) {
+            EXPECT_EQ(t.loadUntilTheDiskFills(ENOSPC),
+                "The simulator's disk is full: 2 files of the route could not be placed, and the activities "
+                "of New could not be copied into the load slot.");
+        } },
+    { "12 failing writes during a load",
+        [](StateLossFaultsTest& t) {
+            EXPECT_EQ(t.loadUntilTheDiskFills(EIO),
+                "2 files of the route could not be placed, and the activities of New could not be copied "
+                "into "
+                "the load slot.");
         } },
 };
 

@@ -57,20 +57,6 @@ bool deleteFile(const QString& path)
     return FileSystem::removeFile(path);
 }
 
-// The copy must read back as the source before the source goes; a copy that
-// does not is taken away again, and the source stays.
-bool moveVerified(const QString& from, const QString& to)
-{
-    if (!FileSystem::copyFile(from, to, false))
-        return false;
-    if (!sameBytes(from, to)) {
-        // A bad copy that stays is a file more, not a consist less.
-        static_cast<void>(deleteFile(to));
-        return false;
-    }
-    return deleteFile(from);
-}
-
 // The names of the consist's copies in the set-aside folder.
 QStringList setAsideCopies(const QString& simulator, const QString& fileName)
 {
@@ -129,7 +115,10 @@ bool parkConsist(const QString& simulator, const QString& fileName)
     const auto target = WinPath::safeJoin(setAside, fileName);
     if (!target)
         return false;
-    return moveVerified(
+    // One rename within the consists folder: a consist is in one of the two
+    // folders at any moment, and no copy has to reach the disk before the
+    // original may go.
+    return FileSystem::rename(
         *consist, FileExists(*target) ? WinPath::join(setAside, nextCopyName(simulator, fileName)) : *target);
 }
 

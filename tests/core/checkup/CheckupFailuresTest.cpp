@@ -188,11 +188,9 @@ TEST_F(CheckupFailuresTest, FailedMovesLoseNoConsist)
         int nth;
         FailingOperation::Repeat repeat;
     } cases[] = {
-        { "first copy", Operation::Copy, 1, FailingOperation::Repeat::Once },
-        { "second copy", Operation::Copy, 2, FailingOperation::Repeat::Once },
-        { "first delete", Operation::Delete, 1, FailingOperation::Repeat::Once },
-        { "every delete", Operation::Delete, 1, FailingOperation::Repeat::FromThenOn },
-        { "every copy", Operation::Copy, 1, FailingOperation::Repeat::FromThenOn },
+        { "first rename", Operation::Rename, 1, FailingOperation::Repeat::Once },
+        { "second rename", Operation::Rename, 2, FailingOperation::Repeat::Once },
+        { "every rename", Operation::Rename, 1, FailingOperation::Repeat::FromThenOn },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(QDir(m_simulator.nativePath(Consists)).removeRecursively());
@@ -263,7 +261,7 @@ TEST_F(CheckupFailuresTest, ConsistThatCouldNotMoveIsRecordedSo)
 
     CheckupPass::Result result;
     {
-        FailingOperation fault(Operation::Copy, 1, FailingOperation::Repeat::FromThenOn);
+        FailingOperation fault(Operation::Rename, 1, FailingOperation::Repeat::FromThenOn);
         result = runCheckup();
     }
 

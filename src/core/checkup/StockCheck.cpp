@@ -4,9 +4,7 @@
 #include "core/checkup/SimulatorEntries.h"
 #include "core/common/TrimBlanks.h"
 
-#include <QStringMatcher>
-
-#include <array>
+#include <optional>
 
 namespace Stock {
 
@@ -24,12 +22,6 @@ namespace {
 // The words whose "(" opens something the stock check reads or skips.
 enum class Opening { Engine, Wagon, Skipped };
 
-struct Keyword {
-    QStringMatcher matcher;
-    qsizetype length;
-    Opening opening;
-};
-
 bool isWordCharacter(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
@@ -40,15 +32,30 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-// Just after the "(" that follows the keyword ending at end, blanks between;
-// -1 when the word is part of a longer one or no "(" follows it.
-qsizetype valueStartAfter(const QString& text, qsizetype at, qsizetype end)
+std::optional<Opening> openingOf(QStringView word)
 {
-    if ((at > 0 && isWordCharacter(text[at - 1])) || (end < text.size() && isWordCharacter(text[end])))
-        return -1;
-    while (end < text.size() && isBlank(text[end]))
-        ++end;
-    return end < text.size() && text[end] == u'(' ? end + 1 : -1;
+    const auto is = [word](QStringView keyword) {
+        return word.size() == keyword.size() && word.compare(keyword, Qt::CaseInsensitive) == 0;
+    };
+    if (is(kindOf(StockType::Engine).keyword))
+        return Opening::Engine;
+    if (is(kindOf(StockType::Wagon).keyword))
+        return Opening::Wagon;
+    if (is(u"Skip") || is(u"Comment"))
+        return Opening::Skipped;
+    return std::nullopt;
+}
+
+// The whole word before the "(" at open, blanks between; empty when none.
+QStringView wordBefore(const QString& text, qsizetype open)
+{
+    qsizetype end = open;
+    while (end > 0 && isBlank(text[end - 1]))
+        --end;
+    qsizetype at = end;
+    while (at > 0 && isWordCharacter(text[at - 1]))
+        --at;
+    return QStringView(text).sliced(at, end - at);
 }
 
 // The ")" that closes what opens just before start, looked for before limit:
@@ -88,52 +95,29 @@ QString valueBetween(const QString& text, qsizetype start, qsizetype end)
 
 std::optional<QList<StockValue>> entriesOf(const QString& text)
 {
-    // Thousands of consists are read: the keywords are looked for in the
-    // whole text, each only once past where the last one ended.
-    static const std::array<Keyword, 4> keywords { {
-        { QStringMatcher(kindOf(StockType::Engine).keyword, Qt::CaseInsensitive),
-            kindOf(StockType::Engine).keyword.size(), Opening::Engine },
-        { QStringMatcher(kindOf(StockType::Wagon).keyword, Qt::CaseInsensitive),
-            kindOf(StockType::Wagon).keyword.size(), Opening::Wagon },
-        { QStringMatcher(QStringLiteral("Skip"), Qt::CaseInsensitive), 4, Opening::Skipped },
-        { QStringMatcher(QStringLiteral("Comment"), Qt::CaseInsensitive), 7, Opening::Skipped },
-    } };
-    std::array<qsizetype, keywords.size()> next {};
-    for (size_t k = 0; k < keywords.size(); ++k)
-        next[k] = keywords[k].matcher.indexIn(text);
-
+    // Whatever the check reads or skips opens with a "(" after its keyword.
+    // Thousands of consists are read: the text is searched for "(" alone,
+    // and only the word before each one is compared.
     QList<StockValue> entries;
-    for (;;) {
-        size_t nearest = keywords.size();
-        for (size_t k = 0; k < keywords.size(); ++k) {
-            if (next[k] >= 0 && (nearest == keywords.size() || next[k] < next[nearest]))
-                nearest = k;
-        }
-        if (nearest == keywords.size())
-            return entries;
-        const Keyword& keyword = keywords[nearest];
-        const qsizetype at = next[nearest];
-        qsizetype resume = at + keyword.length;
-        const qsizetype start = valueStartAfter(text, at, resume);
-        if (start >= 0) {
-            // A skipped block may be long; a value longer than any real name
-            // is an entry that never ends.
-            const qsizetype limit = keyword.opening == Opening::Skipped
-                ? text.size()
-                : start + SimulatorEntries::MaxValueLength + 1;
-            const qsizetype close = closingBefore(text, start, limit);
-            if (close < 0)
-                return std::nullopt;
-            if (keyword.opening != Opening::Skipped)
-                entries.append({ keyword.opening == Opening::Engine ? StockType::Engine : StockType::Wagon,
-                    valueBetween(text, start, close) });
-            resume = close + 1;
-        }
-        for (size_t k = 0; k < keywords.size(); ++k) {
-            if (next[k] >= 0 && next[k] < resume)
-                next[k] = keywords[k].matcher.indexIn(text, resume);
-        }
+    qsizetype from = 0;
+    for (qsizetype open = text.indexOf(u'('); open >= 0; open = text.indexOf(u'(', from)) {
+        from = open + 1;
+        const std::optional<Opening> opening = openingOf(wordBefore(text, open));
+        if (!opening)
+            continue;
+        // A skipped block may be long; a value longer than any real name is
+        // an entry that never ends.
+        const qsizetype limit
+            = *opening == Opening::Skipped ? text.size() : from + SimulatorEntries::MaxValueLength + 1;
+        const qsizetype close = closingBefore(text, from, limit);
+        if (close < 0)
+            return std::nullopt;
+        if (*opening != Opening::Skipped)
+            entries.append({ *opening == Opening::Engine ? StockType::Engine : StockType::Wagon,
+                valueBetween(text, from, close) });
+        from = close + 1;
     }
+    return entries;
 }
 
 StockEntry split(const QString& value, const StockKind& kind)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace ConsistParking {
 
@@ -57,12 +58,21 @@ bool deleteFile(const QString& path)
     return FileSystem::removeFile(path);
 }
 
-// The names of the consist's copies in the set-aside folder.
-QStringList setAsideCopies(const QString& simulator, const QString& fileName)
+// A file name split before its last dot: "X.con" is "X" and ".con".
+std::pair<QString, QString> stemAndEnding(const QString& fileName)
 {
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > 0 ? std::pair { fileName.left(dot), fileName.mid(dot) } : std::pair { fileName, QString() };
+}
+
+// The names of the consist's copies in a folder. Only names that begin and
+// end as the consist's do are looked at: thousands of consists are set
+// aside one by one into one folder.
+QStringList copiesIn(const QString& folder, const QString& fileName)
+{
+    const auto [stem, ending] = stemAndEnding(fileName);
     QStringList copies;
-    for (const QString& name :
-        OrdinaryFiles::find(WinPath::join(Simulator::setAsideConsistsFolder(simulator), ConsistPattern))) {
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(folder, stem + u'*' + ending))) {
         if (sameCopy(name, fileName))
             copies.append(name);
     }
@@ -77,14 +87,10 @@ QString nextCopyName(const QString& simulator, const QString& fileName)
         = { Simulator::setAsideConsistsFolder(simulator), Simulator::consistsFolder(simulator) };
     int last = 1;
     for (const QString& folder : folders) {
-        for (const QString& name : OrdinaryFiles::find(WinPath::join(folder, ConsistPattern))) {
-            if (sameCopy(name, fileName))
-                last = std::max(last, copyOf(name).number);
-        }
+        for (const QString& name : copiesIn(folder, fileName))
+            last = std::max(last, copyOf(name).number);
     }
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString ending = dot > 0 ? fileName.mid(dot) : QString();
+    const auto [stem, ending] = stemAndEnding(fileName);
     for (int n = last + 1;; ++n) {
         const QString candidate = stem + QStringLiteral(" (") + QString::number(n) + u')' + ending;
         if (std::none_of(std::begin(folders), std::end(folders),
@@ -108,7 +114,7 @@ bool parkConsist(const QString& simulator, const QString& fileName)
     const auto consist = WinPath::safeJoin(Simulator::consistsFolder(simulator), fileName);
     if (!consist)
         return false;
-    for (const QString& copy : setAsideCopies(simulator, fileName)) {
+    for (const QString& copy : copiesIn(setAside, fileName)) {
         if (sameBytes(*consist, WinPath::join(setAside, copy)))
             return deleteFile(*consist);
     }

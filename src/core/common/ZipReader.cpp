@@ -412,7 +412,8 @@ bool ZipReader::readsThrough(int index)
     const std::shared_ptr<const OpenZip> opened = openToExtract(m_inputFile, paths);
     if (!opened || index < 0 || index >= paths.size())
         return false;
-    const QString& path = paths[index];
+    // at(), not []: a non-const [] would copy every name the archive holds.
+    const QString& path = paths.at(index);
     zip_t* archive = opened->archive.get();
     const auto at = zip_uint64_t(index);
     if (path.endsWith(QLatin1Char('\\')) || opened->namedWithNul.contains(index)

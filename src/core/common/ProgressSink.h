@@ -19,4 +19,6 @@ public:
 namespace BarColor {
 inline constexpr long Green = 49152;
 inline constexpr long Red = 221;
+// Done, but not all of it as it was meant: the caption says what differs.
+inline constexpr long Amber = 0x0080FF;
 } // namespace BarColor

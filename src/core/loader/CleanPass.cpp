@@ -16,17 +16,19 @@
 #include "core/loader/InterruptedPass.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/StockFileList.h"
+#include "core/loader/UnrecordedRoute.h"
 
 namespace CleanPass {
 
 namespace {
 
-void finish(ProgressSink& sink, const Bar& bar)
+Outcome finish(ProgressSink& sink, const Bar& bar, const QString& note = {})
 {
     sink.setValue(bar.maximum);
-    sink.setBarColor(BarColor::Green);
-    sink.setCaption(FinishedCaption);
+    sink.setBarColor(note.isEmpty() ? BarColor::Green : BarColor::Amber);
+    sink.setCaption(note.isEmpty() ? FinishedCaption : FinishedCaption + u' ' + note);
     ProgramState::current().CleanDone = true;
+    return note.isEmpty() ? Outcome::Finished : Outcome::FinishedUnrecordedKept;
 }
 
 Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason, Outcome outcome = Outcome::Stopped)
@@ -54,16 +56,22 @@ void startRebuild()
 // Hands the loaded route's saved games, activities, paths, services and
 // traffic back to the library while the slot still holds them, then records
 // that nothing is loaded, so that a Clean run again after an interruption
-// cannot hand back an emptied slot over the library's copies.
-StepResult returnLoadedRoute(const QString& simulatorFolder)
+// cannot hand back an emptied slot over the library's copies. A route the
+// index lost is kept as a load keeps it; the note says where it went.
+StepResult returnLoadedRoute(const QString& simulatorFolder, QString& note)
 {
-    const QString loaded = ReadINI(
+    QString loaded = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
     if (const StepResult recovered = PreviousRoute::recoverSetAsideSaves(simulatorFolder, loaded);
         !recovered.ok())
         return recovered;
-    if (loaded == LibraryIndex::NoData)
-        return StepResult::done();
+    if (loaded == LibraryIndex::NoData) {
+        const UnrecordedRoute::Kept kept = UnrecordedRoute::keep(simulatorFolder);
+        note = kept.note;
+        if (!kept.step.ok() || kept.key.isEmpty())
+            return kept.step;
+        loaded = kept.key;
+    }
     if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, loaded); !handed.ok())
         return handed;
     return PreviousRoute::recordHandedBack(simulatorFolder);
@@ -145,10 +153,8 @@ const QStringList& slotSkeleton()
 
 Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 {
-    if (ProgramState::current().CleanDone) {
-        finish(sink, bar);
-        return Outcome::Finished;
-    }
+    if (ProgramState::current().CleanDone)
+        return finish(sink, bar);
     const QString simulatorFolder = Settings::trainSimPath(LibraryIndex::NoData);
     // A folder that is not there would have the slot, the saves and the
     // extras created wherever the text happens to lead.
@@ -166,7 +172,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 
     if (InterruptedPass::removeTemporaries(simulatorFolder) > 0)
         return stop(sink, bar, QStringLiteral("What an interrupted load left could not be removed."));
-    if (const StepResult returned = returnLoadedRoute(simulatorFolder); !returned.ok())
+    QString unrecordedNote;
+    if (const StepResult returned = returnLoadedRoute(simulatorFolder, unrecordedNote); !returned.ok())
         return stop(sink, bar, returned.failure);
     const QString slot = LoadSlot::folder(simulatorFolder);
     if (DelTree(slot) > 0)
@@ -183,8 +190,7 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
         return stop(sink, bar,
             QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
                 .arg(failed));
-    finish(sink, bar);
-    return Outcome::Finished;
+    return finish(sink, bar, unrecordedNote);
 }
 
 } // namespace CleanPass

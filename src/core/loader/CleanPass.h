@@ -33,6 +33,10 @@ const QStringList& slotSkeleton();
 
 enum class Outcome {
     Finished, // green "Finished!"; CleanDone is set
+    // Amber "Finished!" with a note: the index named no loaded route while
+    // the slot held the saved games or activities of one, which went back to
+    // the library under the route's key or into a folder of their own.
+    FinishedUnrecordedKept,
     // The library index is broken: the kept original zips were put back into
     // downloaded_routes and RebuildRunning is set. The window hands over to
     // the import window; a new Clean window does the clean after it.

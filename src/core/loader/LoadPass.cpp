@@ -83,58 +83,6 @@ StepResult returnPreviousRoute(
     return PreviousRoute::recordHandedBack(places.simulatorFolder);
 }
 
-// What a load did with the state of a route the slot held while the index
-// named none.
-struct Unrecorded {
-    StepResult step = StepResult::done();
-    QString key; // the route it is handed back as, when one could be told
-    QString keptIn; // that key, or the folder below the program folder
-    QString note; // for the finish
-};
-
-// The slot may hold a route with the user's games and activities in it
-// although the index names none. With a route key to tell, the route is
-// recorded as loaded again and handed back as the previous route; without
-// one, its state is set aside in the library. Either way its saved games
-// leave the slot, so that they are never handed back under the new route's
-// key.
-Unrecorded keepUnrecordedRoute(const QString& simulatorFolder)
-{
-    const QString lost = QStringLiteral("The library index named no loaded route: the saved games and "
-                                        "activities in the load slot ");
-    Unrecorded kept;
-    const UnrecordedRoute::Found found = UnrecordedRoute::find(simulatorFolder);
-    if (found.key && found.holdsState) {
-        // Recorded again first, so that a pass cut short from here on is
-        // taken up by the next one as any load of a recorded route is.
-        if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, *found.key, ProgramFolder::indexFile())) {
-            kept.step = StepResult::failed(QStringLiteral("The library index could not be written."));
-            return kept;
-        }
-        kept.key = kept.keptIn = *found.key;
-        kept.note = lost + QStringLiteral("went back to the library as %1's.").arg(kept.keptIn);
-        return kept;
-    }
-    if (found.key) {
-        // The library holds all of it already, but the games must still
-        // leave the slot, as after a hand-back.
-        kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
-        return kept;
-    }
-    if (!found.holdsState)
-        return kept;
-    const std::optional<QString> folder = UnrecordedRoute::setAside(simulatorFolder);
-    if (!folder) {
-        kept.step = StepResult::failed(QStringLiteral(
-            "The saved games and activities in the load slot could not be kept in the library."));
-        return kept;
-    }
-    kept.keptIn = folder->mid(ProgramFolder::path().size() + 1);
-    kept.note = lost + QStringLiteral("were moved to %1.").arg(kept.keptIn);
-    kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
-    return kept;
-}
-
 } // namespace
 
 namespace LoadPass {
@@ -203,8 +151,9 @@ Result run(ProgressSink& sink, const View& view)
         !recovered.ok())
         return stop(sink, Outcome::Stopped, recovered.failure);
 
-    const Unrecorded unrecorded
-        = previousKey == LibraryIndex::NoData ? keepUnrecordedRoute(simulatorFolder) : Unrecorded();
+    const UnrecordedRoute::Kept unrecorded = previousKey == LibraryIndex::NoData
+        ? UnrecordedRoute::keep(simulatorFolder)
+        : UnrecordedRoute::Kept();
     if (!unrecorded.step.ok())
         return stop(sink, Outcome::Stopped, unrecorded.step.failure);
     if (!unrecorded.key.isEmpty())
@@ -252,13 +201,13 @@ Result run(ProgressSink& sink, const View& view)
     const QString note = unrecorded.note.isEmpty() ? QString() : u' ' + unrecorded.note;
     if (result.notPlaced > 0 || result.notRestored > 0) {
         result.outcome = Outcome::FinishedIncomplete;
-        sink.setBarColor(IncompleteColor);
+        sink.setBarColor(BarColor::Amber);
         sink.setCaption(incompleteCaption(result.notPlaced, result.notRestored) + note);
         return result;
     }
     if (!note.isEmpty()) {
         result.outcome = Outcome::FinishedUnrecordedKept;
-        sink.setBarColor(IncompleteColor);
+        sink.setBarColor(BarColor::Amber);
         sink.setCaption(QStringLiteral("Finished loading route.") + note);
         return result;
     }

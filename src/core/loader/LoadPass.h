@@ -21,8 +21,6 @@ inline const QString FinishedCaption = QStringLiteral("Finished loading route!")
 // The finish when files of the new route did not reach their place, or files
 // of the previous route could not be removed or put back.
 QString incompleteCaption(int notPlaced, int notRestored);
-// Amber: the route is loaded, but not whole.
-inline constexpr long IncompleteColor = 0x0080FF;
 
 // The caption of the window's lblMessage at the finish, naming the route by
 // the display name the window shows.

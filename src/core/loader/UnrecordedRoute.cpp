@@ -2,9 +2,11 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
+#include "core/app/LibraryIndex.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
+#include "core/common/IniFile.h"
 #include "core/common/WinPath.h"
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/PreviousRoute.h"
@@ -173,6 +175,43 @@ std::optional<QString> setAside(const QString& simulatorFolder)
         || !FileSystem::syncFolder(Library::folder()))
         return std::nullopt;
     return folder;
+}
+
+Kept keep(const QString& simulatorFolder)
+{
+    const QString lost = QStringLiteral("The library index named no loaded route: the saved games and "
+                                        "activities in the load slot ");
+    Kept kept;
+    const Found found = find(simulatorFolder);
+    if (found.key && found.holdsState) {
+        // Recorded again first, so that a pass cut short from here on is
+        // taken up by the next one as one of a recorded route is.
+        if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, *found.key, ProgramFolder::indexFile())) {
+            kept.step = StepResult::failed(QStringLiteral("The library index could not be written."));
+            return kept;
+        }
+        kept.key = kept.keptIn = *found.key;
+        kept.note = lost + QStringLiteral("went back to the library as %1's.").arg(kept.keptIn);
+        return kept;
+    }
+    if (found.key) {
+        // The library holds all of it already, but the games must still
+        // leave the slot, as after a hand-back.
+        kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
+        return kept;
+    }
+    if (!found.holdsState)
+        return kept;
+    const std::optional<QString> folder = setAside(simulatorFolder);
+    if (!folder) {
+        kept.step = StepResult::failed(QStringLiteral(
+            "The saved games and activities in the load slot could not be kept in the library."));
+        return kept;
+    }
+    kept.keptIn = folder->mid(ProgramFolder::path().size() + 1);
+    kept.note = lost + QStringLiteral("were moved to %1.").arg(kept.keptIn);
+    kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
+    return kept;
 }
 
 } // namespace UnrecordedRoute

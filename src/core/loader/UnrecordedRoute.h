@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/loader/StepResult.h"
+
 #include <QString>
 #include <optional>
 
@@ -22,6 +24,22 @@ struct Found {
     // such copies.
     bool holdsState = false;
 };
+
+// What a pass did with the state of a route the slot held while the index
+// named none.
+struct Kept {
+    StepResult step = StepResult::done();
+    QString key; // the route it is to be handed back as, when one could be told
+    QString keptIn; // that key, or the folder below the program folder
+    QString note; // for the finish; empty when there was nothing to keep
+};
+
+// With a route key to tell and state the library lacks, the route is
+// recorded as loaded again, for the pass to hand it back as the previous
+// route; without a key, its state is set aside in the library. Either way its
+// saved games leave the slot, so that they are never handed back under the
+// key of the route loaded next.
+Kept keep(const QString& simulatorFolder);
 
 // Looks at the slot's state first, and reads the library's archives only
 // when there is some.

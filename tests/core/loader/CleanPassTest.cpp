@@ -155,31 +155,45 @@ TEST_F(CleanPassTest, RebuildsTheSlotFromStockFilesAndHandsTheLoadedRouteBack)
     EXPECT_TRUE(simulatorHas("Sorvane_Extras/EnvFiles/sun.env"));
 }
 
-TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneAndStayWhenNothingIsLoaded)
+// With nothing loaded by the index, the slot's games and activities are a
+// route's the index lost: this undo list names none, so they are kept in a
+// folder of their own.
+TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoRoute)
 {
     const struct {
         const char* name;
         QByteArray index;
+        Outcome outcome;
         QStringList librarySaves;
-        bool slotSavesLeft;
+        QStringList keptApart;
     } cases[] = {
-        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", { "a.sav", "b.sav" }, false },
-        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", { "old.sav" }, true },
+        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", Outcome::Finished, { "a.sav", "b.sav" }, {} },
+        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", Outcome::FinishedUnrecordedKept,
+            { "old.sav" },
+            { "Saves/", "Saves/a.sav", "Saves/b.sav", "activities/", "activities/driven.act", "paths/",
+                "services/", "traffic/" } },
     };
     QFile::remove(programFile("routes/Alpine.svz"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(programFile("routes/Saves/Alpine")).removeRecursively();
+        QDir(programFile("routes/unclaimed")).removeRecursively();
         putProgramFile("routes/Saves/Alpine/old.sav", "old");
+        simulatorFile("ROUTES/Sorvn-route/ACTIVITIES/driven.act");
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
         putIndex(c.index);
         ProgramState::current().CleanDone = false;
 
-        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Finished);
+        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), c.outcome);
 
         EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), c.librarySaves);
-        EXPECT_EQ(simulatorHas("SAVES/Sorvn-route/a.sav"), c.slotSavesLeft);
+        EXPECT_FALSE(simulatorHas("SAVES/Sorvn-route/a.sav"));
+        const QStringList apart
+            = QDir(programFile("routes/unclaimed")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(apart.isEmpty() ? QStringList() : tree(programFile("routes/unclaimed/" + apart.first())),
+            c.keptApart);
+        EXPECT_EQ(m_bar.colour, c.keptApart.isEmpty() ? BarColor::Green : BarColor::Amber);
         EXPECT_EQ(loaded(), LibraryIndex::NoData);
     }
 }

@@ -166,7 +166,7 @@ TEST_F(LoadPassTest, EntriesThatCannotBeExtractedAreReportedAtTheFinish)
     EXPECT_EQ(result.notPlaced, 2);
     EXPECT_EQ(
         m_bar.captions.last(), QStringLiteral("Finished loading route, but 2 files could not be placed."));
-    EXPECT_EQ(m_bar.colors, QList<long> { LoadPass::IncompleteColor });
+    EXPECT_EQ(m_bar.colors, QList<long> { BarColor::Amber });
     EXPECT_EQ(m_bar.value(), 100);
     EXPECT_EQ(loadedKey(), QStringLiteral("New"));
     EXPECT_EQ(bytes(in("Tiles\\c.t")), QByteArray("c"));

@@ -111,6 +111,13 @@ public:
         static_cast<void>(LoadPass::run(bar, {}));
         return bar;
     }
+    BarRecorder clean()
+    {
+        ProgramState::current().CleanDone = false;
+        BarRecorder bar;
+        static_cast<void>(CleanPass::run(bar, {}));
+        return bar;
+    }
     static bool green(const BarRecorder& bar) { return bar.colour == BarColor::Green; }
 
     // Old's saved game and edited activity are where the index says they
@@ -124,21 +131,23 @@ public:
             "edited");
     }
 
-    // The index lost track of Old while it was loaded and driven: the load of
-    // New keeps Old's saved game and edited activity, under Old's key when
-    // the undo list tells it, else in a folder of their own, says where, and
-    // New's saved games never take in Old's.
-    void expectOldKeptWhenIndexLost(bool underItsKey)
+    enum class Pass { Load, Clean };
+
+    // The index lost track of Old while it was loaded and driven: a load of
+    // New, or a Clean, keeps Old's saved game and edited activity, under
+    // Old's key when the undo list tells it, else in a folder of their own,
+    // says where, and New's saved games never take in Old's.
+    void expectOldKeptWhenIndexLost(bool underItsKey, Pass pass = Pass::Load)
     {
-        const BarRecorder bar = load();
-        EXPECT_EQ(bar.colour, LoadPass::IncompleteColor);
+        const BarRecorder bar = pass == Pass::Load ? load() : clean();
+        EXPECT_EQ(bar.colour, BarColor::Amber);
         const QString folder = unclaimed();
         EXPECT_EQ(bar.caption(),
-            "Finished loading route. The library index named no loaded route: the saved games and activities "
-            "in the load slot "
+            (pass == Pass::Load ? QString("Finished loading route.") : CleanPass::FinishedCaption)
+                + " The library index named no loaded route: the saved games and activities in the load slot "
                 + (underItsKey ? QString("went back to the library as Old's.")
                                : "were moved to " + folder + '.'));
-        EXPECT_EQ(loaded(), "New");
+        EXPECT_EQ(loaded(), pass == Pass::Load ? QString("New") : LibraryIndex::NoData);
         EXPECT_FALSE(exists(slotSaves() + "\\game.sav"));
         const QString kept = programFile(QString(folder).replace('\\', '/'));
         EXPECT_EQ(bytes(underItsKey ? inLibrary("Saves\\Old\\game.sav") : kept + "/Saves/game.sav"), "game");
@@ -372,6 +381,17 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\n");
             ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
             t.expectOldKeptWhenIndexLost(false);
+        } },
+    { "1 index without its Loaded line, then Clean",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\nTemp=New Line\r\n");
+            t.expectOldKeptWhenIndexLost(true, StateLossFaultsTest::Pass::Clean);
+        } },
+    { "1 index and undo list both lost, then Clean",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+            t.expectOldKeptWhenIndexLost(false, StateLossFaultsTest::Pass::Clean);
         } },
     { "9 saved game handed back that cannot be flushed",
         [](StateLossFaultsTest& t) {

@@ -432,6 +432,55 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
     }
 }
 
+// Pack Route cut short after any change it makes to the disk, as a crash or
+// a power cut would, then run again in full: the route folder is as it was,
+// and the downloads and the library's saves end as one uninterrupted pack
+// leaves them. The trace holds the cut pack's records only when its zip was
+// in place.
+TEST_F(PackRouteTest, CutShortAtAnyChangeTheNextPackEndsAsAnUninterruptedOne)
+{
+    putRoute(RouteOwnFiles);
+    const Files route = filesBelow(routeOnDisk());
+    const auto startOver = [this] {
+        QDir(programFile(QStringLiteral("downloaded_routes"))).removeRecursively();
+        QDir().mkpath(programFile(QStringLiteral("downloaded_routes")));
+        QDir(programFile(QStringLiteral("routes/Saves"))).removeRecursively();
+        QFile::remove(programFile(QStringLiteral("resources/Do_Not_Delete!/misc_info/trains/packedup.log")));
+    };
+    startOver();
+    int changes = 0;
+    {
+        FileSystem::FailingOperation counter(FileSystem::AnyOperation | FileSystem::Operation::Sync);
+        ASSERT_TRUE(pack().packed);
+        changes = counter.calls();
+    }
+    const QByteArray onePack = trace();
+    ASSERT_GT(changes, 0);
+
+    for (int cut = 1; cut <= changes; ++cut) {
+        SCOPED_TRACE("cut short at change " + std::to_string(cut) + " of " + std::to_string(changes));
+        startOver();
+        m_sink = BarRecorder();
+        {
+            FileSystem::FailingOperation cutShort(FileSystem::AnyOperation | FileSystem::Operation::Sync, cut,
+                FileSystem::FailingOperation::Repeat::FromThenOn);
+            EXPECT_FALSE(pack().packed);
+        }
+        EXPECT_EQ(m_sink.colour, BarColor::Red);
+        EXPECT_EQ(filesBelow(routeOnDisk()), route);
+
+        m_sink = BarRecorder();
+        ASSERT_TRUE(pack().packed);
+        EXPECT_EQ(namesIn(QStringLiteral("downloaded_routes")), QStringList({ "SVPacked-alpine pass.zip" }));
+        EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), RouteOwnFiles));
+        EXPECT_TRUE(QFileInfo(librarySaves()).isDir());
+        EXPECT_TRUE(trace() == onePack || trace() == onePack + onePack);
+        EXPECT_EQ(filesBelow(routeOnDisk()), route);
+        if (HasFailure())
+            break;
+    }
+}
+
 TEST_F(PackRouteTest, RemovalTakesTheRouteFolderAndItsSavedGames)
 {
     putRoute(RouteOwnFiles);

@@ -31,6 +31,9 @@ struct ProgramState {
     QString CheckupResultsUnwritten;
     // The route-relative keys the stock-file list has written in this run.
     QStringList StockFiles;
+    // The downloads Add Routes' pre-pass could not convert because the disk
+    // failed; its import pass holds them back.
+    QStringList UnconvertedZips;
 
     bool WelcomeDone = false; // the first-run dialog was answered in this run
     bool LibraryBroken = false; // the route list met an archive whose key has no name

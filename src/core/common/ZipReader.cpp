@@ -25,12 +25,15 @@ constexpr int TemporaryNameAttempts = 16;
 
 enum class Outcome { Skipped, Written, Failed };
 
-// Counts an entry's outcome; true when it failed.
-bool tally(Outcome outcome, ZipReader::ExtractResult& result)
+// Counts the outcome of the entry at this index; true when it failed.
+bool tally(Outcome outcome, zip_uint64_t index, ZipReader::ExtractResult& result)
 {
     result.written += outcome == Outcome::Written ? 1 : 0;
-    result.failed += outcome == Outcome::Failed ? 1 : 0;
-    return outcome == Outcome::Failed;
+    if (outcome != Outcome::Failed)
+        return false;
+    ++result.failed;
+    result.failedEntries.append(int(index));
+    return true;
 }
 
 // One run of extract(): the archive, where its entries go and the scratch
@@ -362,7 +365,7 @@ ZipReader::ExtractResult ZipReader::extract()
             const Outcome outcome = baseReady
                 ? extraction.entry(selected[k], paths[k], opened.namedWithNul.contains(qint64(selected[k])))
                 : Outcome::Failed;
-            if (tally(outcome, result))
+            if (tally(outcome, selected[k], result))
                 fail();
             setProgress(int((k + 1) * 100 / selected.size()));
         }
@@ -397,7 +400,7 @@ ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
                     const Outcome outcome = extraction
                         ? extraction->entry(zip_uint64_t(i), path, opened.namedWithNul.contains(i))
                         : Outcome::Failed;
-                    if (tally(outcome, result))
+                    if (tally(outcome, zip_uint64_t(i), result))
                         fail();
                 }
             }

@@ -2,6 +2,7 @@
 
 #include "core/common/ArchiveProgress.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,9 @@ public:
         bool archiveRead = false;
         int written = 0; // files written
         int failed = 0; // selected entries refused or not written
+        // The archive indices of those entries, for readsThrough(): one that
+        // reads through failed on the disk, not on its data.
+        QList<int> failedEntries;
     };
 
     void setInputFile(const QString& path) { m_inputFile = path; }

@@ -89,7 +89,7 @@ void run(ProgressSink& progress)
     MadeZips::recover();
     const IniDocument report = startRecord(progress);
     DownloadedZips::settleKeys();
-    InstallerZipRebuild::rebuildAll(progress);
+    ProgramState::current().UnconvertedZips = InstallerZipRebuild::rebuildAll(progress);
     // Saved last, while libzip opens the download the rebuild listed last:
     // the import pass is the first to read it.
     saveRecord(report);

@@ -16,6 +16,8 @@
 #include "core/manager/RouteReport.h"
 #include "core/manager/VerifyRouteZips.h"
 
+#include <utility>
+
 namespace ImportPass {
 
 namespace {
@@ -49,7 +51,8 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 // temporaries a killed run's copies and extractions left in the kept zips
 // and the library. Clean's rebuild of the library runs no pre-pass, so its
 // self-extractors among the kept originals are converted here, else they
-// would be refused as manual installs.
+// would be refused as manual installs. A self-extractor the disk kept from
+// being converted is no manual install either: it waits for a later run.
 void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())
@@ -60,8 +63,12 @@ void prepare(ImportRun& run)
             run.fail(QStringLiteral("Could not delete the temporary files an earlier run left in ") + folder
                 + u'.');
     }
-    if (ProgramState::current().RebuildRunning)
-        InstallerZipRebuild::rebuildAll(run.progress);
+    ProgramState& state = ProgramState::current();
+    QStringList unconverted = std::exchange(state.UnconvertedZips, {});
+    if (state.RebuildRunning)
+        unconverted += InstallerZipRebuild::rebuildAll(run.progress);
+    for (const QString& key : std::as_const(unconverted))
+        run.holdBack(key, QStringLiteral("Could not convert ") + key + QStringLiteral(".zip."));
     DownloadedZips::settleKeys();
 }
 

@@ -15,6 +15,7 @@
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteEntries.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace InstallerZipRebuild {
@@ -44,9 +45,10 @@ void keepWindowPainted(ArchiveProgress& archive, ProgressSink& progress)
     archive.onProgress = [&progress](int) { progress.yieldToEvents(); };
 }
 
-// True when the archive was read and every entry extracted: an archive
-// libzip cannot open fails no entry, yet extracts none.
-bool extractAll(const QString& archive, const QString& folder, ProgressSink& progress)
+// Nothing when the archive was read and every entry extracted, else why not:
+// an archive libzip cannot open fails no entry, yet extracts none; an entry
+// that failed though its data reads through failed on the disk.
+std::optional<Conversion> extractAll(const QString& archive, const QString& folder, ProgressSink& progress)
 {
     ZipReader reader;
     keepWindowPainted(reader, progress);
@@ -57,58 +59,69 @@ bool extractAll(const QString& archive, const QString& folder, ProgressSink& pro
     reader.clearFileSpecs();
     reader.addFileSpec(QStringLiteral("*"));
     const ZipReader::ExtractResult result = reader.extract();
-    return result.archiveRead && result.failed == 0;
+    if (result.archiveRead && result.failed == 0)
+        return std::nullopt;
+    const bool diskFailed = result.archiveRead
+        && std::any_of(result.failedEntries.cbegin(), result.failedEntries.cend(),
+            [&reader](int entry) { return reader.readsThrough(entry); });
+    return diskFailed ? Conversion::DiskFailed : Conversion::LeftForImport;
 }
 
 } // namespace
 
-QString rebuild(const QString& key, ProgressSink& progress)
+Conversion rebuild(const QString& key, ProgressSink& progress)
 {
     const QString downloads = ProgramFolder::downloadsFolder();
     const QString scratch = ProgramFolder::zipTempFolder();
     const QString trialScratch = ProgramFolder::zipTemp2Folder();
     const QString download = RouteKey::zipIn(downloads, key);
     // Listed first, so that libzip opens the download while the scratch
-    // folders are cleared: what one still holds would go into the new zip; a
-    // failed step leaves the download for the import pass to judge.
+    // folders are cleared: what one still holds would go into the new zip.
     const auto entry = installerEntry(download);
-    if (DelTree(scratch) > 0 || DelTree(trialScratch) > 0)
-        return {};
-
-    if (!entry || !extractAll(download, scratch, progress))
-        return {};
+    const bool cleared = DelTree(scratch) <= 0 && DelTree(trialScratch) <= 0;
+    if (!entry)
+        return Conversion::LeftForImport;
+    if (!cleared)
+        return Conversion::DiskFailed;
+    if (const auto failed = extractAll(download, scratch, progress))
+        return *failed;
 
     // The installer keeps its folder: setup\route.exe becomes setup\route.zip.
+    // A zip of that name that the download brought beside it is the
+    // download's own, not the disk's fault.
     const auto installer = WinPath::safeJoin(scratch, *entry);
     const auto renamed = WinPath::safeJoin(scratch, entry->chopped(4) + QStringLiteral(".zip"));
-    if (!installer || !renamed)
-        return {};
+    if (!installer || !renamed || FileSystem::exists(*renamed))
+        return Conversion::LeftForImport;
     if (SetAttributes(*installer, FileAttribute::Archive) == 0 || !FileSystem::rename(*installer, *renamed))
-        return {};
+        return Conversion::DiskFailed;
 
     // Only an installer that unpacks a file at its top is taken for a route's
     // archive; anything else stays for the import pass to judge.
-    if (!extractAll(*renamed, trialScratch, progress)
-        || OrdinaryFiles::find(WinPath::join(trialScratch, QStringLiteral("*.*"))).isEmpty())
-        return {};
+    if (const auto failed = extractAll(*renamed, trialScratch, progress))
+        return *failed;
+    if (OrdinaryFiles::find(WinPath::join(trialScratch, QStringLiteral("*.*"))).isEmpty())
+        return Conversion::LeftForImport;
 
-    if (!extractAll(*renamed, scratch, progress))
-        return {};
+    if (const auto failed = extractAll(*renamed, scratch, progress))
+        return *failed;
     // The renamed installer is the one file the new zip leaves out. Deleting it
     // leaves out exactly that file, where an exclusion by name would also drop
     // files of the same name in the folders below.
     if (!FileSystem::copyFile(
             WinPath::join(ProgramFolder::miscInfo(), MarkerName), WinPath::join(scratch, MarkerName), true)
         || !FileSystem::forceRemove(*renamed))
-        return {};
+        return Conversion::DiskFailed;
 
     // A zip of the new name that is there now is a download of the user's
     // own (a run cut short left none of ours): it stays, and so does this one.
     const QString made = MadeZips::keyFor(key);
     const QString building = WinPath::join(downloads, made + QStringLiteral(".tmp"));
     const QString built = RouteKey::zipIn(downloads, made);
-    if (FileSystem::exists(built) || !MadeZips::note(made))
-        return {};
+    if (FileSystem::exists(built))
+        return Conversion::LeftForImport;
+    if (!MadeZips::note(made))
+        return Conversion::DiskFailed;
     ZipWriter writer;
     keepWindowPainted(writer, progress);
     writer.setOutputFile(building);
@@ -116,31 +129,38 @@ QString rebuild(const QString& key, ProgressSink& progress)
     writer.addFiles(WinPath::join(scratch, QStringLiteral("*.*")));
     // The download goes only once the new zip is complete and its original is
     // kept on the disk; else the new zip goes again and the download stays as
-    // it came.
+    // it came. Every file the zip is written from is one of ours, just
+    // written: a zip that cannot be made is the disk's fault too.
     const bool complete = writer.createZip() && FileSystem::rename(building, built)
         && FileSystem::copyFileDurably(
             download, RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key), true)
         && FileSystem::forceRemove(download);
     if (!complete) {
+        // A ".tmp" that stays is passed over by every listing of zips, a made
+        // zip is imported as a route of its own: one that cannot be deleted
+        // now stays noted, for the recovery at the start of the import pass.
+        bool gone = true;
         for (const QString& file : { building, built }) {
-            // A ".tmp" that stays is passed over by every listing of zips, a
-            // made zip is imported as a route of its own.
-            if (FileSystem::exists(file))
-                static_cast<void>(FileSystem::forceRemove(file));
+            if (FileSystem::exists(file) && !FileSystem::forceRemove(file))
+                gone = false;
         }
-        MadeZips::forget(made);
-        return {};
+        if (gone)
+            MadeZips::forget(made);
+        return Conversion::DiskFailed;
     }
-    return made;
+    return Conversion::Made;
 }
 
-void rebuildAll(ProgressSink& progress)
+QStringList rebuildAll(ProgressSink& progress)
 {
+    QStringList diskFailed;
     for (const QString& key : DownloadedZips::keys()) {
         progress.setCaption(
             QStringLiteral("Checking ") + key + QStringLiteral(".zip for non-standard files..."));
-        rebuild(key, progress);
+        if (rebuild(key, progress) == Conversion::DiskFailed)
+            diskFailed.append(key);
     }
+    return diskFailed;
 }
 
 } // namespace InstallerZipRebuild

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class ProgressSink;
 
@@ -9,14 +10,24 @@ class ProgressSink;
 // download's other files, the installer archive's files at its top and the
 // marker "Sorvane_Zipped.txt"; the original goes to original_zips\Installed.
 // A download without an installer, or whose installer does not open as an
-// archive with a file at its top, stays untouched for the import pass.
+// archive with a file at its top, stays untouched for the import pass. One
+// whose conversion the disk failed stays untouched too, but the import must
+// not judge it: it is no manual install, only not converted yet.
 namespace InstallerZipRebuild {
 
-// Returns the new zip's route key ("Sorvn-" + key), or "" when the download
-// stays as it was. The archive work yields to the window through progress.
-QString rebuild(const QString& key, ProgressSink& progress);
+enum class Conversion {
+    Made, // "Sorvn-" + key replaced the download
+    // No installer route, or the new zip's name is taken: the import pass
+    // judges the download.
+    LeftForImport,
+    DiskFailed, // a write, copy, rename or delete failed: a later run tries again
+};
 
-// Every download in turn, each announced on the bar.
-void rebuildAll(ProgressSink& progress);
+// The archive work yields to the window through progress.
+[[nodiscard]] Conversion rebuild(const QString& key, ProgressSink& progress);
+
+// Every download in turn, each announced on the bar. Returns the keys whose
+// conversion the disk failed, for the import pass to hold back.
+[[nodiscard]] QStringList rebuildAll(ProgressSink& progress);
 
 } // namespace InstallerZipRebuild

@@ -159,6 +159,12 @@ struct Outcome {
     // The red caption of a run that could not do all it set out to; none
     // for a run that did.
     const char* failure = nullptr;
+    // The disk fails the nth operation of this kind (none when 0) while the
+    // self-extractors are converted: in the pre-pass, or in the import pass
+    // of Clean's rebuild. The same run on a sound disk then files the route.
+    FileSystem::Operation failing = FileSystem::Operation::Write;
+    int nth = 0;
+    FileSystem::FailingOperation::Repeat repeat = FileSystem::FailingOperation::Repeat::Once;
 };
 
 void PrintTo(const Outcome& o, std::ostream* out)
@@ -348,6 +354,30 @@ std::vector<Outcome> outcomes()
             "downloaded_routes/Wrapped.zip = Wrapped.zip\n"
             "original_zips/Installed/Wrapped.zip = Wrapped.zip\n",
             "", nothingFiled, "", {}, FreshIndex, Run::ImportOnAFullDisk, "Could not rebuild Wrapped.zip." },
+        // Converting a self-extractor is no judgement of it: one the disk
+        // failed stays for a later run, no manual install, and the run ends
+        // red. The zip it was being made into goes, and is not filed.
+        { "SelfExtractorUnpackedOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not convert SelfX.zip.", FileSystem::Operation::Write, 1 },
+        // Two entries of the download, three of the installer tried out and
+        // three unpacked, the list of made zips: the tenth write is the zip's.
+        { "SelfExtractorZippedOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not convert SelfX.zip.", FileSystem::Operation::Write, 10 },
+        // The first copy is the marker's.
+        { "SelfExtractorNotKeptOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not convert SelfX.zip.", FileSystem::Operation::Copy, 2 },
+        // Neither the download nor the zip made of it can be deleted (the
+        // three deletes before are the scratch folders' and the renamed
+        // installer's): the import pass clears the made zip before it files
+        // anything.
+        { "SelfExtractorNotDeletedOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n"
+            "original_zips/Installed/SelfX.zip = SelfX.zip\n",
+            "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes, "Could not convert SelfX.zip.",
+            FileSystem::Operation::Delete, 4, FileSystem::FailingOperation::Repeat::FromThenOn },
         // Rebuilt twice, by the pre-pass and by the restructuring; only the
         // user's own download is kept.
         { "SelfExtractorOfAWrappedRoute", { { "Nested.zip", selfExtractorOfAWrappedRoute } }, 1,
@@ -491,11 +521,48 @@ std::vector<Outcome> outcomes()
             "routes/route_info/Sorvn-SelfX/readme.txt\n",
             "ADD:Sorvn-SelfX.zip ALL:Sorvn-SelfX.svz", indexWithOneRoute("Sorvn-SelfX", "SelfX Line"),
             scriptOf("Sorvn-SelfX", "SelfX Line"), {}, FreshIndex, Run::CleanRebuild },
+        // Clean's rebuild holds back what the disk kept it from converting.
+        { "SelfExtractorRebuiltByCleanOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n"
+            "original_zips/Installed/SelfX.zip = SelfX.zip\n",
+            "", nothingFiled, "", {}, FreshIndex, Run::CleanRebuild, "Could not convert SelfX.zip.",
+            FileSystem::Operation::Write, 1 },
     };
 }
 
 class AddRoutesOutcomesTest : public InstalledProgramTest, public ::testing::WithParamInterface<Outcome> {
 protected:
+    enum class Disk { AsTheRowHasIt, Sound };
+
+    // Add Routes as the row runs it.
+    ImportPass::Outcome addRoutes(BarRecorder& bar, Disk disk) const
+    {
+        const Outcome& o = GetParam();
+        std::optional<FileSystem::FailingOperation> converting;
+        const auto convertOnTheRowsDisk = [&] {
+            if (disk == Disk::AsTheRowHasIt && o.nth > 0)
+                converting.emplace(o.failing, o.nth, o.repeat);
+        };
+        if (o.run == Run::CleanRebuild) {
+            EXPECT_TRUE(RouteReport::fresh().saveTo(RouteReport::file()));
+            ProgramState::current().RebuildRunning = true;
+            convertOnTheRowsDisk();
+            ImportRun run(bar);
+            return ImportPass::run(run);
+        }
+        std::optional<FileSystem::FailingOperation> failing;
+        if (o.run == Run::CopiesFail)
+            failing.emplace(FileSystem::Operation::Copy, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+        convertOnTheRowsDisk();
+        AddRoutesPrePass::run(bar);
+        converting.reset();
+        if (o.run == Run::ImportOnAFullDisk)
+            failing.emplace(
+                FileSystem::Operation::Write, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+        ImportRun run(bar);
+        return ImportPass::run(run);
+    }
+
     // The files below the downloads, the kept zips, the library and the
     // import's scratch folder, one line each, sorted.
     QString filesAfter() const
@@ -594,23 +661,7 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     }
 
     BarRecorder bar;
-    ImportPass::Outcome outcome;
-    if (o.run == Run::CleanRebuild) {
-        ASSERT_TRUE(RouteReport::fresh().saveTo(RouteReport::file()));
-        ProgramState::current().RebuildRunning = true;
-        ImportRun run(bar);
-        outcome = ImportPass::run(run);
-    } else {
-        std::optional<FileSystem::FailingOperation> failing;
-        if (o.run == Run::CopiesFail)
-            failing.emplace(FileSystem::Operation::Copy, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
-        AddRoutesPrePass::run(bar);
-        if (o.run == Run::ImportOnAFullDisk)
-            failing.emplace(
-                FileSystem::Operation::Write, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
-        ImportRun run(bar);
-        outcome = ImportPass::run(run);
-    }
+    const ImportPass::Outcome outcome = addRoutes(bar, Disk::AsTheRowHasIt);
 
     EXPECT_EQ(outcome.routesFiled, o.filed);
     if (o.failure) {
@@ -638,6 +689,14 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     if (!o.failure) {
         EXPECT_EQ(
             QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
+    }
+    if (o.nth > 0) {
+        BarRecorder again;
+        EXPECT_EQ(addRoutes(again, Disk::Sound).routesFiled, 1);
+        EXPECT_EQ(again.caption(), "Finished adding 1 new route.");
+        EXPECT_EQ(
+            QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
+        EXPECT_TRUE(QFile::exists(programFile("routes/Sorvn-SelfX.svz")));
     }
     expectEveryRouteSelectableAndLoadable();
 }

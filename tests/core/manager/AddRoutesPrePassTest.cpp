@@ -11,6 +11,8 @@
 #include "support/ZipBuilder.h"
 
 #include <QDir>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -117,6 +119,21 @@ TEST_F(AddRoutesPrePassTest, DownloadsWithoutAUsableInstallerStayUntouched)
         { "its archive holds only folders",
             ZipBuilder().file("setup.exe", installer(ZipBuilder().file("Route/Route.trk", "t"))).build() },
         { "the download is no zip", QByteArray("PK this is not an archive") },
+        { "an entry of its archive is damaged",
+            ZipBuilder()
+                .file("setup.exe",
+                    ZipBuilder::withStub(
+                        ZipBuilder::withFlippedByte(
+                            ZipBuilder().file("R.trk", "t").storedFile("tiles/-1.t", "damaged tile").build(),
+                            "damaged tile"),
+                        Stub))
+                .build() },
+        // Renamed, the program would take that zip's place.
+        { "a zip of the program's name beside it",
+            ZipBuilder()
+                .file("setup.exe", installer(ZipBuilder().file("R.trk", "t")))
+                .file("SETUP.ZIP", "the download's own")
+                .build() },
         // Its name leads out of the scratch folder: nothing there is renamed.
         { "the program's path leaves the folder",
             ZipBuilder().rawFile("../setup.exe", installer(ZipBuilder().file("R.trk", "t"))).build() },
@@ -133,6 +150,7 @@ TEST_F(AddRoutesPrePassTest, DownloadsWithoutAUsableInstallerStayUntouched)
         EXPECT_EQ(programBytes("downloaded_routes/Route.zip"), c.zip);
         EXPECT_EQ(filesIn("original_zips/Installed"), QStringList {});
         EXPECT_EQ(MadeZips::listed(), QStringList {});
+        EXPECT_EQ(ProgramState::current().UnconvertedZips, QStringList {}) << "the import pass judges it";
         EXPECT_EQ(programBytes("Resources/setup.exe"), "bait beside the scratch folder");
     }
 }
@@ -181,25 +199,89 @@ TEST_F(AddRoutesPrePassTest, SetAsideCountWrapsBackToTenAfterEighty)
     EXPECT_EQ(filesIn("downloaded_routes"), QStringList {});
 }
 
-// The rebuild deletes the download once its original is kept: a kept copy
-// that did not reach the disk costs nothing. (The rebuild flushes twice before
-// that copy: the note of the zip it makes.)
-TEST_F(AddRoutesPrePassTest, DownloadStaysUnlessItsKeptCopyReachedTheDisk)
+// A step of the conversion the disk fails: the nth operation of its kind.
+struct DiskStep {
+    const char* label;
+    FileSystem::Operation failing;
+    int nth;
+};
+
+void PrintTo(const DiskStep& step, std::ostream* out)
+{
+    *out << step.label;
+}
+
+class FailedConversionTest : public AddRoutesPrePassTest, public ::testing::WithParamInterface<DiskStep> { };
+
+// The download goes only once its new zip is complete and its original is
+// kept on the disk. A failed step leaves the download as it came and nothing
+// of the new zip, and the next run makes it. The download holds an installer
+// of one file: the writes are the installer's, the file's tried out, the
+// file's unpacked, the list of made zips', then the new zip's; the deletes
+// the two scratch folders', the renamed installer's, then the download's;
+// the flushes the list's two, then the kept copy's.
+TEST_P(FailedConversionTest, DownloadStaysAsItCameForALaterRun)
+{
+    using InstallerZipRebuild::Conversion;
+    const DiskStep& step = GetParam();
+    const QByteArray original
+        = ZipBuilder().file("x.exe", installer(ZipBuilder().file("X.trk", "t"))).build();
+    download("X.zip", original);
+    {
+        FileSystem::FailingOperation disk(step.failing, step.nth);
+        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), Conversion::DiskFailed);
+        EXPECT_EQ(disk.failures(), 1);
+    }
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
+    EXPECT_EQ(programBytes("downloaded_routes/X.zip"), original);
+    EXPECT_EQ(MadeZips::listed(), QStringList {});
+
+    EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), Conversion::Made);
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "Sorvn-X.zip" });
+    EXPECT_EQ(entriesOf("downloaded_routes/Sorvn-X.zip"), (QStringList { "Sorvane_Zipped.txt", "X.trk" }));
+    EXPECT_EQ(programBytes("original_zips/Installed/X.zip"), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddRoutesPrePass, FailedConversionTest,
+    ::testing::Values(DiskStep { "ScratchFolderNotMade", FileSystem::Operation::MakeFolder, 1 },
+        DiskStep { "DownloadNotUnpacked", FileSystem::Operation::Write, 1 },
+        DiskStep { "InstallerAttributesNotSet", FileSystem::Operation::SetAttributes, 1 },
+        DiskStep { "InstallerNotRenamed", FileSystem::Operation::Rename, 1 },
+        DiskStep { "InstallerNotTriedOut", FileSystem::Operation::Write, 2 },
+        DiskStep { "InstallerNotUnpacked", FileSystem::Operation::Write, 3 },
+        DiskStep { "MarkerNotCopied", FileSystem::Operation::Copy, 1 },
+        DiskStep { "RenamedInstallerNotDeleted", FileSystem::Operation::Delete, 3 },
+        DiskStep { "MadeZipNotNoted", FileSystem::Operation::Write, 4 },
+        DiskStep { "NewZipNotWritten", FileSystem::Operation::Write, 5 },
+        DiskStep { "NewZipNotRenamed", FileSystem::Operation::Rename, 2 },
+        DiskStep { "OriginalNotKept", FileSystem::Operation::Copy, 2 },
+        DiskStep { "KeptCopyNotFlushed", FileSystem::Operation::Sync, 3 },
+        DiskStep { "KeptCopyNotNamedOnTheDisk", FileSystem::Operation::Sync, 4 },
+        DiskStep { "DownloadNotDeleted", FileSystem::Operation::Delete, 4 }),
+    [](const ::testing::TestParamInfo<DiskStep>& row) { return std::string(row.param.label); });
+
+// The download is kept, and so is the zip made of it: it stays noted, so
+// that the recovery at the start of the import pass deletes it before it can
+// be filed as a route of its own. (A zip made before keeps the list of made
+// zips from being deleted with its last line.)
+TEST_F(AddRoutesPrePassTest, MadeZipThatCannotBeDeletedIsLeftToTheRecovery)
 {
     const QByteArray original
         = ZipBuilder().file("x.exe", installer(ZipBuilder().file("X.trk", "t"))).build();
-    for (const int failingFlush : { 3, 4 }) {
-        SCOPED_TRACE(failingFlush);
-        download("X.zip", original);
-        {
-            FileSystem::FailingOperation flushes(FileSystem::Operation::Sync, failingFlush);
-            EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), QString());
-            EXPECT_EQ(flushes.failures(), 1);
-        }
-        EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
-        EXPECT_EQ(programBytes("downloaded_routes/X.zip"), original);
-        EXPECT_EQ(MadeZips::listed(), QStringList {});
+    download("X.zip", original);
+    ASSERT_TRUE(MadeZips::note("Sorvn-Earlier"));
+    {
+        // The download's delete and every one after it.
+        FileSystem::FailingOperation deletes(
+            FileSystem::Operation::Delete, 4, FileSystem::FailingOperation::Repeat::FromThenOn);
+        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), InstallerZipRebuild::Conversion::DiskFailed);
     }
+    EXPECT_EQ(filesIn("downloaded_routes"), (QStringList { "Sorvn-X.zip", "X.zip" }));
+    EXPECT_EQ(MadeZips::listed(), (QStringList { "Sorvn-Earlier", "Sorvn-X" }));
+
+    EXPECT_TRUE(MadeZips::recover());
+    EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
+    EXPECT_EQ(programBytes("downloaded_routes/X.zip"), original);
 }
 
 // A download whose directory names an installer, but which libzip cannot
@@ -211,7 +293,7 @@ TEST_F(AddRoutesPrePassTest, UnreadableDownloadStopsTheRebuildBeforeAnyChange)
     download("X.zip", zip);
     {
         FileSystem::FailingOperation attributes(FileSystem::Operation::SetAttributes);
-        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), QString());
+        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), InstallerZipRebuild::Conversion::LeftForImport);
         EXPECT_EQ(attributes.calls(), 0);
     }
     EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
@@ -232,6 +314,7 @@ TEST_F(AddRoutesPrePassTest, ExistingRebuiltZipKeepsTheDownload)
     EXPECT_EQ(programBytes("downloaded_routes/Sorvn-X.zip"), "an earlier rebuild");
     EXPECT_EQ(filesIn("downloaded_routes"), (QStringList { "Sorvn-X.zip", "X.zip" }));
     EXPECT_EQ(MadeZips::listed(), QStringList {});
+    EXPECT_EQ(ProgramState::current().UnconvertedZips, QStringList {});
 }
 
 } // namespace

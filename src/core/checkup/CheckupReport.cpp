@@ -101,7 +101,6 @@ struct Section {
     bool found = false;
 };
 
-// What the results file becomes, section by section.
 // The services each problem activity misses, by route and activity name in
 // lower case, as "Services-Activities" lists them.
 using MissingServices = QHash<QString, QStringList>;
@@ -135,6 +134,7 @@ QStringList missingServicesOf(const MissingServices& missing, const QString& lin
     return missing.value(activityKey(entry.left(split), entry.sliced(split + 3, equals - (split + 3))));
 }
 
+// What the results file becomes, section by section.
 struct Report {
     Section activities;
     Section services;

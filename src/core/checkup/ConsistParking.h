@@ -3,10 +3,10 @@
 #include <QString>
 
 // Moving consists between the simulator's consists folder and the set-aside
-// folder. A consist is never lost on the way: a consist set aside is copied,
-// and the copy read back and compared before its source is deleted; one
-// brought back is renamed, so that it is in exactly one of the folders
-// whenever the program stops. A failed step leaves the source where it was.
+// folder. A consist is never lost on the way: it is moved either way by one
+// rename, so that it is in exactly one of the folders whenever the program
+// stops, and it is deleted only where the set-aside folder holds a
+// byte-identical copy of it already. A failed step leaves it where it was.
 //
 // The copies of one consist are "X.con" and "X (n).con", n from 2: a consist
 // set aside beside a different one of its name keeps it, and the later a

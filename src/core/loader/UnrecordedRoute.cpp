@@ -117,7 +117,7 @@ std::optional<QString> identify(const QString& slot)
     return tied ? std::nullopt : best;
 }
 
-// A folder of its own for one load: its date and time, numbered when a load
+// A folder of its own for one pass: its date and time, numbered when a pass
 // in the same second made one.
 QString newUnclaimedFolder()
 {

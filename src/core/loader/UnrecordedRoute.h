@@ -8,9 +8,9 @@
 // The route the load slot holds while the library index names none: its
 // [Current] Loaded was lost with a line, a section or the whole file. What
 // the user built up while driving it (saved games, activities, paths,
-// services, traffic) is not the slot's to delete: the load hands it back
-// under the route key the undo list tells, or else keeps it in a folder of
-// the library's own.
+// services, traffic) is not the slot's to delete: a load or a Clean hands it
+// back under the route key the undo list tells, or else keeps it in a folder
+// of the library's own.
 namespace UnrecordedRoute {
 
 struct Found {

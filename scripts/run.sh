@@ -3,15 +3,33 @@
 # and starts it from there. The folder holds the user's library, saved games,
 # settings and downloads: a later run brings only the program's own files up
 # to date (see cmake/UserEditableFiles.cmake), and nothing in the source or
-# build tree holds the user's state.
+# build tree holds the user's state. A folder made anew starts with the library
+# an earlier run command kept in build/program (scripts/make-program-folder.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Without a display the program could only abort in Qt, after the whole
+# build: said before anything is installed or built.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run scripts/run.sh in a desktop" \
+    "session, or on a virtual display with xvfb-run -a scripts/run.sh (package xvfb)." >&2
+  exit 1
+fi
 
 # Run through sudo, the program is the invoking user's: the packages are
 # installed as root, and the rest runs as that user, with that user's home,
 # program folder and build. sudo passed on neither the session's runtime
-# folder nor its bus.
+# folder nor its bus, and by default it clears SORVANE_HOME and WINEPREFIX,
+# so which folders are used is said first.
 if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  user_home=$(getent passwd "$SUDO_USER" | cut -d: -f6)
+  echo "Run through sudo, Sorvane uses the program folder ${SORVANE_HOME:-$user_home/Sorvane} and the Wine" \
+    "prefix ${WINEPREFIX:-$user_home/.wine}."
+  if [ -z "${SORVANE_HOME:-}" ] || [ -z "${WINEPREFIX:-}" ]; then
+    echo "sudo does not pass SORVANE_HOME and WINEPREFIX on. To use your own, run scripts/run.sh without" \
+      "sudo (it asks for sudo itself, only to install packages), or run" \
+      "sudo --preserve-env=WINEPREFIX,SORVANE_HOME scripts/run.sh"
+  fi
   scripts/install-packages.sh
   uid=$(id -u "$SUDO_USER")
   session=()
@@ -28,9 +46,10 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "will not start as root: run scripts/run.sh as an ordinary user to see them." >&2
 fi
 
+home=${SORVANE_HOME:-$HOME/Sorvane}
+scripts/make-program-folder.sh "$home"
 scripts/setup.sh sorvane
 
-home=${SORVANE_HOME:-$HOME/Sorvane}
 home=$(realpath -m "$home")
 echo "Laying out the program folder in $home"
 if ! cmake --install build --prefix "$home" >build/install.log 2>&1; then

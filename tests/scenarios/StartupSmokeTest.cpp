@@ -91,6 +91,15 @@ TEST(StartupSmoke, FirstStartUnderXvfbSettlesTheSimulatorAndLaysOutTheProgramFol
     environment.insert(QStringLiteral("HOME"), temp.nativePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), temp.nativePath(QStringLiteral("home/.config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), temp.nativePath(QStringLiteral("home/.local/share")));
+    // The program and xvfb-run keep their scratch files here and not in /tmp:
+    // the process group is ended by a signal, which leaves xvfb-run no time
+    // to remove its folder.
+    temp.createFolder(QStringLiteral("tmp"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.nativePath(QStringLiteral("tmp")));
+    temp.createFolder(QStringLiteral("runtime"));
+    ASSERT_TRUE(QFile::setPermissions(
+        temp.nativePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), temp.nativePath(QStringLiteral("runtime")));
 
     const QString settingsFolder = program.path() + QStringLiteral("/resources/Do_Not_Delete!");
     const QString lastFolder = program.path() + QStringLiteral("/routes/Saves");

@@ -3,8 +3,11 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/Settings.h"
 #include "core/common/FileExists.h"
+#include "core/common/IsPathAFolder.h"
 #include "core/common/Registry.h"
 #include "core/common/WinPath.h"
+
+#include <QDir>
 
 namespace SimulatorFolder {
 
@@ -26,6 +29,14 @@ bool isUsable(const QString& folder)
 bool hasTrainExe(const QString& folder)
 {
     return isUsable(folder) && FileExists(WinPath::join(folder, QStringLiteral("train.exe")));
+}
+
+QString browseStart(const QString& folder)
+{
+    if (IsPathAFolder(folder))
+        return WinPath::toNative(folder);
+    const QString driveC = WinPath::winePrefix() + QStringLiteral("/drive_c");
+    return IsPathAFolder(driveC) ? driveC : QDir::homePath();
 }
 
 } // namespace SimulatorFolder

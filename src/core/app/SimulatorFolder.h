@@ -23,4 +23,10 @@ bool isUsable(const QString& folder);
 // train.exe exists in the folder; never true for an unusable folder.
 bool hasTrainExe(const QString& folder);
 
+// The native folder the folder browser opens at to look for the simulator:
+// the folder given when it is one, else where a simulator under Wine is
+// installed, the prefix's drive_c, when there is one, else the home folder.
+// Never the process's working folder, where a browser given no folder opens.
+QString browseStart(const QString& folder);
+
 } // namespace SimulatorFolder

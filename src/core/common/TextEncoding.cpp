@@ -34,25 +34,26 @@ bool inRange(uchar byte, uchar low, uchar high)
     return byte >= low && byte <= high;
 }
 
+// The first byte from at on that is not ASCII, or end. Most text is ASCII:
+// eight bytes at a time while no high bit is set.
+const uchar* skipAscii(const uchar* at, const uchar* end)
+{
+    quint64 word = 0;
+    while (end - at >= qsizetype(sizeof word) && (std::memcpy(&word, at, sizeof word), word & AsciiMask) == 0)
+        at += sizeof word;
+    while (at < end && *at < 0x80)
+        ++at;
+    return at;
+}
+
 // Well-formed UTF-8 as RFC 3629 defines it: no overlong forms, no surrogates,
 // nothing above U+10FFFF.
 bool isValidUtf8(QByteArrayView bytes)
 {
     const auto* at = reinterpret_cast<const uchar*>(bytes.data());
     const auto* end = at + bytes.size();
-    while (at < end) {
-        // Most text is ASCII: eight bytes at a time while no high bit is set.
-        quint64 word = 0;
-        while (end - at >= qsizetype(sizeof word)
-            && (std::memcpy(&word, at, sizeof word), word & AsciiMask) == 0)
-            at += sizeof word;
-        if (at == end)
-            break;
+    while ((at = skipAscii(at, end)) < end) {
         const uchar lead = *at;
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
         qsizetype length = 0;
         uchar secondLow = 0x80;
         uchar secondHigh = 0xBF;
@@ -95,14 +96,39 @@ QString fromCp1252(QByteArrayView bytes)
     return text;
 }
 
-// Nothing when the text holds a character cp1252 has no byte for.
-std::optional<QByteArray> toCp1252(const QString& text)
+// The UTF-8 text in cp1252; nothing when it holds a character cp1252 has no
+// byte for. Text of ASCII alone is the same in both and is shared, not copied.
+std::optional<QByteArray> cp1252FromUtf8(const QByteArray& text)
 {
+    const auto* start = reinterpret_cast<const uchar*>(text.constData());
+    const auto* end = start + text.size();
+    const auto* at = skipAscii(start, end);
+    if (at == end)
+        return text;
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    char* out = bytes.data();
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+    const qsizetype ascii = at - start;
+    std::memcpy(bytes.data(), text.constData(), ascii);
+    char* out = bytes.data() + ascii;
+    while (at < end) {
+        const uchar lead = *at;
+        if (lead < 0x80) {
+            *out++ = char(lead);
+            ++at;
+            continue;
+        }
+        // Every character cp1252 holds is two or three bytes long in UTF-8,
+        // and the text is well-formed.
+        char16_t unit = 0;
+        if (lead >= 0xC2 && lead <= 0xDF && end - at >= 2) {
+            unit = char16_t(((lead & 0x1F) << 6) | (at[1] & 0x3F));
+            at += 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF && end - at >= 3) {
+            unit = char16_t(((lead & 0x0F) << 12) | ((at[1] & 0x3F) << 6) | (at[2] & 0x3F));
+            at += 3;
+        } else {
+            return std::nullopt;
+        }
+        if (unit >= 0xA0 && unit <= 0xFF) {
             *out++ = char(unit);
             continue;
         }
@@ -111,6 +137,7 @@ std::optional<QByteArray> toCp1252(const QString& text)
             return std::nullopt;
         *out++ = char(0x80 + (found - Cp1252High.begin()));
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 
@@ -140,24 +167,6 @@ QByteArray markOf(Encoding encoding)
         break;
     }
     return {};
-}
-
-// The text's bytes in the encoding, without a mark; nothing when cp1252
-// cannot hold it.
-std::optional<QByteArray> encodeAs(Encoding encoding, const QString& text)
-{
-    switch (encoding) {
-    case Encoding::Utf8:
-    case Encoding::Utf8WithMark:
-        return text.toUtf8();
-    case Encoding::Utf16LE:
-        return encodeUtf16(QStringConverter::Utf16LE, text);
-    case Encoding::Utf16BE:
-        return encodeUtf16(QStringConverter::Utf16BE, text);
-    case Encoding::Cp1252:
-        break;
-    }
-    return toCp1252(text);
 }
 
 QString decodeAs(Encoding encoding, QByteArrayView text)
@@ -206,15 +215,17 @@ Utf8Text toUtf8(const QByteArray& bytes)
 QByteArray fromUtf8(const QByteArray& text, Encoding readIn)
 {
     switch (readIn) {
-    case Encoding::Utf8:
-        return text;
     case Encoding::Utf8WithMark:
         return Utf8Mark + text;
-    default:
+    case Encoding::Utf16LE:
+        return Utf16LEMark + encodeUtf16(QStringConverter::Utf16LE, QString::fromUtf8(text));
+    case Encoding::Utf16BE:
+        return Utf16BEMark + encodeUtf16(QStringConverter::Utf16BE, QString::fromUtf8(text));
+    case Encoding::Utf8:
+    case Encoding::Cp1252:
         break;
     }
-    const std::optional<QByteArray> body = encodeAs(readIn, QString::fromUtf8(text));
-    return body ? markOf(readIn) + *body : text;
+    return cp1252FromUtf8(text).value_or(text);
 }
 
 QString decode(const QByteArray& bytes)
@@ -246,9 +257,12 @@ bool writeFile(const QString& path, const QString& text)
 bool appendFile(const QString& path, const QString& text)
 {
     const std::optional<QByteArray> now = FileSystem::readFile(path);
-    if (const auto bytes = encodeAs(now ? detect(*now) : Encoding::Utf8, text))
-        return FileSystem::appendFile(path, *bytes);
-    return FileSystem::writeFile(path, (decode(*now) + text).toUtf8());
+    const Utf8Text held = now ? toUtf8(*now) : Utf8Text {};
+    const QByteArray whole = fromUtf8(held.text + text.toUtf8(), held.encoding);
+    // The new text goes at the end unless the whole file changes encoding.
+    if (!now || whole.startsWith(*now))
+        return FileSystem::appendFile(path, whole.sliced(now ? now->size() : 0));
+    return FileSystem::writeFile(path, whole);
 }
 
 } // namespace TextEncoding

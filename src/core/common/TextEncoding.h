@@ -14,10 +14,11 @@
 // older or hand-edited simulator files are stored (most are UTF-16LE).
 //
 // Writing the program's own files (INI files, undo lists, its lists and
-// logs): a new file is UTF-8; a file is saved back in the encoding it was read
-// in, its mark included; a cp1252 file that gains a character cp1252 cannot
-// hold is rewritten whole as UTF-8, so that one file never mixes encodings
-// and no name ever becomes "?".
+// logs) as Windows writes them: in cp1252 whenever it holds the whole text,
+// so that the same folder reads right on Windows; the whole file in UTF-8
+// when the text holds a character cp1252 cannot, so that no name ever becomes
+// "?" and one file never mixes encodings. This is decided from the text at
+// each save. A file read with a byte-order mark keeps its encoding and mark.
 namespace TextEncoding {
 
 enum class Encoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE, Cp1252 };
@@ -33,7 +34,8 @@ struct Utf8Text {
 };
 Utf8Text toUtf8(const QByteArray& bytes);
 
-// The bytes that save UTF-8 text read in the given encoding.
+// The bytes that save UTF-8 text read in the given encoding (Utf8 for a new
+// file).
 QByteArray fromUtf8(const QByteArray& text, Encoding readIn);
 
 // The text of a file's bytes.
@@ -47,14 +49,13 @@ QString decodeFileName(QByteArrayView bytes);
 // The decoded text of a whole file; nothing when it cannot be read.
 std::optional<QString> readFile(const QString& path);
 
-// Replaces the text of one of the program's own files, saved in the encoding
-// the file is in now (a new or empty file: UTF-8). False when it cannot be
-// written; the file then keeps what it held.
+// Replaces the text of one of the program's own files, saved by the rule
+// above. False when it cannot be written; the file then keeps what it held.
 [[nodiscard]] bool writeFile(const QString& path, const QString& text);
 
-// Adds the text at the end of one of the program's own files (a log), in the
-// encoding the file is in now; a cp1252 file that cannot hold the text is
-// rewritten whole as UTF-8. Creates the file, not its folder.
+// Adds the text at the end of one of the program's own files (a log); a file
+// whose encoding the rule above changes is rewritten whole. Creates the file,
+// not its folder.
 [[nodiscard]] bool appendFile(const QString& path, const QString& text);
 
 } // namespace TextEncoding

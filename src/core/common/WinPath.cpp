@@ -94,7 +94,9 @@ struct Listing {
 struct State {
     std::optional<QString> winePrefix;
     QHash<QChar, QString> mappedDrives;
-    QHash<QChar, std::optional<QString>> wineDrives;
+    // Only drives found: a prefix or simulator made while the program runs
+    // is found at the next look.
+    QHash<QChar, QString> wineDrives;
     QMap<QString, Listing> listings; // ordered, so a folder's subtree is one range
 };
 
@@ -106,10 +108,7 @@ State& state()
 
 std::optional<QString> wineDrive(QChar letter)
 {
-    const QString prefix = state().winePrefix.value_or([] {
-        const QString env = qEnvironmentVariable("WINEPREFIX");
-        return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : env;
-    }());
+    const QString prefix = winePrefix();
     // Wine keeps each drive as a link "x:" to its folder, mostly relative
     // ("../drive_c").
     const QString device = prefix + QStringLiteral("/dosdevices/") + letter + u':';
@@ -127,10 +126,12 @@ std::optional<QString> driveRoot(QChar letter)
     State& s = state();
     if (auto it = s.mappedDrives.constFind(key); it != s.mappedDrives.constEnd())
         return *it;
-    auto it = s.wineDrives.constFind(key);
-    if (it == s.wineDrives.constEnd())
-        it = s.wineDrives.insert(key, wineDrive(key));
-    return *it;
+    if (auto it = s.wineDrives.constFind(key); it != s.wineDrives.constEnd())
+        return *it;
+    const std::optional<QString> found = wineDrive(key);
+    if (found)
+        s.wineDrives.insert(key, *found);
+    return found;
 }
 
 // Whether a path starts at a drive or at the native root, and where its
@@ -262,6 +263,14 @@ void setWinePrefix(const QString& nativePrefix)
 {
     state().winePrefix = nativePrefix;
     state().wineDrives.clear();
+}
+
+QString winePrefix()
+{
+    return state().winePrefix.value_or([] {
+        const QString env = qEnvironmentVariable("WINEPREFIX");
+        return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : env;
+    }());
 }
 
 void mapDrive(QChar letter, const QString& nativeFolder)

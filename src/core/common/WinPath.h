@@ -22,6 +22,8 @@ namespace WinPath {
 void setWinePrefix(const QString& nativePrefix);
 void mapDrive(QChar letter, const QString& nativeFolder);
 void resetDriveMapping();
+// The native folder of the Wine prefix the drives come from.
+QString winePrefix();
 
 // True for "X:\..." (or "X:/...") and for a native absolute path.
 bool isAbsolute(const QString& path);

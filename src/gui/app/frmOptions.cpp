@@ -165,7 +165,7 @@ QString frmOptions::BrowseForFolderByPIDL(const QString& startPath)
 {
     // The picker speaks native paths; the settings file and the registry hold
     // the simulator folder as "C:\..." wherever a drive reaches it.
-    return WinPath::fromNative(FolderPicker::choose(WinPath::toNative(startPath), BrowseTitle));
+    return WinPath::fromNative(FolderPicker::choose(SimulatorFolder::browseStart(startPath), BrowseTitle));
 }
 
 QString frmOptions::UnqualifyPath(const QString& path)
@@ -230,9 +230,15 @@ void frmOptions::backToMain()
 
 void frmOptions::CreateDesktopShortcut()
 {
-    const QString programs = Shell::GetSpecialFolder(Shell::CSIDL_PROGRAMS);
+    const QString master
+        = WinPath::join(Shell::GetSpecialFolder(Shell::CSIDL_PROGRAMS), QLatin1String(ShortcutMaster));
     const QString desktop = Shell::GetSpecialFolder(Shell::CSIDL_DESKTOPDIRECTORY);
-    Shell::CopyFileToFolder(WinPath::join(programs, QLatin1String(ShortcutMaster)), desktop);
+    // The desktop names its folder (~/Desktop unless its user-dirs.dirs says
+    // otherwise) but need not have made it; the link goes where the desktop
+    // will show it once it does.
+    if (FileSystem::isFile(master) && !IsPathAFolder(desktop))
+        static_cast<void>(FileSystem::makePath(desktop));
+    Shell::CopyFileToFolder(master, desktop);
 }
 
 void frmOptions::DeleteDesktopShortcut()

@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "ProgramTitle.h"
+#include "ReturnAnswersOnRelease.h"
 #include "ScriptedAnswers.h"
 
 #include <QMessageBox>
@@ -130,6 +131,7 @@ MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon i
     QMessageBox box(
         standardIcon(icon), shownTitle, keepingGivenLines(text), standardButtons(buttons), Forms::active());
     box.setDefaultButton(standardButton(byDefault));
+    ReturnAnswersOnRelease keystroke(box);
     return answerOf(box.exec(), buttons);
 }
 

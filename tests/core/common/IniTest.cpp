@@ -157,7 +157,7 @@ TEST_F(IniTest, ChangesGiveExactBytesAndReads)
             { { "\u00A0A", "k", "", "\u00A0v\u2003" }, { "\u00A0a", "T", "", "x" },
                 { "A", "k", "none", "none" } } },
         { "a non-breaking space written stays", none, { { Change::Write, "A", "k", "\u00A0v\u00A0" } },
-            "[A]\r\nk=\xC2\xA0v\xC2\xA0\r\n", { { "A", "k", "", "\u00A0v\u00A0" } } },
+            "[A]\r\nk=\xA0v\xA0\r\n", { { "A", "k", "", "\u00A0v\u00A0" } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

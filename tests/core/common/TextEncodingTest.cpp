@@ -62,6 +62,9 @@ std::vector<Encoded> encodings()
         inUtf("UTF-8 with mark", [](const QString& text) { return "\xEF\xBB\xBF" + text.toUtf8(); }),
         inUtf("UTF-16LE", [](const QString& text) { return utf16(text, false); }),
         inUtf("UTF-16BE", [](const QString& text) { return utf16(text, true); }),
+        // Written by an earlier version, or by hand: saved as Windows reads it.
+        { "UTF-8 that cp1252 holds", cp1252Text, cp1252Text.toUtf8(), cp1252 + "Next=\x91\x9F\x92\r\n",
+            (cp1252Text + Holdable + Foreign).toUtf8() },
         // Gaining a character cp1252 lacks turns the whole file into UTF-8.
         { "cp1252", cp1252Text, cp1252, cp1252 + "Next=\x91\x9F\x92\r\n",
             (cp1252Text + Holdable + Foreign).toUtf8() },
@@ -157,13 +160,41 @@ TEST_F(TextEncodingTest, AFailedWriteLeavesTheFileAsItWas)
     }
 }
 
-TEST_F(TextEncodingTest, NewFilesAreUtf8AndAMarkCountsOnlyAtTheStart)
+TEST_F(TextEncodingTest, NewFilesAreCp1252UnlessItCannotHoldThemAndAMarkCountsOnlyAtTheStart)
 {
-    ASSERT_TRUE(UndoLists::write(file(), { QStringLiteral("C:\\Hry\\\u99C5.s") }));
-    EXPECT_EQ(bytes(), "C:\\Hry\\\xE9\xA7\x85.s\r\n");
-    ASSERT_TRUE(FileSystem::removeFile(file()));
-    WriteINI(QStringLiteral("\u99C5"), QStringLiteral("k"), QStringLiteral("v"), file());
-    EXPECT_EQ(bytes(), "[\xE9\xA7\x85]\r\nk=v\r\n");
+    // Each writer makes a new file holding one line after its own framing.
+    const struct {
+        const char* kind;
+        QByteArray framing;
+        std::function<bool(const QString&)> write;
+    } writers[] = {
+        { "undo list", "", [this](const QString& line) { return UndoLists::write(file(), { line }); } },
+        { "INI", "[A]\r\nk=",
+            [this](const QString& line) {
+                return WriteINI(QStringLiteral("A"), QStringLiteral("k"), line, file());
+            } },
+        { "log", "",
+            [this](const QString& line) {
+                return TextEncoding::appendFile(file(), line + QStringLiteral("\r\n"));
+            } },
+    };
+    const struct {
+        QString line;
+        QByteArray bytes;
+    } lines[] = {
+        { QStringLiteral("C:\\Hry\\Vlakov\u00FD Simul\u00E1tor \u017D\\Br\u00FCcke \u2013 Express"),
+            "C:\\Hry\\Vlakov\xFD Simul\xE1tor \x8E\\Br\xFC"
+            "cke \x96 Express" },
+        { QStringLiteral("C:\\Hry\\\u99C5.s"), "C:\\Hry\\\xE9\xA7\x85.s" },
+    };
+    for (const auto& writer : writers) {
+        for (const auto& line : lines) {
+            SCOPED_TRACE(std::string(writer.kind) + ", " + line.line.toStdString());
+            ASSERT_TRUE(writer.write(line.line));
+            EXPECT_EQ(bytes(), writer.framing + line.bytes + "\r\n");
+            ASSERT_TRUE(FileSystem::removeFile(file()));
+        }
+    }
 
     const struct {
         const char* label;

@@ -248,11 +248,12 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     EXPECT_EQ(m_sink.colour, BarColor::Green);
     EXPECT_EQ(m_sink.caption(), "Finished Packing!");
 
-    // Every file the zip got, in the order of the walk, in lower case.
+    // Every file the zip got, in the order of the walk, in lower case, in
+    // code page 1252 as Windows writes a log.
     const QString folder = (routes() + QStringLiteral("\\Alpine Pass\\")).toLower();
     QByteArray expected;
     for (const char* file : { "alpine.trk", "backup.bak", "n.raw", "readme.olvt-", "tiles\\-1.t",
-             "world\\caf\xC3\xA9.w", "world\\deep\\nested.s", "world\\w-1.w" })
+             "world\\caf\xE9.w", "world\\deep\\nested.s", "world\\w-1.w" })
         expected += "Added to Zip: " + folder.toUtf8() + file + "\r\n\r\n";
     EXPECT_EQ(trace(), expected);
 

@@ -4,6 +4,7 @@
 #include "core/app/SimulatorFolder.h"
 #include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
+#include "core/common/WinPath.h"
 #include "gui/app/frmMain.h"
 #include "gui/app/frmOptions.h"
 #include "gui/toolkit/FolderPicker.h"
@@ -221,6 +222,58 @@ TEST_F(OptionsScreenTest, LocateOpensAtTheBoxFolderAndStopsTheBlink)
     EXPECT_TRUE(options->pathIsFolder());
 }
 
+// A browser given no folder opens in the process's working folder.
+TEST_F(OptionsScreenTest, LocateStartsWhereTheSimulatorIsExpectedWhenTheBoxNamesNoFolder)
+{
+    const QString prefix = m_temp.nativePath(QStringLiteral("prefix"));
+    const struct {
+        const char* label;
+        QString box;
+        QString prefix; // without dosdevices: drive C: does not resolve
+        QString start;
+    } cases[] = {
+        { "unresolved drive", m_simulator.path(), prefix, prefix + QStringLiteral("/drive_c") },
+        { "no such folder", QStringLiteral("/no/such/folder"), prefix, prefix + QStringLiteral("/drive_c") },
+        { "no prefix", m_simulator.path(), m_temp.nativePath(QStringLiteral("nowhere")),
+            m_temp.nativePath(QStringLiteral("home")) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WinPath::resetDriveMapping();
+        WinPath::setWinePrefix(c.prefix);
+        FolderPicker::reset();
+        FolderPicker::setScripted(true);
+        auto* options = open(c.box);
+        FolderPicker::setNextAnswer(QString());
+        options->btnLocate_Click();
+        EXPECT_EQ(FolderPicker::startFolders(), QStringList { c.start });
+        options->unload();
+        settle();
+    }
+}
+
+// The drive found at the next look, not after a restart.
+TEST_F(OptionsScreenTest, ASimulatorInstalledWhileTheProgramRunsIsAccepted)
+{
+    const QString prefix = m_temp.nativePath(QStringLiteral("prefix"));
+    WinPath::resetDriveMapping();
+    WinPath::setWinePrefix(prefix);
+    auto* options = open(m_simulator.path());
+    options->btnOK_Click();
+    EXPECT_EQ(MessageBox::shownTexts(), QStringList { "Please select the correct Train Simulator folder!" });
+    options->unload();
+    settle();
+
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/dosdevices")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../drive_c"), prefix + QStringLiteral("/dosdevices/c:")));
+    options = open(m_simulator.path());
+    options->btnOK_Click();
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_EQ(Settings::trainSimPath(QString()), m_simulator.path());
+    EXPECT_TRUE(settingsBytes()->contains("Train.exe=Yes\r\n"));
+    EXPECT_TRUE(backOnMainWindow());
+}
+
 TEST_F(OptionsScreenTest, LocateKeepsTheSimulatorFolderInTheFormEveryOtherWriterUses)
 {
     const QString outside = m_temp.nativePath(QStringLiteral("outside"));
@@ -280,6 +333,42 @@ TEST_F(OptionsScreenTest, OkPutsTheShortcutOnTheDesktopOrTakesItOff)
     options->btnOK_Click();
     EXPECT_FALSE(QFile::exists(desktopShortcut()));
     EXPECT_TRUE(settingsBytes()->startsWith("[Shortcut]\r\nState=off\r\n"));
+}
+
+TEST_F(OptionsScreenTest, ShortcutGoesIntoTheDesktopFolderTheDesktopNamesMadeWhenMissing)
+{
+    putShortcutMaster("link");
+    const QString home = m_temp.nativePath(QStringLiteral("home"));
+    const struct {
+        const char* label;
+        QByteArray userDirs; // the desktop's user-dirs.dirs, none when empty
+        QString folder;
+    } cases[] = {
+        { "no desktop folder", {}, home + QStringLiteral("/Desktop") },
+        { "a named folder not made yet", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n",
+            home + QStringLiteral("/Schreibtisch") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(QDir(desktopFolder()).removeRecursively());
+        QFile userDirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+        if (!c.userDirs.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.config")));
+            ASSERT_TRUE(userDirs.open(QIODevice::WriteOnly));
+            ASSERT_EQ(userDirs.write(c.userDirs), c.userDirs.size());
+            userDirs.close();
+        }
+        auto* options = open(m_simulator.path());
+        options->btnOK_Click();
+        QFile link(c.folder + QStringLiteral("/Downloaded MSTS routes.desktop"));
+        ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+        EXPECT_EQ(link.readAll(), "link");
+        EXPECT_TRUE(MessageBox::shown().isEmpty());
+        Forms::find<frmMain>()->unload();
+        settle();
+        ASSERT_TRUE(QDir(c.folder).removeRecursively());
+        userDirs.remove();
+    }
 }
 
 TEST_F(OptionsScreenTest, GreyedShortcutBoxAndMissingMasterChangeNothing)

@@ -62,7 +62,8 @@ private:
 
 class ImportWindowTest : public InstalledProgramTest {
 protected:
-    ImportWindowTest()
+    explicit ImportWindowTest(const QString& simulatorFolder = SimulatorFixture::DefaultFolder)
+        : InstalledProgramTest(simulatorFolder)
     {
         ProgramFolderTree::createFolders();
         putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\n");
@@ -249,6 +250,35 @@ TEST_F(ImportWindowTest, ReportWantedWithoutARecordSaysSoAndStaysWanted)
     EXPECT_EQ(MessageBox::shown().first().icon, MessageBox::Icon::None);
     EXPECT_TRUE(ProgramState::current().RoutesReportWanted);
     EXPECT_EQ(m_opened, QStringList {});
+}
+
+// A Czech install and a German route: names beyond ASCII that Windows keeps
+// in code page 1252.
+class AccentedImportTest : public ImportWindowTest {
+protected:
+    AccentedImportTest()
+        : ImportWindowTest(QStringLiteral("Hry\\Vlakov\u00FD Simul\u00E1tor \u017D"))
+    {
+    }
+};
+
+TEST_F(AccentedImportTest, TheLibraryIndexHoldsTheRouteNameAsWindowsWritesIt)
+{
+    const QString name = QStringLiteral("Br\u00FCcke \u2013 Express");
+    download(name + QStringLiteral(".zip"), routeZip(name));
+    ClickWhenEnabled<frmInitProg> leave(&frmInitProg::btnOK);
+    auto* routes = openRouteManager();
+
+    routes->cmdAddRoutes_Click();
+    settle();
+
+    EXPECT_EQ(leave.clicks(), 1);
+    EXPECT_TRUE(MessageBox::shown().isEmpty()) << MessageBox::shownTexts().join(u'|').toStdString();
+    const QByteArray index = indexBytes().value_or("<missing>");
+    EXPECT_TRUE(index.contains("Br\xFC"
+                               "cke \x96 Express"))
+        << index.toStdString();
+    EXPECT_FALSE(index.contains(name.toUtf8())) << index.toStdString();
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "gui/toolkit/MessageBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,66 @@ TEST_F(PromptSeamsTest, ReturnOnARealBoxPressesItsDefaultButton)
             c.answer);
     }
     EXPECT_TRUE(MessageBox::shown().isEmpty()) << "real boxes, not the script";
+}
+
+// Acts on every message box as soon as it shows, from the box's own modal
+// loop.
+class OnMessageBox : public QObject {
+public:
+    explicit OnMessageBox(std::function<void(QMessageBox&)> act)
+        : m_act(std::move(act))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~OnMessageBox() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show) {
+            QMetaObject::invokeMethod(
+                box, [this, box] { m_act(*box); }, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QMessageBox&)> m_act;
+};
+
+// The whole keystroke ends in the box: gone on the press, the box would leave
+// the release to fall on whatever window comes next, and a tool that sends it
+// to the box with the key still held.
+TEST_F(PromptSeamsTest, ReturnAnswersARealBoxWhenTheKeyComesUp)
+{
+    const struct {
+        const char* label;
+        bool toFocusedButton;
+    } targets[] = { { "the box", false }, { "its focused button", true } };
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target.label);
+        bool shownAfterPress = false;
+        bool shownAfterStrayRelease = false;
+        OnMessageBox keystroke([&](QMessageBox& box) {
+            QWidget* receiver = target.toFocusedButton ? box.focusWidget() : &box;
+            ASSERT_NE(receiver, nullptr);
+            // A release whose press went to another window, then a repeat of
+            // a key held since before the box, answer nothing.
+            QTest::keyRelease(receiver, Qt::Key_Return);
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(receiver, &repeat);
+            shownAfterStrayRelease = box.isVisible();
+            QTest::keyPress(receiver, Qt::Key_Return);
+            shownAfterPress = box.isVisible();
+            QTest::keyRelease(receiver, Qt::Key_Return);
+        });
+        EXPECT_EQ(MessageBox::show("Sorvane could not open: C:\\Sorvane\\help.html Please open it by hand.",
+                      MessageBox::Buttons::OkCancel, MessageBox::Icon::Exclamation, QString(),
+                      MessageBox::Answer::Cancel),
+            MessageBox::Answer::Cancel);
+        EXPECT_TRUE(shownAfterStrayRelease);
+        EXPECT_TRUE(shownAfterPress) << "answered on the press";
+    }
 }
 
 // Measures the text of every message box once it is laid out, then presses

@@ -128,6 +128,9 @@ Result removeRoute(const IniDocument& index, const QString& displayName, const Q
     const Prompts& prompts)
 {
     ProgramState& state = ProgramState::current();
+    // What a killed pass left of its writes of the index goes before this
+    // one writes it; one that stays harms nothing and goes with a later pass.
+    static_cast<void>(FileSystem::removeTemporaryFiles(ProgramFolder::settingsFolder(), false));
     const Library::Item archive { Library::archive(key).value_or(QString()), false };
     std::optional<QString> stayed = deleteAllButTheArchive(key, archive.path, prompts);
     state.RemovedName = ReadINI(index, key, Name, NoData);

@@ -61,6 +61,10 @@ protected:
 
 TEST_F(RouteRemovalTest, RemovesEveryItemAndBothSectionsAndPutsTheDisplayBackOnTheLoadedRoute)
 {
+    // What a pass killed while it wrote the index left.
+    const QString leftover = ProgramFolder::settingsFolder() + "\\.sorvane-write-Ab12Cd";
+    ASSERT_TRUE(FileSystem::writeRecord(leftover, "half an index"));
+
     const RouteRemoval::Result result = remove("Coastal Run");
 
     EXPECT_TRUE(result.removed);
@@ -79,6 +83,7 @@ TEST_F(RouteRemovalTest, RemovesEveryItemAndBothSectionsAndPutsTheDisplayBackOnT
     EXPECT_EQ(result.shown->loadedText, "Currently loaded route");
     EXPECT_EQ(result.shown->picture, program("\\routes\\hvalpine.jpg"));
     EXPECT_EQ(result.pendingPicture, program("\\routes\\hvalpine.jpg"));
+    EXPECT_FALSE(FileSystem::exists(leftover));
 }
 
 TEST_F(RouteRemovalTest, WithNothingLoadedTheRemovedSelectionBecomesNoData)

@@ -289,6 +289,16 @@ const FaultRow Rows[] = {
             EXPECT_FALSE(t.exists(t.inSlot("ACTIVITIES\\.sorvane-copy-Ab12Cd")));
             EXPECT_FALSE(t.exists(t.inLibrary("activities\\activities\\Old\\.sorvane-copy-Ab12Cd")));
         } },
+    { "8 consist copy a killed load left",
+        [](StateLossFaultsTest& t) {
+            const QString left = t.simulator() + "\\TRAINS\\CONSISTS\\.sorvane-copy-Ef56Gh";
+            t.put(left, "half a consist");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_FALSE(t.exists(left));
+            t.put(left, "half a consist");
+            EXPECT_TRUE(t.green(t.clean()));
+            EXPECT_FALSE(t.exists(left));
+        } },
     { "9 set-up twice in one run",
         [](StateLossFaultsTest& t) {
             for (int round = 1; round <= 2; ++round) {

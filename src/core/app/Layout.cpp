@@ -113,6 +113,11 @@ QString permanentRecord()
     return WinPath::join(settingsFolder(), QStringLiteral("permanent.ini"));
 }
 
+QString removalRecord()
+{
+    return WinPath::join(settingsFolder(), QStringLiteral("removal.ini"));
+}
+
 QString miscInfo()
 {
     return file(MiscInfo);

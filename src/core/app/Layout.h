@@ -27,12 +27,13 @@ QString file(const QString& tail);
 const QStringList& tree();
 
 // resources\Do_Not_Delete!: the settings, the library index, the undo lists,
-// the record of a make-permanent run under way.
+// the records of a make-permanent run and of a removal under way.
 QString settingsFolder();
 QString settingsFile(); // hvsv.ini
 QString indexFile(); // routes.ini, the library index
 QString scriptsIndex(); // scripts.ini, the custom script of each route key
 QString permanentRecord(); // permanent.ini, a make-permanent run under way
+QString removalRecord(); // removal.ini, a removal under way
 // resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
 QString miscInfo();
 // misc_info\trains: the Checkup's working files and the pack trace.

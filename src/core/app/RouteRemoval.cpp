@@ -112,6 +112,32 @@ Result displayAfterwards(IniDocument& index)
     return result;
 }
 
+// The record of a removal under way: the route key and display name.
+const QString RecordSection = QStringLiteral("Removal");
+
+// Written, and on the disk, before the index stops naming the route: from
+// then on until its archive is gone, the route could be neither listed nor
+// removed again, and a library rebuild would file it again.
+bool writeRecord(const QString& key, const QString& name, const Prompts& prompts)
+{
+    IniDocument record = IniDocument::fromBytes({});
+    record.setValue(RecordSection, Zip, key);
+    record.setValue(RecordSection, Name, name);
+    if (record.saveTo(ProgramFolder::removalRecord()))
+        return true;
+    prompts.say(name + QStringLiteral(" could not be removed completely from Sorvane: ")
+        + WinPath::forDisplay(ProgramFolder::removalRecord()) + QStringLiteral(" could not be written."));
+    return false;
+}
+
+// The removal is settled: finished, or the route listed again. A record
+// that stays names a key the index names again, or one without items, and
+// the next start forgets it.
+void forgetRecord()
+{
+    static_cast<void>(FileSystem::forceRemove(ProgramFolder::removalRecord()));
+}
+
 bool save(const IniDocument& index, const Prompts& prompts)
 {
     if (index.saveTo(ProgramFolder::indexFile()))
@@ -128,6 +154,9 @@ Result removeRoute(const IniDocument& index, const QString& displayName, const Q
     const Prompts& prompts)
 {
     ProgramState& state = ProgramState::current();
+    // What a killed pass left of its writes of the index goes before this
+    // one writes it; one that stays harms nothing and goes with a later pass.
+    static_cast<void>(FileSystem::removeTemporaryFiles(ProgramFolder::settingsFolder(), false));
     const Library::Item archive { Library::archive(key).value_or(QString()), false };
     std::optional<QString> stayed = deleteAllButTheArchive(key, archive.path, prompts);
     state.RemovedName = ReadINI(index, key, Name, NoData);
@@ -147,11 +176,17 @@ Result removeRoute(const IniDocument& index, const QString& displayName, const Q
         }
         removeSections(gone, displayName, key);
         Result result = displayAfterwards(gone);
+        // A make-permanent run has a record of its own. A failed write may
+        // still have put the new index in place: the record stays then.
+        if (!permanent && !writeRecord(key, state.RemovedName, prompts))
+            return {};
         if (!save(gone, prompts))
             return {};
         if (deleteItem(archive)) {
-            if (!permanent)
+            if (!permanent) {
+                forgetRecord();
                 prompts.say(state.RemovedName + QStringLiteral(" has been removed from Sorvane."));
+            }
             state.RemovedName = RouteRemoval::withoutNumbers(state.RemovedName);
             result.removed = true;
             return result;
@@ -164,8 +199,8 @@ Result removeRoute(const IniDocument& index, const QString& displayName, const Q
     // sections that went before the archive. Only a make-permanent run,
     // whose route has left the slot already, records that nothing is loaded.
     if (!permanent) {
-        if (*stayed == archive.path)
-            save(kept, prompts);
+        if (*stayed == archive.path && save(kept, prompts))
+            forgetRecord();
         return {};
     }
     state.RemovedName = RouteRemoval::withoutNumbers(state.RemovedName);
@@ -230,6 +265,33 @@ Result removeMadePermanent(const QString& key, const Prompts& prompts)
     const QString name = ReadINI(*index, key, Name, QString());
     const bool leadsBack = keyIn(*index, name) == key;
     return removeRoute(*index, leadsBack ? name : QString(), key, true, prompts);
+}
+
+std::optional<QString> finishInterrupted()
+{
+    const QString recordFile = ProgramFolder::removalRecord();
+    if (!FileSystem::exists(recordFile))
+        return std::nullopt;
+    const std::optional<IniDocument> record = IniDocument::fromFile(recordFile);
+    const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
+    if (!record || !index) {
+        return QStringLiteral("What an interrupted removal left could not be read: ")
+            + WinPath::forDisplay(record ? ProgramFolder::indexFile() : recordFile);
+    }
+    const QString key = record->value(RecordSection, Zip).value_or(QString());
+    // While the index names the key, the route is listed and whole enough to
+    // be removed again; nothing is finished behind the user's back.
+    if (RouteKey::isPlain(key) && !index->value(key, Name)) {
+        for (const Library::Item& item : Library::items(key)) {
+            if (!deleteItem(item)) {
+                return QStringLiteral("The removal of ") + record->value(RecordSection, Name).value_or(key)
+                    + QStringLiteral(" from Sorvane could not be finished: ") + WinPath::forDisplay(item.path)
+                    + QStringLiteral(" could not be deleted.");
+            }
+        }
+    }
+    forgetRecord();
+    return std::nullopt;
 }
 
 } // namespace RouteRemoval

@@ -61,4 +61,13 @@ Result remove(const QString& popupName, const Prompts& prompts);
 // names no library items.
 Result removeMadePermanent(const QString& key, const Prompts& prompts);
 
+// A removal cut short (the program killed, or the archive and the index both
+// failing it) after its index write left the route's archive with no
+// section to list it by. The removal is recorded just before that write and
+// finished by the next start, and by Clean before its library rebuild could
+// file the route again: every item of the key goes, unless the index names
+// the key again. Nothing when all is settled, else why it stopped; the
+// removal then stays recorded for the next try.
+std::optional<QString> finishInterrupted();
+
 } // namespace RouteRemoval

@@ -6,6 +6,7 @@
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/app/RouteList.h"
+#include "core/app/RouteRemoval.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
@@ -123,6 +124,9 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
 {
     ProgramState& state = ProgramState::current();
     StartupOutcome outcome;
+    // Before anything lists the library. One that cannot be finished now
+    // stays recorded; Clean says why.
+    static_cast<void>(RouteRemoval::finishInterrupted());
     dropIndexOfEmptyLibrary();
     repairStatusText();
     state.ZipsSetAside = false;

@@ -750,22 +750,27 @@ QStringList removeFilesIn(const QString& folder, const QStringList& names)
     return failed;
 }
 
+std::optional<QString> archiveOfTemporary(const QString& name)
+{
+    constexpr qsizetype Random = 6;
+    const qsizetype dot = name.size() - Random - 1;
+    if (dot < 1 || name[dot] != u'.' || !std::all_of(name.cbegin() + dot + 1, name.cend(), [](QChar c) {
+            return c.unicode() < 0x80 && c.isLetterOrNumber();
+        }))
+        return std::nullopt;
+    return name.first(dot);
+}
+
 namespace {
 
-// A packed route's archive is built as "SVPacked-<name>.tmp", which the
-// archive library writes through a temporary of its own: that name and "."
-// and six letters or digits.
+// A packed route's archive is built as "SVPacked-<name>.tmp".
 constexpr char PackedPrefix[] = "SVPacked-";
 
 bool isPackedArchiveTemporary(const QString& name)
 {
-    const QLatin1String building(".tmp.");
-    const qsizetype random = name.size() - 6;
-    if (!name.startsWith(QLatin1String(PackedPrefix)) || random < 0
-        || !QStringView(name).first(random).endsWith(building))
-        return false;
-    return std::all_of(name.cbegin() + random, name.cend(),
-        [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+    const std::optional<QString> archive = archiveOfTemporary(name);
+    return archive && archive->startsWith(QLatin1String(PackedPrefix))
+        && archive->endsWith(QLatin1String(".tmp"));
 }
 
 // The first test of a name the folder sweep reads, before it decodes it.

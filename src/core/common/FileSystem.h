@@ -164,6 +164,11 @@ struct FileContents {
 // folder is not). For logs, where a torn last record loses nothing else.
 [[nodiscard]] bool appendFile(const QString& path, const QByteArray& bytes);
 
+// The archive whose temporary the archive library writes under this name
+// while it builds that archive: the archive's name, "." and six letters or
+// digits (what a killed process leaves). Nothing for any other name.
+std::optional<QString> archiveOfTemporary(const QString& name);
+
 // True for the names the writes above and the archive reader give the
 // temporary files they rename into place, and for the archive library's
 // temporary of a packed route's archive ("SVPacked-<name>.tmp.XXXXXX"):

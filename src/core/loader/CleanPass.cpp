@@ -3,6 +3,7 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/PermanentInstall.h"
+#include "core/app/RouteRemoval.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/CopyAllFiles.h"
@@ -163,6 +164,9 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     // A make-permanent run cut short is settled before the library or the
     // slot is touched.
     if (const std::optional<QString> unsettled = PermanentInstall::finishInterrupted())
+        return stop(sink, bar, *unsettled);
+    // So is a removal cut short, which the library rebuild would undo.
+    if (const std::optional<QString> unsettled = RouteRemoval::finishInterrupted())
         return stop(sink, bar, *unsettled);
     if (rebuildWanted()) {
         startRebuild();

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <array>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -205,6 +206,8 @@ RouteArchiveExtraction extractListed(
     // the last undo could not put back stays listed before this load's.
     const bool listed = UndoLists::write(
         UndoLists::defaultFile(), UndoLists::read(UndoLists::defaultFile()) + result.backups);
+    if (!listed)
+        result.listError = errno;
 
     QSet<QString> kept; // slot files that could not be moved aside stay as they are
     for (const Backup& backup : planned) {
@@ -226,6 +229,7 @@ RouteArchiveExtraction extractListed(
             placed.append(*WinPath::safeJoin(slotFolder, relative));
     }
     if (!UndoLists::write(UndoLists::currentFile(), UndoLists::read(UndoLists::currentFile()) + placed)) {
+        result.listError = errno;
         result.failed += int(placed.size());
         return result;
     }

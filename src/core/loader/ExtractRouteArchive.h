@@ -26,6 +26,9 @@ struct RouteArchiveListing {
 struct RouteArchiveExtraction {
     int failed = 0; // listed or refused entries that are not in the slot now
     QStringList backups; // the lines of default.hvl
+    // The errno of an undo list that could not be written, which kept
+    // entries out: the program's disk failed, not the simulator's.
+    int listError = 0;
 };
 
 // Placing a library route's own files into the load slot: the archive is

@@ -9,7 +9,8 @@ int removeTemporaries(const QString& simulatorFolder)
 {
     return FileSystem::removeTemporaryFiles(LoadSlot::folder(simulatorFolder), true)
         + FileSystem::removeTemporaryFiles(LoadSlot::savesFolder(simulatorFolder), true)
-        + FileSystem::removeTemporaryFiles(ProgramFolder::settingsFolder(), false);
+        + FileSystem::removeTemporaryFiles(ProgramFolder::settingsFolder(), false)
+        + FileSystem::removeTemporaryFiles(Simulator::consistsFolder(simulatorFolder), false);
 }
 
 } // namespace InterruptedPass

@@ -8,8 +8,9 @@ namespace InterruptedPass {
 
 // Deletes the temporary files a killed pass left where passes write: in the
 // slot and its saves folder (a copy or an extracted entry that never got its
-// name) and in the settings folder (a list or index never renamed into
-// place). The number of files that stayed.
+// name), in the settings folder (a list or index never renamed into place)
+// and in the simulator's consists folder (a consist's copy never renamed
+// into place). The number of files that stayed.
 [[nodiscard]] int removeTemporaries(const QString& simulatorFolder);
 
 } // namespace InterruptedPass

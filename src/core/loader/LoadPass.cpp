@@ -47,16 +47,22 @@ QString files(int count)
     return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
 }
 
+// The undo lists are on the program's disk: a full one keeps the route's
+// files out of the slot.
+const QString ProgramDiskFull = QStringLiteral("Sorvane's disk is full: ");
+
 // A load that stops at the copy of the route's state says what else went
 // wrong before it: a full disk by its name, and files of the route that did
 // not reach the slot by their number.
-QString stateNotCopied(const RouteCompanions::StateCopy& copy, int notPlaced)
+QString stateNotCopied(const RouteCompanions::StateCopy& copy, int notPlaced, bool programDiskFull)
 {
     QString reason = copy.failedCopy;
     if (notPlaced > 0)
         reason = files(notPlaced) + QStringLiteral(" of the route could not be placed, and ") + reason;
     if (copy.error == ENOSPC)
         reason = QStringLiteral("The simulator's disk is full: ") + reason;
+    else if (programDiskFull)
+        reason = ProgramDiskFull + reason;
     reason[0] = reason[0].toUpper();
     return reason + u'.';
 }
@@ -87,17 +93,18 @@ StepResult returnPreviousRoute(
 
 namespace LoadPass {
 
-QString incompleteCaption(int notPlaced, int notRestored)
+QString incompleteCaption(int notPlaced, int notRestored, bool programDiskFull)
 {
+    const QString but = QStringLiteral("Finished loading route, but ")
+        + (programDiskFull && notPlaced > 0 ? ProgramDiskFull : QString());
     const QString placed = QStringLiteral("%1 could not be placed").arg(files(notPlaced));
     const QString restored
         = QStringLiteral("%1 of the previous route could not be removed or restored").arg(files(notRestored));
     if (notRestored == 0)
-        return QStringLiteral("Finished loading route, but ") + placed + u'.';
+        return but + placed + u'.';
     if (notPlaced == 0)
-        return QStringLiteral("Finished loading route, but ") + restored + u'.';
-    return QStringLiteral("Finished loading route, but ") + placed + QStringLiteral(" and ") + restored
-        + u'.';
+        return but + restored + u'.';
+    return but + placed + QStringLiteral(" and ") + restored + u'.';
 }
 
 QString closingMessage(const QString& routeName)
@@ -181,11 +188,13 @@ Result run(ProgressSink& sink, const View& view)
     const auto custom = Library::custom(newKey);
     if (custom && !RouteCustomFolder::createWhenMissing(*custom))
         ++result.notPlaced;
-    result.notPlaced += ExtractRouteArchive::extractListed(archive, slot, listing, sink).failed;
+    const RouteArchiveExtraction extracted = ExtractRouteArchive::extractListed(archive, slot, listing, sink);
+    result.notPlaced += extracted.failed;
+    const bool programDiskFull = extracted.listError == ENOSPC;
     tell(view.repaint);
 
     if (const RouteCompanions::StateCopy copied = RouteCompanions::copyState(places, sink); !copied.ok())
-        return stop(sink, Outcome::Stopped, stateNotCopied(copied, result.notPlaced));
+        return stop(sink, Outcome::Stopped, stateNotCopied(copied, result.notPlaced, programDiskFull));
     result.notPlaced += RouteCompanions::copyAll(places, sink);
     result.notPlaced += CustomScript::run(places, sink);
 
@@ -202,7 +211,7 @@ Result run(ProgressSink& sink, const View& view)
     if (result.notPlaced > 0 || result.notRestored > 0) {
         result.outcome = Outcome::FinishedIncomplete;
         sink.setBarColor(BarColor::Amber);
-        sink.setCaption(incompleteCaption(result.notPlaced, result.notRestored) + note);
+        sink.setCaption(incompleteCaption(result.notPlaced, result.notRestored, programDiskFull) + note);
         return result;
     }
     if (!note.isEmpty()) {

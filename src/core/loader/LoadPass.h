@@ -19,8 +19,9 @@ inline const QString TransferringRouteCaption = QStringLiteral("Transferring rou
 inline const QString FinishedCaption = QStringLiteral("Finished loading route!");
 
 // The finish when files of the new route did not reach their place, or files
-// of the previous route could not be removed or put back.
-QString incompleteCaption(int notPlaced, int notRestored);
+// of the previous route could not be removed or put back; a full program
+// disk that kept files of the new route out is named.
+QString incompleteCaption(int notPlaced, int notRestored, bool programDiskFull = false);
 
 // The caption of the window's lblMessage at the finish, naming the route by
 // the display name the window shows.

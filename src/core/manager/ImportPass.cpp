@@ -49,7 +49,8 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 // What a run cut short made is cleared before this one goes on (the
 // pre-pass did so too, but its failure shows only here), and so are the
 // temporaries a killed run's copies and extractions left in the kept zips
-// and the library. Clean's rebuild of the library runs no pre-pass, so its
+// and the library, and those of the index and lists it was writing in the
+// settings folder and misc_info. Clean's rebuild of the library runs no pre-pass, so its
 // self-extractors among the kept originals are converted here, else they
 // would be refused as manual installs. A self-extractor the disk kept from
 // being converted is no manual install either: it waits for a later run.
@@ -57,8 +58,8 @@ void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())
         run.fail(QStringLiteral("Could not clear what an earlier run left."));
-    for (const auto& [folder, recursive] :
-        { std::pair(ProgramFolder::installedZipsFolder(), false), std::pair(Library::folder(), true) }) {
+    for (const auto& [folder, recursive] : { std::pair(ProgramFolder::installedZipsFolder(), false),
+             std::pair(Library::folder(), true), std::pair(ProgramFolder::settingsFolder(), true) }) {
         if (FileSystem::removeTemporaryFiles(folder, recursive) > 0)
             run.fail(QStringLiteral("Could not delete the temporary files an earlier run left in ") + folder
                 + u'.');

@@ -1,10 +1,14 @@
 #include "core/manager/MadeZips.h"
 
 #include "core/app/Layout.h"
+#include "core/app/RouteKey.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
+
+#include <QSet>
 
 namespace MadeZips {
 
@@ -32,6 +36,34 @@ bool deleteWhenPresent(const QString& folder, const QString& name)
     if (!path)
         return true;
     return FileSystem::forceRemove(*path);
+}
+
+// A zip Add Routes builds in downloaded_routes is written as a ".tmp" under
+// its source download's key or its made key, and the archive library writes
+// that through a temporary of its own beside it, which a killed run leaves,
+// a whole route's size. Only the temporaries of those ".tmp" names go, for
+// each download still there or made zip still listed: a file of the user's
+// that merely looks alike stays.
+bool deleteArchiveTemporaries(const QString& downloads, const QStringList& made)
+{
+    QSet<QString> building;
+    const auto noteBuilt = [&building](const QString& key) {
+        for (const QString& name : { key, keyFor(key) })
+            building.insert(WinPath::foldCase(name + QStringLiteral(".tmp")));
+    };
+    for (const QString& zip : OrdinaryFiles::find(WinPath::join(downloads, QStringLiteral("*.zip"))))
+        noteBuilt(RouteKey::ofFileName(zip));
+    for (const QString& key : made) {
+        if (key.startsWith(Prefix))
+            noteBuilt(key.mid(Prefix.size()));
+    }
+    bool deleted = true;
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(downloads, QStringLiteral("*.tmp.*")))) {
+        const std::optional<QString> archive = FileSystem::archiveOfTemporary(name);
+        if (archive && building.contains(WinPath::foldCase(*archive)))
+            deleted = deleteWhenPresent(downloads, name) && deleted;
+    }
+    return deleted;
 }
 
 bool save(const QStringList& keys)
@@ -100,7 +132,7 @@ bool recover()
         if (existingFile(downloads, source + QStringLiteral(".zip")))
             recovered = deleteWhenPresent(downloads, made + QStringLiteral(".zip")) && recovered;
     }
-    return recovered;
+    return deleteArchiveTemporaries(downloads, listed()) && recovered;
 }
 
 bool deleteKeptCopies()

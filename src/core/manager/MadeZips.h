@@ -29,8 +29,8 @@ QStringList listed();
 QString originalOf(const QString& key);
 
 // Clears away what a run cut short left of its own output: work folders,
-// half-written ".tmp" zips, and made zips whose source is still in
-// downloaded_routes. Runs at the start of every Add Routes run, before
+// half-written ".tmp" zips and the archive library's temporaries of them,
+// and made zips whose source is still in downloaded_routes. Runs at the start of every Add Routes run, before
 // anything is made. False when something could not be deleted.
 bool recover();
 

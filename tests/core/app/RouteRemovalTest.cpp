@@ -3,6 +3,7 @@
 
 #include "core/app/RouteList.h"
 #include "core/app/RouteRemoval.h"
+#include "core/app/StartupSequence.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/ProgramState.h"
@@ -61,6 +62,10 @@ protected:
 
 TEST_F(RouteRemovalTest, RemovesEveryItemAndBothSectionsAndPutsTheDisplayBackOnTheLoadedRoute)
 {
+    // What a pass killed while it wrote the index left.
+    const QString leftover = ProgramFolder::settingsFolder() + "\\.sorvane-write-Ab12Cd";
+    ASSERT_TRUE(FileSystem::writeRecord(leftover, "half an index"));
+
     const RouteRemoval::Result result = remove("Coastal Run");
 
     EXPECT_TRUE(result.removed);
@@ -79,6 +84,7 @@ TEST_F(RouteRemovalTest, RemovesEveryItemAndBothSectionsAndPutsTheDisplayBackOnT
     EXPECT_EQ(result.shown->loadedText, "Currently loaded route");
     EXPECT_EQ(result.shown->picture, program("\\routes\\hvalpine.jpg"));
     EXPECT_EQ(result.pendingPicture, program("\\routes\\hvalpine.jpg"));
+    EXPECT_FALSE(FileSystem::exists(leftover));
 }
 
 TEST_F(RouteRemovalTest, WithNothingLoadedTheRemovedSelectionBecomesNoData)
@@ -191,7 +197,8 @@ TEST_F(RouteRemovalTest, ARemovalThatStopsHalfwayLeavesTheRouteListedForTheNextO
         { "a folder item", Operation::Delete, 2, program("\\routes\\Saves\\coast") },
         // Two files and nine folders of one file each go before it.
         { "the archive", Operation::Delete, 21, program("\\routes\\coast.svz") },
-        { "the index", Operation::Write, 1, index() },
+        { "the record of the removal", Operation::Write, 1, ProgramFolder::removalRecord() },
+        { "the index", Operation::Write, 2, index() },
     };
     // A message may name a path with either separator.
     const auto separatorBlind = [](QString text) { return text.replace(u'\\', u'/'); };
@@ -224,6 +231,93 @@ TEST_F(RouteRemovalTest, ARemovalThatStopsHalfwayLeavesTheRouteListedForTheNextO
         EXPECT_EQ(read("Coastal Run", Zip), "(missing)");
         EXPECT_EQ(presentItems("alpine").size(), 12);
     }
+}
+
+// A removal cut short at any change it makes, as a kill cuts it: once the
+// program has started again the route is gone whole, or listed and removed
+// by the next removal; never an archive that no index section names, which
+// the list shows as an error and Clean's library rebuild would file again.
+TEST_F(RouteRemovalTest, ARemovalCutShortAnywhereIsFinishedNeverBroughtBack)
+{
+    const DiskSnapshot arranged(m_temp.path());
+    int changes = 0;
+    {
+        FileSystem::FailingOperation counter;
+        ASSERT_TRUE(remove("Coastal Run").removed);
+        changes = counter.calls();
+    }
+    for (int cut = 1; cut <= changes; ++cut) {
+        SCOPED_TRACE("cut short at change " + std::to_string(cut) + " of " + std::to_string(changes));
+        arranged.restore();
+        {
+            FileSystem::FailingOperation cutShort(
+                FileSystem::AnyOperation, cut, FileSystem::FailingOperation::Repeat::FromThenOn);
+            remove("Coastal Run");
+        }
+        ProgramState::reset();
+        StartupSequence::run({ "Coastal Run" });
+
+        const QStringList listed = RouteList::fill().items;
+        EXPECT_FALSE(listed.contains(RunCleanup));
+        if (listed.contains("Coastal Run")) {
+            EXPECT_TRUE(remove("Coastal Run").removed);
+        }
+        EXPECT_EQ(presentItems("coast"), QStringList());
+        EXPECT_EQ(read("coast", Name), "(missing)");
+        EXPECT_EQ(read("Coastal Run", Zip), "(missing)");
+        EXPECT_EQ(presentItems("alpine").size(), 12);
+        EXPECT_FALSE(FileSystem::exists(ProgramFolder::removalRecord()));
+        if (HasFailure())
+            break;
+    }
+}
+
+// The removal cut short by a kill just before its archive went is finished
+// by the next try, which says which file stops it until it can. A removal
+// whose route was listed again when it stopped leaves a record that changes
+// nothing.
+TEST_F(RouteRemovalTest, AnInterruptedRemovalIsFinishedOnlyWhileNoSectionListsItsRoute)
+{
+    using FileSystem::FailingOperation;
+    using FileSystem::Operation;
+    const QString archive = program("\\routes\\coast.svz");
+    const DiskSnapshot arranged(m_temp.path());
+    {
+        // Twenty items, the record and the index go before the archive.
+        FailingOperation killed(
+            Operation::Delete | Operation::Write, 23, FailingOperation::Repeat::FromThenOn);
+        remove("Coastal Run");
+    }
+    ASSERT_TRUE(FileSystem::exists(archive));
+    ASSERT_EQ(read("coast", Name), "(missing)");
+    std::optional<QString> unsettled;
+    {
+        FailingOperation stuck(Operation::Delete, 1);
+        unsettled = RouteRemoval::finishInterrupted();
+    }
+    ASSERT_TRUE(unsettled);
+    EXPECT_TRUE(QString(*unsettled).replace(u'\\', u'/').contains("/routes/coast.svz"))
+        << unsettled->toStdString();
+    EXPECT_TRUE(unsettled->startsWith("The removal of Coastal Run from Sorvane could not be finished: "));
+    EXPECT_TRUE(FileSystem::exists(ProgramFolder::removalRecord()));
+
+    EXPECT_EQ(RouteRemoval::finishInterrupted(), std::nullopt);
+    EXPECT_EQ(presentItems("coast"), QStringList());
+    EXPECT_FALSE(FileSystem::exists(ProgramFolder::removalRecord()));
+    EXPECT_FALSE(RouteList::fill().items.contains(RunCleanup));
+
+    arranged.restore();
+    {
+        // The archive stays and the index gets the route back, but the
+        // record cannot be deleted.
+        FailingOperation stuck(Operation::Delete, 21, FailingOperation::Repeat::FromThenOn);
+        remove("Coastal Run");
+    }
+    ASSERT_TRUE(FileSystem::exists(ProgramFolder::removalRecord()));
+    EXPECT_EQ(RouteRemoval::finishInterrupted(), std::nullopt);
+    EXPECT_EQ(presentItems("coast"), QStringList { archive });
+    EXPECT_TRUE(RouteList::fill().items.contains("Coastal Run"));
+    EXPECT_FALSE(FileSystem::exists(ProgramFolder::removalRecord()));
 }
 
 TEST_F(RouteRemovalTest, WhileMakingPermanentTheLoadedRouteGoesSilentlyAndNothingIsLoaded)

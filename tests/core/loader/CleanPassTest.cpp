@@ -2,6 +2,7 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/common/FileSystemFaults.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
@@ -275,6 +276,32 @@ TEST_F(CleanPassTest, ABrokenLibraryIsReimportedFirstAndCleanedAfter)
     EXPECT_FALSE(ProgramState::current().RebuildFinished);
     EXPECT_TRUE(ProgramState::current().LibraryBroken);
     EXPECT_EQ(slot(), BuiltSlot);
+}
+
+// A removal killed between its index write and its archive's delete left an
+// archive that no section lists, which the rebuild would file again.
+TEST_F(CleanPassTest, ARemovalCutShortIsFinishedBeforeTheLibraryIsRebuilt)
+{
+    ProgramState::current().LibraryBroken = true;
+    putProgramFile("routes/Coast.svz", "PK");
+    putProgramFile("original_zips/Installed/Coast.zip", "zip");
+    putProgramFile(Settings + "removal.ini", "[Removal]\r\nZip=Coast\r\nName=Coastal Run\r\n");
+    const QStringList before = slot();
+    {
+        FileSystem::FailingOperation stuck(FileSystem::Operation::Delete, 1);
+        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
+    }
+    EXPECT_EQ(m_bar.colour, BarColor::Red);
+    EXPECT_TRUE(
+        QString(m_bar.caption()).replace(u'\\', u'/').endsWith("/routes/Coast.svz could not be deleted."))
+        << m_bar.caption().toStdString();
+    EXPECT_FALSE(ProgramState::current().RebuildRunning);
+    EXPECT_FALSE(programBytes("downloaded_routes/Coast.zip"));
+    EXPECT_EQ(slot(), before);
+
+    static_cast<void>(CleanPass::run(m_bar, { 0, 100 }));
+    EXPECT_FALSE(programBytes("routes/Coast.svz"));
+    EXPECT_FALSE(programBytes(Settings + "removal.ini"));
 }
 
 TEST(StockFileListTest, EveryShippedLineNamesAStockFileAndAPlaceInTheSlot)

@@ -179,6 +179,9 @@ TEST_F(InterruptedImportTest, WhatAKilledRunLeftIsGoneAfterTheNextRun)
         { "copy into the library", "routes/.sorvane-copy-Ef34Gh", "" },
         { "entry extracted into a piece folder", "routes/activities/activities/Plain/.~unzip0.tmp", "" },
         { "custom folder cut short", "", "routes/custom/Plain/TEXTURES" },
+        { "archive of a rebuilt wrapped route", "downloaded_routes/Wrapped.tmp.Xq81zB", "" },
+        { "write of the index", "resources/Do_Not_Delete!/.sorvane-write-Ab12Cd", "" },
+        { "write of the made zips' list", "resources/Do_Not_Delete!/misc_info/.sorvane-write-Cd34Ef", "" },
     };
     startOver();
     addRoutes();
@@ -192,6 +195,9 @@ TEST_F(InterruptedImportTest, WhatAKilledRunLeftIsGoneAfterTheNextRun)
             m_temp.createFolder(QStringLiteral("program/") + left.leftFolder);
         addRoutes();
         EXPECT_EQ(state(), uninterrupted);
+        if (*left.leftFile) {
+            EXPECT_FALSE(QFile::exists(programFile(left.leftFile)));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/LoaderTest.h"
+#include "support/UnreadableFile.h"
 #include "support/ZipBuilder.h"
 
 #include "core/app/Layout.h"
@@ -289,6 +290,16 @@ const FaultRow Rows[] = {
             EXPECT_FALSE(t.exists(t.inSlot("ACTIVITIES\\.sorvane-copy-Ab12Cd")));
             EXPECT_FALSE(t.exists(t.inLibrary("activities\\activities\\Old\\.sorvane-copy-Ab12Cd")));
         } },
+    { "8 consist copy a killed load left",
+        [](StateLossFaultsTest& t) {
+            const QString left = t.simulator() + "\\TRAINS\\CONSISTS\\.sorvane-copy-Ef56Gh";
+            t.put(left, "half a consist");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_FALSE(t.exists(left));
+            t.put(left, "half a consist");
+            EXPECT_TRUE(t.green(t.clean()));
+            EXPECT_FALSE(t.exists(left));
+        } },
     { "9 set-up twice in one run",
         [](StateLossFaultsTest& t) {
             for (int round = 1; round <= 2; ++round) {
@@ -420,6 +431,37 @@ const FaultRow Rows[] = {
             EXPECT_EQ(t.loadUntilTheDiskFills(ENOSPC),
                 "The simulator's disk is full: 2 files of the route could not be placed, and the activities "
                 "of New could not be copied into the load slot.");
+        } },
+    { "12 full program disk during a load",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
+            t.arrangeNothingToHandBack();
+            BarRecorder bar;
+            {
+                // The list of the files the load places is too long for what
+                // is left of the disk; the index still fits.
+                FailingOperation full(Operation::Write, 4, FailingOperation::Repeat::Once, ENOSPC);
+                bar = t.load();
+            }
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route, but Sorvane's disk is full: 2 files could not be placed.");
+            EXPECT_EQ(t.loaded(), "New");
+        } },
+    { "12 full program disk and an activity that cannot be read",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
+            t.arrangeNothingToHandBack();
+            ASSERT_TRUE(makeUnreadableFile(t.programFile("routes/activities/activities/New/socket.act")));
+            BarRecorder bar;
+            {
+                FailingOperation full(Operation::Write, 4, FailingOperation::Repeat::Once, ENOSPC);
+                bar = t.load();
+            }
+            EXPECT_EQ(bar.colour, BarColor::Red);
+            EXPECT_EQ(bar.caption(),
+                "Sorvane's disk is full: 2 files of the route could not be placed, and the activities of New "
+                "could not be copied into the load slot.");
         } },
     { "12 failing writes during a load",
         [](StateLossFaultsTest& t) {

@@ -79,6 +79,13 @@ std::optional<FolderIdentity> folderIdentity(const QString& path);
 [[nodiscard]] bool makeNewFolderTree(const QString& folder, const QStringList& below);
 [[nodiscard]] bool removeFile(const QString& path); // a file or a symbolic link
 [[nodiscard]] bool removeEmptyFolder(const QString& path);
+// Deletes a folder (never a link to one) with everything below it, by the
+// names as the disk holds them, so that a name no path string can carry
+// (Entry::nativeName) goes too. In each folder the files go first, a
+// read-only one after its bit is cleared, then each sub-folder's tree, in
+// the order search() lists them; links are removed, never followed. The
+// first operation that fails ends it; what went before stays deleted.
+[[nodiscard]] bool removeTree(const QString& folder);
 [[nodiscard]] bool rename(const QString& from, const QString& to); // never replaces an existing target
 // Renames a file over an existing file in one step, so that the target is
 // never missing in between; a folder at the target is refused.

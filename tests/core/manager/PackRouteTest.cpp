@@ -483,17 +483,56 @@ TEST_F(PackRouteTest, CutShortAtAnyChangeTheNextPackEndsAsAnUninterruptedOne)
 
 TEST_F(PackRouteTest, RemovalTakesTheRouteFolderAndItsSavedGames)
 {
-    putRoute(RouteOwnFiles);
-    QFile::setPermissions(routeOnDisk(QStringLiteral("TILES/-1.t")), QFile::ReadOwner);
-    putFile(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass/a.sav")), "saved");
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        bool packedFirst = false; // as the pack window offers the removal
+        // The nth delete of a first removal fails: it says so, and a second
+        // removal finishes the work.
+        int failingDelete = 0;
+    };
+    const Case cases[] = {
+        { "files in folders of any case, one read-only",
+            [this] {
+                putRoute(RouteOwnFiles);
+                QFile::setPermissions(routeOnDisk(QStringLiteral("TILES/-1.t")), QFile::ReadOwner);
+            } },
+        // Packed under its cp1252 reading; the disk holds it by its own bytes.
+        { "a name that is not UTF-8", [this] { putHandInstalledRoute(); }, true },
+        { "a folder whose name is not UTF-8",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putRawPathFile("World/" + RawName + "/x.s", "");
+            } },
+        { "a file that cannot be deleted", [this] { putHandInstalledRoute(); }, true, 3 },
+    };
     const PackRoute::Route route { routes(), QStringLiteral("Alpine Pass") };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_sink = BarRecorder();
+        c.arrange();
+        if (c.packedFirst) {
+            ASSERT_TRUE(pack().packed);
+        }
+        putFile(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass/a.sav")), "saved");
 
-    EXPECT_TRUE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
+        if (c.failingDelete) {
+            const FileSystem::FailingOperation fault(FileSystem::Operation::Delete, c.failingDelete);
+            EXPECT_FALSE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
+            EXPECT_TRUE(QFileInfo::exists(routeOnDisk(QStringLiteral("Alpine.trk"))));
+        }
+        EXPECT_TRUE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
 
-    EXPECT_FALSE(QFileInfo::exists(routeOnDisk()));
-    EXPECT_FALSE(QFileInfo::exists(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass"))));
-    EXPECT_TRUE(QFileInfo(m_simulator.nativePath(QStringLiteral("SAVES"))).isDir());
-    EXPECT_EQ(m_sink.caption(), "Deleting " + (routes() + QStringLiteral("\\Alpine Pass")).toLower());
+        EXPECT_FALSE(QFileInfo::exists(routeOnDisk()));
+        EXPECT_FALSE(QFileInfo::exists(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass"))));
+        EXPECT_TRUE(QFileInfo(m_simulator.nativePath(QStringLiteral("SAVES"))).isDir());
+        EXPECT_EQ(m_sink.caption(), "Deleting " + (routes() + QStringLiteral("\\Alpine Pass")).toLower());
+        // Links went as links: what they lead to outside the route stays.
+        if (c.packedFirst) {
+            EXPECT_EQ(filesBelow(m_temp.nativePath(QStringLiteral("outside"))),
+                Files({ { "secret.txt", "not the route's" } }));
+        }
+    }
     EXPECT_EQ(PackRoute::removalQuestion(route),
         "Would you like to remove the alpine pass folder from Train Simulator?\r\n\r\nThe folder is no "
         "longer "

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -410,6 +411,26 @@ std::optional<FolderIdentity> folderIdentity(const QString& path)
     if (native.isEmpty() || ::stat(encoded(native).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderIdentity { quint64(st.st_dev), quint64(st.st_ino) };
+}
+
+std::optional<Target> follow(const QString& folder, const Entry& entry)
+{
+    const QString nativeFolder = WinPath::toNative(folder);
+    if (nativeFolder.isEmpty()) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    char* real = ::realpath((encoded(nativeFolder) + '/' + bytesOf(entry)).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    Target target { {}, QByteArray(real) };
+    std::free(real);
+    struct stat st;
+    if (::stat(target.native.constData(), &st) != 0)
+        return std::nullopt;
+    target.entry = makeEntry(entry.name, st);
+    target.entry.nativeName = entry.nativeName;
+    return target;
 }
 
 namespace {

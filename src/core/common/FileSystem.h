@@ -70,6 +70,16 @@ struct FolderIdentity {
     auto operator<=>(const FolderIdentity&) const = default;
 };
 std::optional<FolderIdentity> folderIdentity(const QString& path);
+// What an entry that a search of the folder found leads to, every link on
+// the way followed, as a program that opens it finds it: its status, under
+// the entry's own name, and the bytes of its path on the disk with no link
+// left in it. Nothing, errno telling why, when it leads nowhere: a link to
+// nothing, a loop of links, a folder on the way that cannot be searched.
+struct Target {
+    Entry entry;
+    QByteArray native;
+};
+std::optional<Target> follow(const QString& folder, const Entry& entry);
 
 [[nodiscard]] bool makeFolder(const QString& path); // one level; true when it exists afterwards
 [[nodiscard]] bool makePath(const QString& path); // with every missing parent

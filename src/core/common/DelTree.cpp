@@ -22,30 +22,6 @@ bool namesRoot(const QString& path)
     return depth == 0;
 }
 
-// Files go first and sub-folders after, in the order found.
-long deleteFolder(const QString& folder)
-{
-    QStringList subFolders;
-    for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(folder, QStringLiteral("*.*")))) {
-        if (entry.name == u"." || entry.name == u"..")
-            continue;
-        if (entry.isFolder) {
-            subFolders.append(entry.name);
-            continue;
-        }
-        const QString file = WinPath::join(folder, entry.name);
-        if (entry.readOnly && !FileSystem::setReadOnly(file, false))
-            return lastError();
-        if (!FileSystem::removeFile(file))
-            return lastError();
-    }
-    for (const QString& name : subFolders) {
-        if (const long error = deleteFolder(WinPath::join(folder, name)))
-            return error;
-    }
-    return FileSystem::removeEmptyFolder(folder) ? 0 : lastError();
-}
-
 } // namespace
 
 long DelTree(const QString& path)
@@ -57,5 +33,5 @@ long DelTree(const QString& path)
         return -1;
     if (!WinPath::isAbsolute(folder) || namesRoot(folder) || !FileSystem::isFolder(folder))
         return -1;
-    return deleteFolder(folder);
+    return FileSystem::removeTree(folder) ? 0 : lastError();
 }

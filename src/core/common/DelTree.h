@@ -7,5 +7,6 @@
 // names a drive or file-system root, or is not an existing folder (a link to
 // a folder is not one). 0 when everything is gone. Otherwise the errno of the
 // first operation that failed; what was deleted before stays deleted. Links
-// inside are removed as links, never followed.
+// inside are removed as links, never followed, and names that are not UTF-8
+// go by their bytes on the disk.
 [[nodiscard]] long DelTree(const QString& path);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -102,6 +103,12 @@ Entry makeEntry(const QString& name, const struct stat& st)
     return entry;
 }
 
+// A name as the disk holds it.
+QByteArray bytesOf(const Entry& entry)
+{
+    return entry.nativeName.isEmpty() ? encoded(entry.name) : entry.nativeName;
+}
+
 QString lastNativeName(const QString& nativePath)
 {
     return nativePath.mid(nativePath.lastIndexOf(u'/') + 1);
@@ -159,15 +166,17 @@ bool matchFrom(QStringView name, QStringView pattern)
     return i == name.size();
 }
 
-std::optional<QList<Entry>> listMatching(const QString& nativeFolder, const QString& pattern)
+// The folder is named by the bytes of its path: a walk by the names as they
+// are stored reaches folders no path string can carry.
+std::optional<QList<Entry>> listMatching(const QByteArray& nativeFolder, const QString& pattern)
 {
     QList<Entry> entries;
-    DIR* dir = ::opendir(encoded(nativeFolder).constData());
+    DIR* dir = ::opendir(nativeFolder.constData());
     if (!dir) {
         // A folder that is not there holds no match; one that is there and
         // cannot be read may hold anything.
         struct stat st;
-        if (lstatPath(nativeFolder, st))
+        if (::lstat(nativeFolder.constData(), &st) == 0)
             return std::nullopt;
         return entries;
     }
@@ -363,7 +372,7 @@ std::optional<QList<Entry>> trySearch(const QString& pattern)
     if (folder.isEmpty())
         return std::nullopt;
     if (hasWildcards(namePattern) || isDotEntry(namePattern))
-        return listMatching(folder, namePattern);
+        return listMatching(encoded(folder), namePattern);
     if (const std::optional<Entry> entry = stat(pattern))
         return QList<Entry> { *entry };
     return QList<Entry>();
@@ -402,6 +411,26 @@ std::optional<FolderIdentity> folderIdentity(const QString& path)
     if (native.isEmpty() || ::stat(encoded(native).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
         return std::nullopt;
     return FolderIdentity { quint64(st.st_dev), quint64(st.st_ino) };
+}
+
+std::optional<Target> follow(const QString& folder, const Entry& entry)
+{
+    const QString nativeFolder = WinPath::toNative(folder);
+    if (nativeFolder.isEmpty()) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    char* real = ::realpath((encoded(nativeFolder) + '/' + bytesOf(entry)).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    Target target { {}, QByteArray(real) };
+    std::free(real);
+    struct stat st;
+    if (::stat(target.native.constData(), &st) != 0)
+        return std::nullopt;
+    target.entry = makeEntry(entry.name, st);
+    target.entry.nativeName = entry.nativeName;
+    return target;
 }
 
 namespace {
@@ -502,6 +531,57 @@ bool removeEmptyFolder(const QString& path)
         return false;
     WinPath::noteRemoved(*native);
     return true;
+}
+
+namespace {
+
+bool removeNativeTree(const QByteArray& folder)
+{
+    // An unreadable folder lists as empty here, and its removal fails.
+    const QList<Entry> entries = listMatching(folder, QStringLiteral("*.*")).value_or(QList<Entry>());
+    QList<QByteArray> subFolders;
+    for (const Entry& entry : entries) {
+        if (isDotEntry(entry.name))
+            continue;
+        const QByteArray path = folder + '/' + bytesOf(entry);
+        if (entry.isFolder) {
+            subFolders.append(path);
+            continue;
+        }
+        struct stat st;
+        if (entry.readOnly
+            && (injectFault(Operation::SetAttributes) || ::lstat(path.constData(), &st) != 0
+                || ::chmod(path.constData(), (st.st_mode | S_IWUSR) & 07777) != 0))
+            return false;
+        if (injectFault(Operation::Delete) || ::unlink(path.constData()) != 0)
+            return false;
+        WinPath::noteRemoved(QFile::decodeName(path));
+    }
+    for (const QByteArray& subFolder : std::as_const(subFolders)) {
+        if (!removeNativeTree(subFolder))
+            return false;
+    }
+    if (injectFault(Operation::Delete) || ::rmdir(folder.constData()) != 0)
+        return false;
+    WinPath::noteRemoved(QFile::decodeName(folder));
+    return true;
+}
+
+} // namespace
+
+bool removeTree(const QString& folder)
+{
+    const QString native = WinPath::toNative(folder);
+    struct stat st;
+    if (native.isEmpty() || !lstatPath(native, st)) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return removeNativeTree(encoded(native));
 }
 
 namespace {

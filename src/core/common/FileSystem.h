@@ -70,6 +70,16 @@ struct FolderIdentity {
     auto operator<=>(const FolderIdentity&) const = default;
 };
 std::optional<FolderIdentity> folderIdentity(const QString& path);
+// What an entry that a search of the folder found leads to, every link on
+// the way followed, as a program that opens it finds it: its status, under
+// the entry's own name, and the bytes of its path on the disk with no link
+// left in it. Nothing, errno telling why, when it leads nowhere: a link to
+// nothing, a loop of links, a folder on the way that cannot be searched.
+struct Target {
+    Entry entry;
+    QByteArray native;
+};
+std::optional<Target> follow(const QString& folder, const Entry& entry);
 
 [[nodiscard]] bool makeFolder(const QString& path); // one level; true when it exists afterwards
 [[nodiscard]] bool makePath(const QString& path); // with every missing parent
@@ -79,6 +89,13 @@ std::optional<FolderIdentity> folderIdentity(const QString& path);
 [[nodiscard]] bool makeNewFolderTree(const QString& folder, const QStringList& below);
 [[nodiscard]] bool removeFile(const QString& path); // a file or a symbolic link
 [[nodiscard]] bool removeEmptyFolder(const QString& path);
+// Deletes a folder (never a link to one) with everything below it, by the
+// names as the disk holds them, so that a name no path string can carry
+// (Entry::nativeName) goes too. In each folder the files go first, a
+// read-only one after its bit is cleared, then each sub-folder's tree, in
+// the order search() lists them; links are removed, never followed. The
+// first operation that fails ends it; what went before stays deleted.
+[[nodiscard]] bool removeTree(const QString& folder);
 [[nodiscard]] bool rename(const QString& from, const QString& to); // never replaces an existing target
 // Renames a file over an existing file in one step, so that the target is
 // never missing in between; a folder at the target is refused.

@@ -3,12 +3,12 @@
 #include "core/app/Layout.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/FolderWalker.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipWriter.h"
 #include "core/manager/PackSkipList.h"
+#include "core/manager/PackWalk.h"
 
 #include <QFile>
 
@@ -89,8 +89,8 @@ Result build(const Route& route, const Places& places, ProgressSink& sink, QStri
     writer.setOutputFile(places.building);
     writer.newZip();
     const Added added = AddRouteFilesToZip(skipList, mask, writer, sink);
-    if (added.unreadableFolder)
-        return failed(sink, QStringLiteral("Cannot read the folder ") + *added.unreadableFolder);
+    if (added.stopped)
+        return failed(sink, *added.stopped);
     if (added.files == 0)
         return failed(sink,
             QStringLiteral("Nothing to pack: ") + route.lowerName()
@@ -138,9 +138,9 @@ Added AddRouteFilesToZip(
     const PackSkipList& skipList, const QString& mask, ZipWriter& writer, ProgressSink& sink)
 {
     Added added;
-    const FolderWalker walker([&](const QString& path, const FileSystem::Entry& entry) {
+    const PackWalk walk([&](const QString& path, const FileSystem::Entry& entry, const QByteArray& target) {
         // A pipe or a device named like a route file would hold the pack up
-        // for good, and a link's target is not the route's own.
+        // for good.
         if (!entry.isRegular)
             return;
         // A name that is not valid UTF-8 came from an old zip made on
@@ -151,18 +151,18 @@ Added AddRouteFilesToZip(
         sink.setCaption(QStringLiteral("Checking ") + name.toLower());
         if (skipList.contains(path))
             return;
-        QString shown = path;
-        if (entry.nativeName.isEmpty()) {
+        const QString folder = WinPath::parentOf(path);
+        const QString shown = entry.nativeName.isEmpty() ? path : WinPath::join(folder, name);
+        if (!target.isEmpty())
+            writer.addFile(shown, target);
+        else if (entry.nativeName.isEmpty())
             writer.addFiles(path);
-        } else {
-            const QString folder = WinPath::parentOf(path);
-            shown = WinPath::join(folder, name);
+        else
             writer.addFile(shown, QFile::encodeName(WinPath::toNative(folder)) + '/' + entry.nativeName);
-        }
         ++added.files;
         added.trace += QStringLiteral("Added to Zip: ") + shown.toLower() + QStringLiteral("\r\n\r\n");
     });
-    added.unreadableFolder = walker.walkWhole(mask);
+    added.stopped = walk.walk(mask);
     return added;
 }
 

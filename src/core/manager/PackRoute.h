@@ -32,17 +32,17 @@ inline const QString FinishedCaption = QStringLiteral("Finished Packing!");
 struct Added {
     int files = 0;
     QString trace; // the packedup.log records of those files
-    // The first folder of the tree that could not be listed: the walk
-    // stopped there, and a zip without its files is no copy of the route.
-    std::optional<QString> unreadableFolder;
+    // Why the walk stopped short (a folder that could not be listed, a link
+    // that could not be followed): a zip without those files is no copy of
+    // the route.
+    std::optional<QString> stopped;
 };
 
 // Hands every file below the folder (mask: folder & "\*.*") that the skip
 // list leaves in to the writer, showing each file as "Checking " and its name;
-// a name that is not valid UTF-8 goes in under its cp1252 reading. A folder
-// that cannot be listed stops the walk.
-// Only regular files are packed: links are never followed, and pipes,
-// sockets and devices are passed over.
+// a name that is not valid UTF-8 goes in under its cp1252 reading. The tree
+// is walked as PackWalk walks it: a link is packed as what it leads to, at
+// the link's path. Pipes, sockets and devices are passed over.
 Added AddRouteFilesToZip(
     const PackSkipList& skipList, const QString& mask, ZipWriter& writer, ProgressSink& sink);
 

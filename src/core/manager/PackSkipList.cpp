@@ -2,9 +2,9 @@
 
 #include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
-#include "core/common/FolderWalker.h"
 #include "core/common/WinPath.h"
 #include "core/loader/StockFileList.h"
+#include "core/manager/PackWalk.h"
 
 namespace {
 
@@ -39,9 +39,10 @@ bool LoadPackFileList(PackSkipList& skipList, const QString& routeFolder, Progre
 
 void BuildPackSkipList(PackSkipList& skipList, const QString& mask)
 {
-    const FolderWalker walker([&skipList](const QString& path, const FileSystem::Entry& entry) {
-        if (!entry.isSymLink && isMarkedToSkip(entry.name))
+    const PackWalk walk([&skipList](const QString& path, const FileSystem::Entry& entry, const QByteArray&) {
+        if (isMarkedToSkip(entry.name))
             skipList.add(path);
     });
-    walker.walk(mask);
+    // Where the walk stops short, so does the pack's own walk, which says why.
+    static_cast<void>(walk.walk(mask));
 }

@@ -27,5 +27,6 @@ private:
 bool LoadPackFileList(PackSkipList& skipList, const QString& routeFolder, ProgressSink& sink);
 
 // Adds every file below the folder (mask: folder & "\*.*") whose name marks
-// it as generated terrain, a backup, a program, an archive or a maker's file.
+// it as generated terrain, a backup, a program, an archive or a maker's file;
+// the tree is walked as PackWalk walks it, links followed.
 void BuildPackSkipList(PackSkipList& skipList, const QString& mask);

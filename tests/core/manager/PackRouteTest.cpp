@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +142,16 @@ protected:
         std::fclose(handle);
     }
 
+    // A link below the route folder to a native path, or to a path relative
+    // to the link's own folder.
+    void putLink(const QString& target, const QString& relative) const
+    {
+        const QString link = routeOnDisk(relative);
+        QDir().mkpath(QFileInfo(link).path());
+        EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+            << link.toStdString();
+    }
+
     PackRoute::Result pack(const QString& name = QStringLiteral("Alpine Pass"))
     {
         return PackRoute::run({ routes(), name }, m_sink);
@@ -241,6 +252,9 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     ASSERT_TRUE(result.packed) << result.reason.toStdString();
     Files packed = RouteOwnFiles;
     packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
+    // The links as the simulator reads them: what they lead to, where they are.
+    packed.insert(QStringLiteral("secret.txt"), "not the route's");
+    packed.insert(QStringLiteral("Linked\\secret.txt"), "not the route's");
     EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), packed));
     EXPECT_FALSE(
         QFileInfo::exists(programFile(QStringLiteral("downloaded_routes/SVPacked-alpine pass.tmp"))));
@@ -252,8 +266,8 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     // code page 1252 as Windows writes a log.
     const QString folder = (routes() + QStringLiteral("\\Alpine Pass\\")).toLower();
     QByteArray expected;
-    for (const char* file : { "alpine.trk", "backup.bak", "n.raw", "readme.olvt-", "tiles\\-1.t",
-             "world\\caf\xE9.w", "world\\deep\\nested.s", "world\\w-1.w" })
+    for (const char* file : { "alpine.trk", "backup.bak", "linked\\secret.txt", "n.raw", "readme.olvt-",
+             "secret.txt", "tiles\\-1.t", "world\\caf\xE9.w", "world\\deep\\nested.s", "world\\w-1.w" })
         expected += "Added to Zip: " + folder.toUtf8() + file + "\r\n\r\n";
     EXPECT_EQ(trace(), expected);
 
@@ -268,6 +282,71 @@ TEST_F(PackRouteTest, ZipHoldsTheRouteTreeWithoutTheSkippedFilesAndTheTraceNames
     ASSERT_FALSE(storing.isEmpty());
     for (const QString& caption : storing)
         EXPECT_TRUE(caption.startsWith("Packing alpine pass\\")) << caption.toStdString();
+}
+
+// The simulator reads a link as what it leads to, so the zip holds that, at
+// the link's path, and the removal that follows the pack loses nothing.
+TEST_F(PackRouteTest, LinksArePackedAsWhatTheyLeadTo)
+{
+    m_temp.createFile(QStringLiteral("shared/Textures/rock.ace"), "rock");
+    m_temp.createFile(QStringLiteral("shared/Textures/Deep/moss.ace"), "moss");
+    m_temp.createFile(QStringLiteral("shared/grass.ace"), "grass");
+    m_temp.createFile(QStringLiteral("shared/SETUP.EXE"), "an installer");
+    const QString shared = m_temp.nativePath(QStringLiteral("shared"));
+    // A link of the linked folder's own.
+    ASSERT_TRUE(QFile::link(shared + "/grass.ace", shared + "/Textures/Deep/grass.ace"));
+    struct Row {
+        const char* label;
+        std::function<void()> arrange;
+        Files added; // below the route folder, beside its own files
+    };
+    const Row rows[] = {
+        { "a texture outside", [&] { putLink(shared + "/grass.ace", "TEXTURES/grass.ace"); },
+            { { "TEXTURES\\grass.ace", "grass" } } },
+        { "a folder outside", [&] { putLink(shared + "/Textures", "TEXTURES"); },
+            { { "TEXTURES\\rock.ace", "rock" }, { "TEXTURES\\Deep\\moss.ace", "moss" },
+                { "TEXTURES\\Deep\\grass.ace", "grass" } } },
+        // Reached twice, as the simulator reaches it: no loop.
+        { "one folder linked twice",
+            [&] {
+                putLink(shared + "/Textures/Deep", "TEXTURES");
+                putLink(shared + "/Textures/Deep", "World/Moss");
+            },
+            { { "TEXTURES\\moss.ace", "moss" }, { "TEXTURES\\grass.ace", "grass" },
+                { "World\\Moss\\moss.ace", "moss" }, { "World\\Moss\\grass.ace", "grass" } } },
+        { "a link to a link",
+            [&] {
+                putLink(shared + "/grass.ace", "TEXTURES/grass.ace");
+                putLink("../TEXTURES/grass.ace", "TILES/-2.t");
+            },
+            { { "TEXTURES\\grass.ace", "grass" }, { "TILES\\-2.t", "grass" } } },
+        { "a relative link to a folder of the route", [&] { putLink("World/Deep", "Shapes"); },
+            { { "Shapes\\Nested.S", "shape" } } },
+        // Skipped by their own names, as the route's own installers are.
+        { "a linked installer and a folder holding one",
+            [&] {
+                putLink(shared + "/SETUP.EXE", "SETUP.EXE");
+                putLink(shared, "Shared");
+            },
+            { { "Shared\\grass.ace", "grass" }, { "Shared\\Textures\\rock.ace", "rock" },
+                { "Shared\\Textures\\Deep\\moss.ace", "moss" },
+                { "Shared\\Textures\\Deep\\grass.ace", "grass" } } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(routeOnDisk()).toStdString(), ignored);
+        putRoute(RouteOwnFiles);
+        row.arrange();
+
+        const PackRoute::Result result = pack();
+
+        ASSERT_TRUE(result.packed) << result.reason.toStdString();
+        Files packed = RouteOwnFiles;
+        packed.insert(row.added);
+        EXPECT_EQ(packedZip(), below(QStringLiteral("Alpine Pass"), packed));
+        EXPECT_EQ(m_sink.caption(), "Finished Packing!");
+    }
 }
 
 TEST_F(PackRouteTest, SkipRulesTestLowerCaseNamesAndTheShippedListTakesWholeRelativePaths)
@@ -330,6 +409,8 @@ TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
 
     Files packed = RouteOwnFiles;
     packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
+    packed.insert(QStringLiteral("secret.txt"), "not the route's");
+    packed.insert(QStringLiteral("Linked\\secret.txt"), "not the route's");
     EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),
         caseBlind(packed));
 }
@@ -367,6 +448,70 @@ TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)
                 putRawPathFile("World/" + RawName + "/x.s", "");
             },
             "Cannot read the folder " + routes() + "\\Alpine Pass\\World\\Caf\uFFFD.w" },
+        // The simulator reads a link as what it leads to: where the zip
+        // cannot hold that, the pack says which link.
+        { "a link that leads nowhere",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putLink(m_temp.nativePath(QStringLiteral("gone.ace")), "World/gone.ace");
+            },
+            "Cannot follow the link (No such file or directory): " + routes()
+                + "\\Alpine Pass\\World\\gone.ace" },
+        { "links that lead to each other",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putLink("b.ace", "World/a.ace");
+                putLink("a.ace", "World/b.ace");
+            },
+            "Cannot follow the link (Too many levels of symbolic links): " + routes()
+                + "\\Alpine Pass\\World\\a.ace" },
+        { "a link to a folder that holds it",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putLink("..", "World/Up");
+            },
+            "A link leads to a folder that holds it: " + routes() + "\\Alpine Pass\\World\\Up" },
+        // Met again below the routes folder's own copy of the route.
+        { "a link to the routes folder",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putLink("../..", "World/Routes");
+            },
+            "A link leads to a folder that holds it: " + routes()
+                + "\\Alpine Pass\\World\\Routes\\Alpine Pass\\World\\Routes" },
+        { "a link to a texture no one may read",
+            [this] {
+                putRoute(RouteOwnFiles);
+                m_temp.createFile(QStringLiteral("locked/tex.ace"), "texture");
+                putLink(m_temp.nativePath(QStringLiteral("locked/tex.ace")), "World/tex.ace");
+            },
+            "Packing failed: cannot read " + routes() + "\\Alpine Pass\\World\\tex.ace", std::nullopt, 1,
+            "World/tex.ace" },
+        { "a link to a folder no one may read",
+            [this] {
+                putRoute(RouteOwnFiles);
+                m_temp.createFile(QStringLiteral("locked/Textures/tex.ace"), "texture");
+                putLink(m_temp.nativePath(QStringLiteral("locked/Textures")), "Textures");
+            },
+            "Cannot read the folder " + routes() + "\\Alpine Pass\\Textures", std::nullopt, 1, "Textures" },
+        // Two links to the next folder at each of twelve levels: no loop,
+        // but a tree of 8190 folders, and each level more doubles it.
+        { "links to folders without end",
+            [this] {
+                putRoute(RouteOwnFiles);
+                for (int level = 0; level < 12; ++level) {
+                    const QString next = m_temp.nativePath(QStringLiteral("doubling/%1").arg(level));
+                    QDir().mkpath(next);
+                    const QString here = level == 0
+                        ? routeOnDisk()
+                        : m_temp.nativePath(QStringLiteral("doubling/%1").arg(level - 1));
+                    for (const char* name : { "/a", "/b" })
+                        QFile::link(next, here + QLatin1String(name));
+                }
+            },
+            // The 1001st in the order of the walk.
+            "The route links to folders more than 1000 times: " + routes()
+                + "\\Alpine Pass\\a\\a\\a\\b\\b\\b\\b\\b\\a\\a\\b" },
         { "an empty route folder",
             [this] {
                 QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
@@ -484,17 +629,56 @@ TEST_F(PackRouteTest, CutShortAtAnyChangeTheNextPackEndsAsAnUninterruptedOne)
 
 TEST_F(PackRouteTest, RemovalTakesTheRouteFolderAndItsSavedGames)
 {
-    putRoute(RouteOwnFiles);
-    QFile::setPermissions(routeOnDisk(QStringLiteral("TILES/-1.t")), QFile::ReadOwner);
-    putFile(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass/a.sav")), "saved");
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        bool packedFirst = false; // as the pack window offers the removal
+        // The nth delete of a first removal fails: it says so, and a second
+        // removal finishes the work.
+        int failingDelete = 0;
+    };
+    const Case cases[] = {
+        { "files in folders of any case, one read-only",
+            [this] {
+                putRoute(RouteOwnFiles);
+                QFile::setPermissions(routeOnDisk(QStringLiteral("TILES/-1.t")), QFile::ReadOwner);
+            } },
+        // Packed under its cp1252 reading; the disk holds it by its own bytes.
+        { "a name that is not UTF-8", [this] { putHandInstalledRoute(); }, true },
+        { "a folder whose name is not UTF-8",
+            [this] {
+                putRoute(RouteOwnFiles);
+                putRawPathFile("World/" + RawName + "/x.s", "");
+            } },
+        { "a file that cannot be deleted", [this] { putHandInstalledRoute(); }, true, 3 },
+    };
     const PackRoute::Route route { routes(), QStringLiteral("Alpine Pass") };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_sink = BarRecorder();
+        c.arrange();
+        if (c.packedFirst) {
+            ASSERT_TRUE(pack().packed);
+        }
+        putFile(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass/a.sav")), "saved");
 
-    EXPECT_TRUE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
+        if (c.failingDelete) {
+            const FileSystem::FailingOperation fault(FileSystem::Operation::Delete, c.failingDelete);
+            EXPECT_FALSE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
+            EXPECT_TRUE(QFileInfo::exists(routeOnDisk(QStringLiteral("Alpine.trk"))));
+        }
+        EXPECT_TRUE(PackRoute::removeRoute(route, m_simulator.path(), m_sink));
 
-    EXPECT_FALSE(QFileInfo::exists(routeOnDisk()));
-    EXPECT_FALSE(QFileInfo::exists(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass"))));
-    EXPECT_TRUE(QFileInfo(m_simulator.nativePath(QStringLiteral("SAVES"))).isDir());
-    EXPECT_EQ(m_sink.caption(), "Deleting " + (routes() + QStringLiteral("\\Alpine Pass")).toLower());
+        EXPECT_FALSE(QFileInfo::exists(routeOnDisk()));
+        EXPECT_FALSE(QFileInfo::exists(m_simulator.nativePath(QStringLiteral("SAVES/Alpine Pass"))));
+        EXPECT_TRUE(QFileInfo(m_simulator.nativePath(QStringLiteral("SAVES"))).isDir());
+        EXPECT_EQ(m_sink.caption(), "Deleting " + (routes() + QStringLiteral("\\Alpine Pass")).toLower());
+        // Links went as links: what they lead to outside the route stays.
+        if (c.packedFirst) {
+            EXPECT_EQ(filesBelow(m_temp.nativePath(QStringLiteral("outside"))),
+                Files({ { "secret.txt", "not the route's" } }));
+        }
+    }
     EXPECT_EQ(PackRoute::removalQuestion(route),
         "Would you like to remove the alpine pass folder from Train Simulator?\r\n\r\nThe folder is no "
         "longer "

@@ -170,11 +170,17 @@ TEST_F(PackRouteWindowsTest, FailedPackShowsWhyAndClosesWithoutTheQuestion)
         const char* label;
         QString locked; // below the route folder, readable by no one while the pass runs
         QString caption;
+        QString link = {}; // below the route folder, to a texture that is gone
     } cases[] = {
         { "an empty route", {}, "Nothing to pack: alpine pass holds no file to add." },
         { "an unreadable folder", deep,
             "Cannot read the folder " + m_simulator.path() + "\\Routes\\Alpine Pass\\"
                 + QString(deep).replace(u'/', u'\\') },
+        // The zip cannot hold what the simulator would read there.
+        { "a link that leads nowhere", {},
+            "Cannot follow the link (No such file or directory): " + m_simulator.path()
+                + "\\Routes\\Alpine Pass\\" + QString(deep).replace(u'/', u'\\') + "\\rock.ace",
+            deep + "/rock.ace" },
     };
     auto* routes = openRouteManager();
     for (const auto& c : cases) {
@@ -183,6 +189,11 @@ TEST_F(PackRouteWindowsTest, FailedPackShowsWhyAndClosesWithoutTheQuestion)
         QDir().mkpath(routeOnDisk(QStringLiteral("Empty")));
         if (!c.locked.isEmpty())
             putSimulatorFile(QStringLiteral("ROUTES/Alpine Pass/") + c.locked + QStringLiteral("/a.s"));
+        if (!c.link.isEmpty()) {
+            putSimulatorFile(QStringLiteral("ROUTES/Alpine Pass/Alpine.trk"));
+            QDir().mkpath(QFileInfo(routeOnDisk(c.link)).path());
+            ASSERT_TRUE(QFile::link(m_temp.nativePath(QStringLiteral("gone.ace")), routeOnDisk(c.link)));
+        }
         AnswerWhenShown<frmPackConfirm> confirm(&frmPackConfirm::btnOK);
         ClickWhenEnabled<frmPack> finish(&frmPack::btnOK, [&c](frmPack& pack) {
             const CaptionProgressBar* bar = pack.ProgressBarZip;
@@ -209,6 +220,9 @@ TEST_F(PackRouteWindowsTest, FailedPackShowsWhyAndClosesWithoutTheQuestion)
         EXPECT_EQ(finish.clicks(), 1);
         EXPECT_TRUE(MessageBox::shown().isEmpty());
         EXPECT_TRUE(QFileInfo::exists(routeOnDisk(QStringLiteral("Empty"))));
+        if (!c.link.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(routeOnDisk(c.link)).isSymLink());
+        }
         EXPECT_FALSE(packed());
     }
 }

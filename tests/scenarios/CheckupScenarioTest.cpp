@@ -93,9 +93,10 @@ TEST_F(CheckupScenarioTest, ResultsConsistsAndReportAsExpected)
     EXPECT_EQ(results(), golden("finalreport.ini"));
     EXPECT_EQ(simulatorNames(Consists), (QStringList { "Capitals.con", "Complete.con", "NowFine.con" }));
     EXPECT_EQ(simulatorNames(SetAside),
-        (QStringList { "NoEngine.con", "NoWagon.con", "StillBad.con", "Taken (2).con", "Taken.con" }));
-    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Taken.con")), m_oldTaken);
-    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Taken (2).con")), m_newTaken);
+        (QStringList { "NoEngine.con", "NoWagon.con", "StillBad.con", "Taken.con" }));
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Taken.con")), m_newTaken);
+    EXPECT_EQ(simulatorNames(EarlierCopies), QStringList { "Taken.con" });
+    EXPECT_EQ(simulatorBytes(EarlierCopies + QStringLiteral("/Taken.con")), m_oldTaken);
 
     QStringList opened;
     Shell::setOpener([&opened](const QString& target) {

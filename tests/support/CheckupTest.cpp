@@ -9,6 +9,7 @@
 const QString CheckupTest::TrainSet = QStringLiteral("TRAINS/TRAINSET");
 const QString CheckupTest::Consists = QStringLiteral("TRAINS/CONSISTS");
 const QString CheckupTest::SetAside = QStringLiteral("TRAINS/CONSISTS/SV-Backed-up-consists");
+const QString CheckupTest::EarlierCopies = SetAside + QStringLiteral("/Earlier copies");
 
 CheckupTest::CheckupTest()
 {

@@ -45,6 +45,7 @@ protected:
     static const QString TrainSet; // "TRAINS/TRAINSET"
     static const QString Consists; // "TRAINS/CONSISTS"
     static const QString SetAside; // "TRAINS/CONSISTS/SV-Backed-up-consists"
+    static const QString EarlierCopies; // SetAside + "/Earlier copies"
 
     BarRecorder m_bar;
 };

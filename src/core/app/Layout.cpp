@@ -340,6 +340,11 @@ QString setAsideConsistsFolder(const QString& simulatorFolder)
     return WinPath::join(consistsFolder(simulatorFolder), QStringLiteral("SV-Backed-up-consists"));
 }
 
+QString earlierConsistCopiesFolder(const QString& simulatorFolder)
+{
+    return WinPath::join(setAsideConsistsFolder(simulatorFolder), QStringLiteral("Earlier copies"));
+}
+
 } // namespace Simulator
 
 namespace LoadSlot {

@@ -120,6 +120,9 @@ QString trainSetFolder(const QString& simulatorFolder); // Trains\TrainSet
 QString consistsFolder(const QString& simulatorFolder); // Trains\Consists
 // Consists naming rolling stock that is missing wait here until it is there.
 QString setAsideConsistsFolder(const QString& simulatorFolder);
+// An earlier, different copy that a consist set aside under its name
+// displaced, kept where no consist of the user's can be taken for it.
+QString earlierConsistCopiesFolder(const QString& simulatorFolder);
 
 } // namespace Simulator
 

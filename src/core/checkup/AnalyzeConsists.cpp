@@ -10,14 +10,11 @@
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/TextEncoding.h"
-#include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
 namespace {
 
 const QString TrainCfgKeyword = QStringLiteral("TrainCfg (");
-const QString ConsistComment
-    = QStringLiteral("comment(individual consist name usually same name as this file)");
 const QString ConsistPattern = QStringLiteral("*.con");
 
 void restoreFreeNames(CheckupRun& run)
@@ -29,6 +26,54 @@ void restoreFreeNames(CheckupRun& run)
     if (!FileExists(setAside))
         static_cast<void>(FileSystem::makeFolder(setAside));
     run.problems.consistsNotMoved += ConsistParking::restoreFreeNames(run.simulator);
+}
+
+// Where the token that starts at start ends: just after its closing quote
+// (the text's end without one), or at the blank or ")" after a word.
+qsizetype tokenEnd(const QString& text, qsizetype start)
+{
+    if (start < text.size() && text[start] == u'"') {
+        const qsizetype closing = text.indexOf(u'"', start + 1);
+        return closing < 0 ? text.size() : closing + 1;
+    }
+    qsizetype end = start;
+    while (end < text.size() && !SimulatorEntries::isBlank(text[end]) && text[end] != u')')
+        ++end;
+    return end;
+}
+
+// The last "TrainCfg (" entry of a consist text as the simulator reads it:
+// the first token of its value is the train name, whatever follows it on the
+// line (a consist may stand on one line whole).
+struct TrainCfg {
+    QString trainName; // quotes removed, lower case; empty without an entry
+    qsizetype valueStart = -1; // -1 without an entry
+};
+
+TrainCfg trainCfgOf(const QString& text)
+{
+    TrainCfg found;
+    QString token;
+    for (qsizetype at = SimulatorEntries::findKeyword(text, TrainCfgKeyword); at >= 0;) {
+        found.valueStart = at + TrainCfgKeyword.size();
+        qsizetype start = found.valueStart;
+        while (start < text.size() && SimulatorEntries::isBlank(text[start]))
+            ++start;
+        const qsizetype end = tokenEnd(text, start);
+        token = text.sliced(start, end - start);
+        at = SimulatorEntries::findKeyword(text, TrainCfgKeyword, end);
+    }
+    found.trainName = SimulatorEntries::withoutQuotes(token).toLower();
+    return found;
+}
+
+// The simulator reads no consist whose train name is longer than any real
+// name, or whose "TrainCfg (" entry has no end.
+bool isReadable(const QString& text, const TrainCfg& trainCfg)
+{
+    return !SimulatorEntries::isOverlong(trainCfg.trainName)
+        && (trainCfg.valueStart < 0
+            || SimulatorEntries::closingParenthesis(text, trainCfg.valueStart, text.size()) >= 0);
 }
 
 QString traceLines(int index, const ScannedConsist& consist)
@@ -50,25 +95,7 @@ void writeTrace(CheckupRun& run, const QString& trace)
 
 QString ReadConsistTrainCfg(const QString& text)
 {
-    QString trainName;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = SimulatorEntries::findKeyword(text, TrainCfgKeyword, from);
-        if (at < 0)
-            break;
-        const qsizetype start = at + TrainCfgKeyword.size();
-        qsizetype end = -1;
-        for (const QChar terminator : { u'\r', u'\n', u'\t' }) {
-            end = text.indexOf(terminator, start);
-            if (end >= 0)
-                break;
-        }
-        if (end < 0)
-            end = text.size();
-        trainName = Blanks::trim(text.sliced(start, end - start).remove(ConsistComment));
-        from = end;
-    }
-    return SimulatorEntries::withoutQuotes(trainName).toLower();
+    return trainCfgOf(text).trainName;
 }
 
 void AnalyzeConsists(CheckupRun& run)
@@ -88,12 +115,12 @@ void AnalyzeConsists(CheckupRun& run)
         const auto path = WinPath::safeJoin(consists, name);
         const std::optional<QString> text = path ? TextEncoding::readFile(*path) : std::nullopt;
         const std::optional<QList<StockValue>> stock = text ? Stock::entriesOf(*text) : std::nullopt;
-        const QString trainName = stock ? ReadConsistTrainCfg(*text) : QString();
-        if (!stock || SimulatorEntries::isOverlong(trainName)) {
-            ++run.problems.unreadableFiles;
+        const TrainCfg trainCfg = stock ? trainCfgOf(*text) : TrainCfg();
+        if (!stock || !isReadable(*text, trainCfg)) {
+            run.problems.noteUnreadable(path ? *path : WinPath::join(consists, name));
             continue;
         }
-        run.consists.append({ name.toLower(), trainName, name, *stock });
+        run.consists.append({ name.toLower(), trainCfg.trainName, name, *stock });
         trace += traceLines(int(run.consists.size()), run.consists.last());
     }
     writeTrace(run, trace);

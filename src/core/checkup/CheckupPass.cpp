@@ -57,7 +57,7 @@ QString problemCaption(const CheckupProblems& problems)
             + plural(problems.consistsNotMoved, QStringLiteral("consist"), QStringLiteral("consists"))
             + QStringLiteral(" could not be moved.");
     return QStringLiteral("Finished, but ")
-        + plural(problems.unreadableFiles, QStringLiteral("file"), QStringLiteral("files"))
+        + plural(int(problems.unreadableFiles.size()), QStringLiteral("file"), QStringLiteral("files"))
         + QStringLiteral(" could not be read.");
 }
 
@@ -103,6 +103,9 @@ void runPhases(CheckupRun& run, const View& view)
     if (run.trainSetUnreadable)
         run.results.write(
             ResultsFile::ProblemConsists, ResultKeys::TrainSetUnreadable, run.trainSetCondition);
+    for (qsizetype i = 0; i < run.problems.unreadableFiles.size(); ++i)
+        run.results.write(ResultsFile::FilesNotRead, ResultKeys::fileNotRead(int(i) + 1),
+            run.problems.unreadableFiles[i].mid(run.simulator.size() + 1));
     saveResults(run);
 }
 

@@ -91,6 +91,10 @@ QString trainSetNote(const QString& condition)
             ", so no consist was set aside and no engine or wagon was checked.</b></font><BR>\r\n");
 }
 
+const QString FilesNotReadHeader
+    = header(QStringLiteral("<BR></TD></TR>"), QStringLiteral("Files that could not be read:"),
+        QStringLiteral("Nothing in these files was checked."), QString());
+
 const QString NotSetAsideNote = QStringLiteral(
     " <font size=-2 color=#000000>(could not be backed up: it is still with your consists)</font>");
 const QString MissingServiceOpening = Nb5 + Nb5
@@ -141,6 +145,7 @@ struct Report {
     Section consists;
     Section locomotives;
     Section wagons;
+    Section filesNotRead;
     QString lastActivityRoute;
     QString lastServiceRoute;
 };
@@ -233,6 +238,14 @@ void addStock(Section& section, QString line, const QString& prefix)
     }
 }
 
+// "FILE:<n>=<path below the simulator folder>".
+void addFileNotRead(Report& report, const QString& line)
+{
+    report.filesNotRead.found = true;
+    report.filesNotRead.text += Nb5 + QStringLiteral("<font size =-1 color = \"Red\"><b>")
+        + line.mid(line.indexOf(u'=') + 1) + QStringLiteral("</b></font><BR>") + LineEnd;
+}
+
 // Each line of the results file in turn; a name in it is made text first, so
 // the markup the rules add is the only markup on the page.
 Report readResults(const QString& results)
@@ -271,6 +284,10 @@ Report readResults(const QString& results)
             report.wagons.text += WagonsHeader;
         else if (line.startsWith(u"WAG:"))
             addStock(report.wagons, line, QStringLiteral("WAG:"));
+        else if (line == u"[Files Not Read]")
+            report.filesNotRead.text += FilesNotReadHeader;
+        else if (line.startsWith(u"FILE:"))
+            addFileNotRead(report, line);
     }
     return report;
 }
@@ -297,6 +314,8 @@ QStringList sectionWrites(const Report& report)
             + QStringLiteral("<BR><BR>"));
     writes.append(report.wagons.text);
     none(report.wagons, QStringLiteral("There are no missing wagons."), writes);
+    if (report.filesNotRead.found)
+        writes.append(report.filesNotRead.text);
     return writes;
 }
 

@@ -23,12 +23,16 @@ struct ScannedConsist {
 
 // What went wrong on the way; the run still ends, but not as a plain success.
 struct CheckupProblems {
-    int unreadableFiles = 0;
+    QStringList unreadableFiles; // in the order met
     int consistsNotMoved = 0;
     QStringList unwrittenFiles;
 
+    void noteUnreadable(const QString& file) { unreadableFiles.append(file); }
     void noteUnwritten(const QString& file) { unwrittenFiles.append(file); }
-    bool any() const { return unreadableFiles > 0 || consistsNotMoved > 0 || !unwrittenFiles.isEmpty(); }
+    bool any() const
+    {
+        return !unreadableFiles.isEmpty() || consistsNotMoved > 0 || !unwrittenFiles.isEmpty();
+    }
 };
 
 // The working state one analysis carries from phase to phase. Each phase is a

@@ -7,12 +7,6 @@
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 
-#include <QHash>
-#include <QList>
-#include <QRegularExpression>
-
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -21,28 +15,6 @@ namespace ConsistParking {
 namespace {
 
 const QString ConsistPattern = QStringLiteral("*.con");
-
-// A file name as one of the copies of a consist: the consist's own name and
-// the copy's number, 1 for the own name.
-struct Copy {
-    QString ownName;
-    int number = 1;
-};
-
-Copy copyOf(const QString& fileName)
-{
-    static const QRegularExpression numbered(QStringLiteral("^(.*) \\((\\d+)\\)(\\.[^.]*)$"));
-    const QRegularExpressionMatch match = numbered.match(fileName);
-    const int number = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (number < 2)
-        return { fileName, 1 };
-    return { match.captured(1) + match.captured(3), number };
-}
-
-bool sameCopy(const QString& a, const QString& b)
-{
-    return copyOf(a).ownName.compare(copyOf(b).ownName, Qt::CaseInsensitive) == 0;
-}
 
 bool sameBytes(const QString& a, const QString& b)
 {
@@ -58,6 +30,12 @@ bool deleteFile(const QString& path)
     return FileSystem::removeFile(path);
 }
 
+bool isOrdinaryFile(const QString& path)
+{
+    const std::optional<FileSystem::Entry> entry = FileSystem::stat(path);
+    return entry && entry->isRegular;
+}
+
 // A file name split before its last dot: "X.con" is "X" and ".con".
 std::pair<QString, QString> stemAndEnding(const QString& fileName)
 {
@@ -65,67 +43,70 @@ std::pair<QString, QString> stemAndEnding(const QString& fileName)
     return dot > 0 ? std::pair { fileName.left(dot), fileName.mid(dot) } : std::pair { fileName, QString() };
 }
 
-// The names of the consist's copies in a folder. Only names that begin and
-// end as the consist's do are looked at: thousands of consists are set
-// aside one by one into one folder.
-QStringList copiesIn(const QString& folder, const QString& fileName)
+// The name itself when it is free in the folder, else "<name> (n).con" for
+// the first n from 2 that is.
+QString freeName(const QString& folder, const QString& fileName)
 {
+    if (!FileExists(WinPath::join(folder, fileName)))
+        return fileName;
     const auto [stem, ending] = stemAndEnding(fileName);
-    QStringList copies;
-    for (const QString& name : OrdinaryFiles::find(WinPath::join(folder, stem + u'*' + ending))) {
-        if (sameCopy(name, fileName))
-            copies.append(name);
-    }
-    return copies;
-}
-
-// "<name> (n).con" for the first n past every number the consist's copies
-// take in either folder, and free in both.
-QString nextCopyName(const QString& simulator, const QString& fileName)
-{
-    const QString folders[]
-        = { Simulator::setAsideConsistsFolder(simulator), Simulator::consistsFolder(simulator) };
-    int last = 1;
-    for (const QString& folder : folders) {
-        for (const QString& name : copiesIn(folder, fileName))
-            last = std::max(last, copyOf(name).number);
-    }
-    const auto [stem, ending] = stemAndEnding(fileName);
-    for (int n = last + 1;; ++n) {
+    for (int n = 2;; ++n) {
         const QString candidate = stem + QStringLiteral(" (") + QString::number(n) + u')' + ending;
-        if (std::none_of(std::begin(folders), std::end(folders),
-                [&candidate](const QString& folder) { return FileExists(WinPath::join(folder, candidate)); }))
+        if (!FileExists(WinPath::join(folder, candidate)))
             return candidate;
     }
 }
 
-bool bringBack(const QString& simulator, const QString& setAsideName, const QString& name)
+// Moves the set-aside copy of the consist out of its name into the earlier
+// copies. One that is kept there already, byte for byte, is only deleted,
+// so that a consist copied in again and again by route loads is kept once
+// however often it alternates with another version. Only names that begin
+// and end as the consist's are compared.
+bool keepEarlierCopy(const QString& simulator, const QString& setAsideCopy, const QString& fileName)
 {
-    const auto parked = WinPath::safeJoin(Simulator::setAsideConsistsFolder(simulator), setAsideName);
-    const auto target = WinPath::safeJoin(Simulator::consistsFolder(simulator), name);
-    return parked && target && FileSystem::rename(*parked, *target);
+    if (!isOrdinaryFile(setAsideCopy))
+        return false;
+    const QString earlier = Simulator::earlierConsistCopiesFolder(simulator);
+    if (!FileExists(earlier) && !FileSystem::makeFolder(earlier))
+        return false;
+    const auto [stem, ending] = stemAndEnding(fileName);
+    for (const QString& name : OrdinaryFiles::find(WinPath::join(earlier, stem + u'*' + ending))) {
+        if (sameBytes(setAsideCopy, WinPath::join(earlier, name)))
+            return deleteFile(setAsideCopy);
+    }
+    return FileSystem::rename(setAsideCopy, WinPath::join(earlier, freeName(earlier, fileName)));
+}
+
+// The names of the ordinary files set aside: no folder, link, pipe or device
+// is ever moved back among the consists.
+QStringList setAsideConsists(const QString& setAside)
+{
+    QStringList names;
+    for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(setAside, ConsistPattern))) {
+        if (entry.isRegular && !entry.hidden)
+            names.append(entry.name);
+    }
+    return names;
 }
 
 } // namespace
 
 bool parkConsist(const QString& simulator, const QString& fileName)
 {
-    const QString setAside = Simulator::setAsideConsistsFolder(simulator);
     const auto consist = WinPath::safeJoin(Simulator::consistsFolder(simulator), fileName);
-    if (!consist)
+    const auto target = WinPath::safeJoin(Simulator::setAsideConsistsFolder(simulator), fileName);
+    if (!consist || !target)
         return false;
-    for (const QString& copy : copiesIn(setAside, fileName)) {
-        if (sameBytes(*consist, WinPath::join(setAside, copy)))
+    if (FileExists(*target)) {
+        if (sameBytes(*consist, *target))
             return deleteFile(*consist);
+        if (!keepEarlierCopy(simulator, *target, fileName))
+            return false;
     }
-    const auto target = WinPath::safeJoin(setAside, fileName);
-    if (!target)
-        return false;
     // One rename within the consists folder: a consist is in one of the two
     // folders at any moment, and no copy has to reach the disk before the
     // original may go.
-    return FileSystem::rename(
-        *consist, FileExists(*target) ? WinPath::join(setAside, nextCopyName(simulator, fileName)) : *target);
+    return FileSystem::rename(*consist, *target);
 }
 
 int restoreFreeNames(const QString& simulator)
@@ -137,36 +118,13 @@ int restoreFreeNames(const QString& simulator)
     static_cast<void>(FileSystem::removeTemporaryFiles(consists, false));
     static_cast<void>(FileSystem::removeTemporaryFiles(setAside, false));
 
-    const auto isFree = [&consists](const QString& name) {
-        const auto path = WinPath::safeJoin(consists, name);
-        return path && !FileExists(*path);
-    };
-    const QStringList parked = OrdinaryFiles::find(WinPath::join(setAside, ConsistPattern));
-    QHash<QString, qsizetype> lastCopies; // own name in lower case: the copy set aside last
-    for (qsizetype i = 0; i < parked.size(); ++i) {
-        const QString ownName = copyOf(parked[i]).ownName.toLower();
-        const auto last = lastCopies.constFind(ownName);
-        if (last == lastCopies.cend() || copyOf(parked[*last]).number < copyOf(parked[i]).number)
-            lastCopies.insert(ownName, i);
-    }
-    const auto isLastCopy
-        = [&](qsizetype i) { return lastCopies.value(copyOf(parked[i]).ownName.toLower()) == i; };
-
     int notMoved = 0;
-    QList<bool> tried(parked.size(), false);
-    for (qsizetype i = 0; i < parked.size(); ++i) {
-        const QString ownName = copyOf(parked[i]).ownName;
-        if (!isLastCopy(i) || !isFree(ownName))
+    for (const QString& name : setAsideConsists(setAside)) {
+        const auto parked = WinPath::safeJoin(setAside, name);
+        const auto target = WinPath::safeJoin(consists, name);
+        if (!parked || !target || FileExists(*target))
             continue;
-        tried[i] = true;
-        if (!bringBack(simulator, parked[i], ownName))
-            ++notMoved;
-    }
-    // The own name is the last copy's, even where that one could not move.
-    for (qsizetype i = 0; i < parked.size(); ++i) {
-        if (tried[i] || (copyOf(parked[i]).number == 1 && !isLastCopy(i)) || !isFree(parked[i]))
-            continue;
-        if (!bringBack(simulator, parked[i], parked[i]))
+        if (!FileSystem::rename(*parked, *target))
             ++notMoved;
     }
     return notMoved;

@@ -73,4 +73,9 @@ QString missingStock(const QString& prefix, const QString& file, const QString& 
     return prefix + ProperCase::apply(file) + QStringLiteral(" Folder: ") + ProperCase::apply(folder);
 }
 
+QString fileNotRead(int n)
+{
+    return QStringLiteral("FILE:") + QString::number(n);
+}
+
 } // namespace ResultKeys

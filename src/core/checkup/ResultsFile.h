@@ -16,6 +16,8 @@ public:
     static inline const QString ProblemConsists = QStringLiteral("Problem Consists");
     static inline const QString MissingLocomotives = QStringLiteral("Missing Locomotives");
     static inline const QString MissingWagons = QStringLiteral("Missing Wagons");
+    // Only where some file could not be read, after the six.
+    static inline const QString FilesNotRead = QStringLiteral("Files Not Read");
 
     // The six sections in their order, each holding only its "=" line.
     void createSections();
@@ -43,6 +45,9 @@ QString missingService(const QString& route, const QString& service, const QStri
 QString setAsideConsist(const QString& consistFile);
 QString serviceConsist(const QString& consist, bool presentNowhere);
 QString missingStock(const QString& prefix, const QString& file, const QString& folder);
+// The n-th file that could not be read; its value is the file's path below
+// the simulator folder, which a key could not hold whole.
+QString fileNotRead(int n);
 // The train set gave no engine or wagon, so nothing was judged or set aside;
 // the value says why: it is missing, empty, or could not be read.
 inline const QString TrainSetUnreadable = QStringLiteral("SET:Trains\\TrainSet");

@@ -18,6 +18,12 @@ inline bool isOverlong(const QString& value)
     return value.size() > MaxValueLength;
 }
 
+// A blank between the words of an entry: space, TAB or a line break.
+inline bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
 // Where the keyword starts at or after from, letter case ignored; -1 if not.
 qsizetype findKeyword(const QString& text, const QString& keyword, qsizetype from = 0);
 
@@ -32,6 +38,10 @@ struct EntryPlace {
     qsizetype lineEnd = 0;
 };
 std::optional<EntryPlace> findEntry(const QString& text, const QString& keyword, qsizetype from);
+
+// The ")" that closes what opens just before start, looked for before limit:
+// parentheses nest, and neither counts between double quotes. -1 without one.
+qsizetype closingParenthesis(const QString& text, qsizetype start, qsizetype limit);
 
 QString withoutQuotes(QString text);
 

@@ -27,11 +27,6 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
 std::optional<Opening> openingOf(QStringView word)
 {
     const auto is = [word](QStringView keyword) {
@@ -50,7 +45,7 @@ std::optional<Opening> openingOf(QStringView word)
 QStringView wordBefore(const QString& text, qsizetype open)
 {
     qsizetype end = open;
-    while (end > 0 && isBlank(text[end - 1]))
+    while (end > 0 && SimulatorEntries::isBlank(text[end - 1]))
         --end;
     qsizetype at = end;
     while (at > 0 && isWordCharacter(text[at - 1]))
@@ -58,34 +53,11 @@ QStringView wordBefore(const QString& text, qsizetype open)
     return QStringView(text).sliced(at, end - at);
 }
 
-// The ")" that closes what opens just before start, looked for before limit:
-// parentheses nest, and neither counts between double quotes. -1 without one.
-qsizetype closingBefore(const QString& text, qsizetype start, qsizetype limit)
-{
-    int depth = 0;
-    bool quoted = false;
-    for (qsizetype i = start; i < std::min(limit, text.size()); ++i) {
-        const QChar c = text[i];
-        if (c == u'"') {
-            quoted = !quoted;
-        } else if (quoted) {
-            continue;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            if (depth == 0)
-                return i;
-            --depth;
-        }
-    }
-    return -1;
-}
-
 QString valueBetween(const QString& text, qsizetype start, qsizetype end)
 {
     QString value = text.sliced(start, end - start);
     for (QChar& c : value) {
-        if (isBlank(c))
+        if (SimulatorEntries::isBlank(c))
             c = u' ';
     }
     return Blanks::trim(value);
@@ -109,7 +81,7 @@ std::optional<QList<StockValue>> entriesOf(const QString& text)
         // an entry that never ends.
         const qsizetype limit
             = *opening == Opening::Skipped ? text.size() : from + SimulatorEntries::MaxValueLength + 1;
-        const qsizetype close = closingBefore(text, from, limit);
+        const qsizetype close = SimulatorEntries::closingParenthesis(text, from, limit);
         if (close < 0)
             return std::nullopt;
         if (*opening != Opening::Skipped)

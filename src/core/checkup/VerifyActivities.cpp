@@ -110,7 +110,7 @@ void checkActivity(CheckupRun& run, const QString& path)
 {
     const std::optional<QString> text = TextEncoding::readFile(path);
     if (!text) {
-        ++run.problems.unreadableFiles;
+        run.problems.noteUnreadable(path);
         return;
     }
     const QString name = Activity::nameIn(*text);
@@ -118,7 +118,7 @@ void checkActivity(CheckupRun& run, const QString& path)
     const std::optional<QStringList> services = unverifiedServices(run, *text, place);
     const std::optional<QList<StockValue>> stock = Stock::entriesOf(*text);
     if (SimulatorEntries::isOverlong(name) || !services || !stock) {
-        ++run.problems.unreadableFiles;
+        run.problems.noteUnreadable(path);
         return;
     }
     for (const QString& service : *services)

@@ -80,7 +80,7 @@ void testService(CheckupRun& run, const QString& path, QSet<QString>& presentCon
 {
     const std::optional<QString> text = TextEncoding::readFile(path);
     if (!text) {
-        ++run.problems.unreadableFiles;
+        run.problems.noteUnreadable(path);
         return;
     }
     // The path is the routes folder and a lower-case rest; "\services\" is
@@ -94,7 +94,7 @@ void testService(CheckupRun& run, const QString& path, QSet<QString>& presentCon
     const QString name = serviceName(*text);
     const QString consist = consistName(*text);
     if (SimulatorEntries::isOverlong(name) || SimulatorEntries::isOverlong(consist)) {
-        ++run.problems.unreadableFiles;
+        run.problems.noteUnreadable(path);
         return;
     }
     const QString lowerConsist = consist.toLower();

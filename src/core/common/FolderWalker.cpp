@@ -2,21 +2,36 @@
 
 #include "core/common/WinPath.h"
 
-#include <QStringList>
+#include <algorithm>
+#include <map>
+#include <vector>
 
-#include <set>
-
-// The folders walked so far and the linked folders still to walk.
+// The folders on the path being walked, how often each folder was entered,
+// and the linked folders still to walk, each with the path that led to it.
 struct FolderWalker::LinkedFolders {
-    std::set<FileSystem::FolderIdentity> walked;
-    QStringList pending;
+    using Path = std::vector<FileSystem::FolderIdentity>;
+    struct Pending {
+        QString link;
+        Path path;
+    };
 
-    // False for a folder walked before, or one that is no longer there.
+    Path path;
+    std::map<FileSystem::FolderIdentity, int> entered;
+    QList<Pending> pending;
+
+    // False for a folder that is its own ancestor (a loop), one walked under
+    // as many names as a walk allows, or one that is no longer there.
     bool enter(const QString& folder)
     {
         const std::optional<FileSystem::FolderIdentity> identity = FileSystem::folderIdentity(folder);
-        return identity && walked.insert(*identity).second;
+        if (!identity || std::find(path.cbegin(), path.cend(), *identity) != path.cend())
+            return false;
+        if (++entered[*identity] > FolderWalker::MaxNamesPerFolder)
+            return false;
+        path.push_back(*identity);
+        return true;
     }
+    void leave() { path.pop_back(); }
 };
 
 // What one walk carries down the tree.
@@ -64,16 +79,25 @@ bool FolderWalker::walkFrom(const QString& mask, Walk& walk) const
         return walkFolder(folder, false, walk);
     LinkedFolders linked;
     walk.linked = &linked;
-    if (!linked.enter(folder))
-        return true;
-    if (!walkFolder(folder, false, walk))
+    if (!walkEntered(folder, false, walk))
         return false;
     while (!linked.pending.isEmpty()) {
-        const QString link = linked.pending.takeFirst();
-        if (linked.enter(link) && !walkFolder(link, false, walk))
+        LinkedFolders::Pending next = linked.pending.takeFirst();
+        linked.path = std::move(next.path);
+        if (!walkEntered(next.link, false, walk))
             return false;
     }
     return true;
+}
+
+bool FolderWalker::walkEntered(const QString& folder, bool below, Walk& walk) const
+{
+    if (walk.linked && !walk.linked->enter(folder))
+        return true;
+    const bool walked = walkFolder(folder, below, walk);
+    if (walk.linked)
+        walk.linked->leave();
+    return walked;
 }
 
 bool FolderWalker::walkFolder(const QString& folder, bool below, Walk& walk) const
@@ -90,10 +114,10 @@ bool FolderWalker::walkFolder(const QString& folder, bool below, Walk& walk) con
         if (entry.name != u"." && entry.name != u"..") {
             const QString path = WinPath::join(folder, entry.name);
             if (entry.isFolder) {
-                if ((!walk.linked || walk.linked->enter(path)) && !walkFolder(path, true, walk))
+                if (!walkEntered(path, true, walk))
                     return false;
             } else if (walk.linked && entry.isSymLink && FileSystem::folderIdentity(path)) {
-                walk.linked->pending.append(path);
+                walk.linked->pending.append({ path, walk.linked->path });
             } else if (!entry.name.isEmpty()) {
                 m_action(path, entry);
             }

@@ -32,7 +32,7 @@ protected:
     QSet<QByteArray> consistContents() const
     {
         QSet<QByteArray> contents;
-        for (const QString& folder : { Consists, SetAside }) {
+        for (const QString& folder : { Consists, SetAside, EarlierCopies }) {
             for (const QString& name : simulatorNames(folder))
                 contents.insert(simulatorBytes(folder + u'/' + name).value_or(QByteArray()));
         }
@@ -134,9 +134,9 @@ TEST_F(CheckupFailuresTest, UnreadableConsistIsLeftAloneAndTheRunGoesOn)
     EXPECT_EQ(simulatorNames(SetAside), QStringList { "Missing.con" });
 }
 
-// A route linked in from elsewhere is checked; a link back into a walked
-// folder walks nothing twice and ends every loop.
-TEST_F(CheckupFailuresTest, LinkedFoldersAreWalkedOnceAndLoopsEnd)
+// A route linked in from elsewhere is checked; a link back up into the
+// folders being walked ends there, so every loop ends.
+TEST_F(CheckupFailuresTest, LinkedFoldersAreWalkedAndLoopsEnd)
 {
     putStock(QStringLiteral("Dash9"), QStringLiteral("dash9.eng"));
     putService(QStringLiteral("USA1"), QStringLiteral("a.srv"),
@@ -159,7 +159,7 @@ TEST_F(CheckupFailuresTest, LinkedFoldersAreWalkedOnceAndLoopsEnd)
 
 // A name without an end, or a file that is no regular file (a named pipe,
 // which would block the read for good), is counted as a file that could not
-// be read, and nothing of it reaches the results.
+// be read: the results name it, and nothing of what it holds reaches them.
 TEST_F(CheckupFailuresTest, RouteFilesThatCannotBeReadAreCountedNotCopied)
 {
     const QByteArray endless = QByteArray(2 << 20, 'x');
@@ -174,7 +174,12 @@ TEST_F(CheckupFailuresTest, RouteFilesThatCannotBeReadAreCountedNotCopied)
     const CheckupPass::Result result = runCheckup();
 
     EXPECT_EQ(result.caption, "Finished, but 4 files could not be read.");
-    EXPECT_EQ(results(), resultsWith());
+    EXPECT_EQ(results(),
+        resultsWith()
+            + "[Files Not Read]\r\nFILE:1=Routes\\usa1\\services\\endless.srv\r\n"
+              "FILE:2=Routes\\usa1\\services\\pipe.srv\r\n"
+              "FILE:3=Routes\\usa1\\activities\\endless.act\r\n"
+              "FILE:4=Routes\\usa1\\activities\\pipe.act\r\n");
     EXPECT_LT(workingBytes(QStringLiteral("services.ini")).value_or("").size(), 4096);
 }
 
@@ -191,6 +196,8 @@ TEST_F(CheckupFailuresTest, FailedMovesLoseNoConsist)
         { "first rename", Operation::Rename, 1, FailingOperation::Repeat::Once },
         { "second rename", Operation::Rename, 2, FailingOperation::Repeat::Once },
         { "every rename", Operation::Rename, 1, FailingOperation::Repeat::FromThenOn },
+        { "fourth rename", Operation::Rename, 4, FailingOperation::Repeat::Once },
+        { "second folder made", Operation::MakeFolder, 2, FailingOperation::Repeat::Once },
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(QDir(m_simulator.nativePath(Consists)).removeRecursively());

@@ -44,9 +44,10 @@ TEST_F(CheckupPhasesTest, SettingAsideBesideAFileOfTheSameName)
 
     EXPECT_EQ(simulatorNames(Consists), QStringList { "Other (2).con" })
         << "its name was free: back and kept";
-    EXPECT_EQ(simulatorNames(SetAside), (QStringList { "Other (3).con", "Other.con", "Same.con" }));
-    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Other.con")), "older");
-    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Other (3).con")), missing);
+    EXPECT_EQ(simulatorNames(SetAside), (QStringList { "Other.con", "Same.con" }));
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Other.con")), missing);
+    EXPECT_EQ(simulatorNames(EarlierCopies), QStringList { "Other.con" });
+    EXPECT_EQ(simulatorBytes(EarlierCopies + QStringLiteral("/Other.con")), "older");
     EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/Same.con")), missing);
 }
 
@@ -108,6 +109,7 @@ TEST_F(CheckupPhasesTest, ConsistsJudgedAsTheSimulatorReadsThem)
 {
     enum class Fate { Kept, Parked, NotRead };
     const QByteArray head = "SIMISA@@@@@@@@@@JINX0D0t______\r\n\r\nTrain ( TrainCfg ( \"X\" ";
+    const QByteArray wagon = "Wagon ( UiD ( 1 ) WagonData ( Hopper Freight ) ) ";
     const struct {
         const char* file;
         QByteArray bytes; // empty: a named pipe
@@ -121,12 +123,21 @@ TEST_F(CheckupPhasesTest, ConsistsJudgedAsTheSimulatorReadsThem)
         { "QuotedAlone.con", head + "Engine (\r\nEngineData ( \"Dash9\" )\r\n) ) )", Fate::Parked },
         { "EmptyName.con", head + "Engine (\r\nEngineData ( )\r\n) ) )", Fate::Parked },
         { "Linked.con", head + "Engine ( EngineData ( Shared SharedStock ) ) ) )", Fate::Kept },
+        { "Uses Alias.con", head + "Engine ( EngineData ( \"Car 00000\" AliasSet ) ) ) )", Fate::Kept },
+        { "Long Gone.con",
+            "SIMISA@@@@@@@@@@JINX0D0t______\r\n\r\nTrain ( TrainCfg ( \"Long Gone\" Engine ( UiD ( 0 ) "
+            "EngineData ( Gone Gone ) ) "
+                + wagon.repeated(31) + ") )",
+            Fate::Parked },
         { "Unterminated.con", head + QByteArray(2 << 20, 'x'), Fate::NotRead },
         { "Pipe.con", {}, Fate::NotRead },
     };
     putSimulatorFile(QStringLiteral("Elsewhere/SharedStock/shared.eng"));
     ASSERT_TRUE(QFile::link(m_simulator.nativePath(QStringLiteral("Elsewhere/SharedStock")),
         m_simulator.nativePath(TrainSet + QStringLiteral("/SharedStock"))));
+    putStock(QStringLiteral("Set00000"), QStringLiteral("Car 00000.eng"));
+    ASSERT_TRUE(QFile::link(m_simulator.nativePath(TrainSet + QStringLiteral("/Set00000")),
+        m_simulator.nativePath(TrainSet + QStringLiteral("/AliasSet"))));
     for (const auto& c : cases) {
         if (c.bytes.isEmpty())
             ASSERT_EQ(::mkfifo(QFile::encodeName(m_simulator.nativePath(Consists + u'/' + c.file)), 0644), 0);
@@ -144,37 +155,52 @@ TEST_F(CheckupPhasesTest, ConsistsJudgedAsTheSimulatorReadsThem)
         EXPECT_EQ(simulatorHas(SetAside + u'/' + file), c.fate == Fate::Parked) << c.file;
     }
     EXPECT_TRUE(results().contains("ENG:Dash9.eng Folder:=dash9\r\n")) << "where a file of the name is";
+    EXPECT_TRUE(results().endsWith("[Files Not Read]\r\nFILE:1=Trains\\Consists\\Pipe.con\r\n"
+                                   "FILE:2=Trains\\Consists\\Unterminated.con\r\n"));
     EXPECT_FALSE(results().contains("Folder: Acela )"));
     EXPECT_LT(workingBytes(QStringLiteral("conarray.log")).value_or("").size(), 4096);
 }
 
 // A consist copied into the consists folder again and again (by route loads)
-// is set aside once; when its stock is back, the copy set aside last returns
-// under its own name. What a killed copy left goes.
-TEST_F(CheckupPhasesTest, CopiesOfOneConsistAreSetAsideOnceAndTheLastComesBack)
+// is set aside once, the earlier version it displaces kept apart. When the
+// stock is back, each set-aside consist returns under its own name as the
+// very file set aside under it; what a killed copy left goes, and a pipe
+// named like a consist stays where it is.
+TEST_F(CheckupPhasesTest, CopiesOfOneConsistAreSetAsideOnceAndEachNameGetsItsOwnFileBack)
 {
     const QByteArray oldest = consist("X", { { "SD40", "SD40" } });
     const QByteArray newer = consist("X", { { "U25B", "U25B" } });
+    const QByteArray foo = consist("Foo", { { "U25B", "U25B" } });
+    const QByteArray fooTwo = consist("Foo Two", { { "U25B", "U25B" }, { "Dash9", "Dash9" } });
     putSetAside(QStringLiteral("X.con"), oldest);
+    putConsist(QStringLiteral("Foo.con"), foo);
+    putConsist(QStringLiteral("Foo (2).con"), fooTwo);
     for (int load = 1; load <= 3; ++load) {
         putConsist(QStringLiteral("X.con"), newer);
         runCheckup();
     }
-    EXPECT_EQ(simulatorNames(SetAside), (QStringList { "X (2).con", "X.con" }));
-    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/X (2).con")), newer);
+    EXPECT_EQ(simulatorNames(SetAside), (QStringList { "Foo (2).con", "Foo.con", "X.con" }));
+    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/X.con")), newer);
+    EXPECT_EQ(simulatorNames(EarlierCopies), QStringList { "X.con" });
+    EXPECT_EQ(simulatorBytes(EarlierCopies + QStringLiteral("/X.con")), oldest);
 
     putStock(QStringLiteral("U25B"), QStringLiteral("u25b.eng"));
     putSetAside(QStringLiteral("Y (3).con"), consist("Y", { { "Dash9", "Dash9" } }));
     putSimulatorFile(Consists + QStringLiteral("/.sorvane-copy-AbC123"));
     putSimulatorFile(SetAside + QStringLiteral("/.sorvane-copy-DeF456"));
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(m_simulator.nativePath(SetAside + QStringLiteral("/Pipe.con"))), 0644), 0);
 
     EXPECT_EQ(runCheckup().outcome, CheckupPass::Outcome::Finished);
 
+    EXPECT_EQ(simulatorNames(Consists), (QStringList { "Foo (2).con", "Foo.con", "X.con", "Y (3).con" }));
     EXPECT_EQ(simulatorBytes(Consists + QStringLiteral("/X.con")), newer);
-    EXPECT_EQ(simulatorNames(Consists), (QStringList { "X.con", "Y.con" }))
-        << "a copy takes its free own name";
-    EXPECT_EQ(simulatorNames(SetAside), QStringList { "X.con" });
-    EXPECT_EQ(simulatorBytes(SetAside + QStringLiteral("/X.con")), oldest);
+    EXPECT_EQ(simulatorBytes(Consists + QStringLiteral("/Foo.con")), foo);
+    EXPECT_EQ(simulatorBytes(Consists + QStringLiteral("/Foo (2).con")), fooTwo);
+    EXPECT_EQ(simulatorNames(SetAside), QStringList());
+    EXPECT_TRUE(simulatorHas(SetAside + QStringLiteral("/Pipe.con")));
+    EXPECT_FALSE(simulatorHas(Consists + QStringLiteral("/Pipe.con")));
+    EXPECT_EQ(simulatorBytes(EarlierCopies + QStringLiteral("/X.con")), oldest);
     EXPECT_TRUE(QDir(m_simulator.nativePath(Consists))
                     .entryList(QDir::Hidden | QDir::Files)
                     .filter(".sorvane")

@@ -191,4 +191,23 @@ TEST_F(CheckupReportTest, MissingServicesUnderTheirActivityAndConsistsNotMoved)
     EXPECT_TRUE(report.contains("<b>Parked.con</b>"));
 }
 
+// The files that could not be read are named, as text, below the simulator
+// folder; a report without any has no such section.
+TEST_F(CheckupReportTest, FilesThatCouldNotBeReadAreNamed)
+{
+    putProgramFile(Results,
+        resultsWith()
+            + "[Files Not Read]\r\nFILE:1=Trains\\Consists\\Pipe.con\r\n"
+              "FILE:2=Routes\\A&B\\activities\\<b>x=y.act\r\n");
+
+    ASSERT_EQ(show(), Outcome::Written);
+
+    const QByteArray report = page();
+    const qsizetype header = report.indexOf("<u><b>Files that could not be read:</b></u>");
+    ASSERT_GT(header, report.indexOf("There are no missing wagons."));
+    EXPECT_GT(report.indexOf("<b>Trains\\Consists\\Pipe.con</b>"), header);
+    EXPECT_GT(report.indexOf("<b>Routes\\A&amp;B\\activities\\&lt;b&gt;x=y.act</b>"), header);
+    EXPECT_FALSE(report.contains("<b>x=y"));
+}
+
 } // namespace

@@ -108,12 +108,17 @@ TEST(ConsistTrainNameTest, LastTrainCfgEntryWithoutQuotesAndComment)
         { "TrainCfg ( \"First\"\r\nTrainCfg ( \"Second\"\r\n", "second" },
         { "traincfg ( \"lower\"\r\n", "lower" },
         { "TrainCfg( \"NoBlank\"\r\n", "" },
-        { "TrainCfg ( \"X\" COMMENT(individual consist name usually same name as this file)\r\n",
-            "x comment(individual consist name usually same name as this file)" },
-        { "TrainCfg ( \"Tabbed\"\t\r\n", "tabbed\t" },
+        { "TrainCfg ( \"X\" COMMENT(individual consist name usually same name as this file)\r\n", "x" },
+        { "TrainCfg ( \"Tabbed\"\t\r\n", "tabbed" },
         { "TrainCfg ( \"Last\"", "last" },
         { "TrainCfg ( \"Unix\"\nName ( \"Unix\" )\n", "unix" },
         { "Train (\r\n)\r\n", "" },
+        // The first token is the name, whatever follows it on its line.
+        { "Train ( TrainCfg ( \"One Line\" Name ( \"One Line\" ) Engine ( EngineData ( A a ) ) ) )",
+            "one line" },
+        { "TrainCfg ( Word) Name ( x )", "word" },
+        { "TrainCfg (\r\n\t\"Next Line\"\r\n", "next line" },
+        { "TrainCfg ( ) Name ( x )", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadConsistTrainCfg(QString::fromLatin1(c.text)), QString::fromLatin1(c.trainName))

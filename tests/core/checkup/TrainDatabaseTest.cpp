@@ -57,7 +57,9 @@ TEST_F(TrainDatabaseTest, NameInSeveralFoldersNamesTheLastOneMetInItsDoublesFile
     EXPECT_EQ(trains.otherFolder(StockType::Wagon, QStringLiteral("ghost.wag")), "none");
 }
 
-TEST_F(TrainDatabaseTest, LinkBackIntoTheTreeIsWalkedOnce)
+// A folder linked in under a second name holds its stock under that name as
+// well; a link back up the tree ends there.
+TEST_F(TrainDatabaseTest, LinkedFolderCountsUnderEachNameAndLoopsEnd)
 {
     putStock(QStringLiteral("a"), QStringLiteral("loco1.eng"));
     ASSERT_TRUE(QFile::link(
@@ -67,7 +69,9 @@ TEST_F(TrainDatabaseTest, LinkBackIntoTheTreeIsWalkedOnce)
 
     const TrainDatabase trains = build();
 
-    EXPECT_EQ(trains.count(StockType::Engine), 1);
+    EXPECT_EQ(trains.count(StockType::Engine), 2);
+    for (const char* folder : { "a", "b" })
+        EXPECT_TRUE(trains.contains(StockType::Engine, key("loco1.eng", folder))) << folder;
 }
 
 } // namespace

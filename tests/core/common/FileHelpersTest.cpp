@@ -14,6 +14,7 @@
 #include "core/common/StripNulls.h"
 #include "core/common/WinPath.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <vector>
@@ -302,8 +303,9 @@ TEST_F(FileHelpersTest, FolderWalkerEntersSubFoldersAtOnceAndNeverFollowsLinks)
 }
 
 // Asked to, a walk follows links to folders after the real tree: a folder
-// reached twice is walked once, under its real path, and loops end.
-TEST_F(FileHelpersTest, FolderWalkerFollowingFolderLinksWalksEachFolderOnce)
+// reached under another name is walked again under it, a link back to a
+// folder on the path walked is a loop and ends there.
+TEST_F(FileHelpersTest, FolderWalkerFollowingFolderLinksWalksEveryNameAndEndsLoops)
 {
     m_temp.createFile("Walk/b.txt");
     m_temp.createFile("Walk/Alpha/one.txt");
@@ -321,7 +323,30 @@ TEST_F(FileHelpersTest, FolderWalkerFollowingFolderLinksWalksEachFolderOnce)
     walker.walk("C:\\walk\\*.*");
     EXPECT_EQ(log,
         QStringList({ "C:\\walk\\Alpha\\one.txt", "C:\\walk\\b.txt", "C:\\walk\\file-link",
-            "C:\\walk\\A-link\\More\\deep.txt", "C:\\walk\\A-link\\shared.txt" }));
+            "C:\\walk\\0-again\\one.txt", "C:\\walk\\A-link\\More\\deep.txt",
+            "C:\\walk\\A-link\\shared.txt" }));
+}
+
+// Links that fan out level after level name one folder in ever more ways;
+// the walk takes it under several of them, but not under all.
+TEST_F(FileHelpersTest, FolderWalkerFollowingFolderLinksEndsInATreeOfLinks)
+{
+    constexpr int Levels = 12; // 4,096 ways down to the last level
+    m_temp.createFile(QStringLiteral("Walk/L%1/bottom.txt").arg(Levels));
+    for (int level = 0; level < Levels; ++level) {
+        const QString folder = QStringLiteral("Walk/L%1").arg(level);
+        ASSERT_TRUE(QDir().mkpath(onDisk(folder)));
+        for (const char* name : { "/x", "/y" })
+            ASSERT_TRUE(QFile::link(
+                onDisk(QStringLiteral("Walk/L%1").arg(level + 1)), onDisk(folder + QLatin1String(name))));
+    }
+
+    int bottoms = 0;
+    const FolderWalker walker([&](const QString& path) { bottoms += path.endsWith(u"bottom.txt"); }, {},
+        FolderWalker::Links::FolderLinksFollowed);
+    walker.walk("C:\\walk\\L0\\*.*");
+    EXPECT_GT(bottoms, 1);
+    EXPECT_LE(bottoms, FolderWalker::MaxNamesPerFolder);
 }
 
 TEST_F(FileHelpersTest, FolderWalkerLetsEventsThroughAfterEveryEntry)

@@ -1,8 +1,8 @@
 #include "MessageBox.h"
 
 #include "Forms.h"
+#include "KeysAnswerOnRelease.h"
 #include "ProgramTitle.h"
-#include "ReturnAnswersOnRelease.h"
 #include "ScriptedAnswers.h"
 
 #include <QMessageBox>
@@ -131,7 +131,7 @@ MessageBox::Answer MessageBox::show(const QString& text, Buttons buttons, Icon i
     QMessageBox box(
         standardIcon(icon), shownTitle, keepingGivenLines(text), standardButtons(buttons), Forms::active());
     box.setDefaultButton(standardButton(byDefault));
-    ReturnAnswersOnRelease keystroke(box);
+    KeysAnswerOnRelease keystroke(box);
     return answerOf(box.exec(), buttons);
 }
 

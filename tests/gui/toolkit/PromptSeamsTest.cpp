@@ -132,33 +132,41 @@ private:
 // The whole keystroke ends in the box: gone on the press, the box would leave
 // the release to fall on whatever window comes next, and a tool that sends it
 // to the box with the key still held.
-TEST_F(PromptSeamsTest, ReturnAnswersARealBoxWhenTheKeyComesUp)
+TEST_F(PromptSeamsTest, KeysAnswerARealBoxWhenTheyComeUp)
 {
     const struct {
         const char* label;
+        Qt::Key key;
         bool toFocusedButton;
-    } targets[] = { { "the box", false }, { "its focused button", true } };
-    for (const auto& target : targets) {
-        SCOPED_TRACE(target.label);
+        MessageBox::Answer answer;
+    } cases[] = {
+        { "Return to the box", Qt::Key_Return, false, MessageBox::Answer::Yes },
+        { "Return to its focused button", Qt::Key_Return, true, MessageBox::Answer::Yes },
+        { "Enter to the box", Qt::Key_Enter, false, MessageBox::Answer::Yes },
+        { "Escape to the box", Qt::Key_Escape, false, MessageBox::Answer::No },
+        { "Escape to its focused button", Qt::Key_Escape, true, MessageBox::Answer::No },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
         bool shownAfterPress = false;
         bool shownAfterStrayRelease = false;
         OnMessageBox keystroke([&](QMessageBox& box) {
-            QWidget* receiver = target.toFocusedButton ? box.focusWidget() : &box;
+            QWidget* receiver = c.toFocusedButton ? box.focusWidget() : &box;
             ASSERT_NE(receiver, nullptr);
             // A release whose press went to another window, then a repeat of
             // a key held since before the box, answer nothing.
-            QTest::keyRelease(receiver, Qt::Key_Return);
-            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QTest::keyRelease(receiver, c.key);
+            QKeyEvent repeat(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), true);
             QApplication::sendEvent(receiver, &repeat);
             shownAfterStrayRelease = box.isVisible();
-            QTest::keyPress(receiver, Qt::Key_Return);
+            QTest::keyPress(receiver, c.key);
             shownAfterPress = box.isVisible();
-            QTest::keyRelease(receiver, Qt::Key_Return);
+            QTest::keyRelease(receiver, c.key);
         });
         EXPECT_EQ(MessageBox::show("Sorvane could not open: C:\\Sorvane\\help.html Please open it by hand.",
-                      MessageBox::Buttons::OkCancel, MessageBox::Icon::Exclamation, QString(),
-                      MessageBox::Answer::Cancel),
-            MessageBox::Answer::Cancel);
+                      MessageBox::Buttons::YesNo, MessageBox::Icon::Exclamation, QString(),
+                      MessageBox::Answer::Yes),
+            c.answer);
         EXPECT_TRUE(shownAfterStrayRelease);
         EXPECT_TRUE(shownAfterPress) << "answered on the press";
     }

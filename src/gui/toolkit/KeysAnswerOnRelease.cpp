@@ -1,20 +1,20 @@
-#include "ReturnAnswersOnRelease.h"
+#include "KeysAnswerOnRelease.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace {
-bool isReturn(const QKeyEvent& key)
+bool answers(const QKeyEvent& key)
 {
     const bool plain = key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::KeypadModifier;
-    return plain && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter);
+    return plain
+        && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter || key.key() == Qt::Key_Escape);
 }
 } // namespace
 
-ReturnAnswersOnRelease::ReturnAnswersOnRelease(QMessageBox& box)
-    : m_box(box)
+KeysAnswerOnRelease::KeysAnswerOnRelease(QMessageBox& box)
 {
     // The key goes to the box itself, or to the button that has the focus.
     box.installEventFilter(this);
@@ -23,26 +23,25 @@ ReturnAnswersOnRelease::ReturnAnswersOnRelease(QMessageBox& box)
     }
 }
 
-bool ReturnAnswersOnRelease::eventFilter(QObject* watched, QEvent* event)
+bool KeysAnswerOnRelease::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QObject::eventFilter(watched, event);
     const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (!isReturn(key))
+    if (m_handingOn || !answers(key))
         return QObject::eventFilter(watched, event);
     if (key.isAutoRepeat())
         return true;
     if (event->type() == QEvent::KeyPress) {
-        m_pressed = true;
+        m_pressed = key.key();
         return true;
     }
-    if (!m_pressed)
+    if (m_pressed != key.key())
         return true;
-    m_pressed = false;
-    // As on the press before: the button with the focus answers, else the
-    // box's default one.
-    auto* focused = qobject_cast<QPushButton*>(m_box.focusWidget());
-    if (QPushButton* button = focused ? focused : m_box.defaultButton())
-        button->click();
+    m_pressed = 0;
+    QKeyEvent press(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    m_handingOn = true;
+    QCoreApplication::sendEvent(watched, &press);
+    m_handingOn = false;
     return true;
 }

@@ -87,8 +87,8 @@ std::optional<QString> routeInfo(const QString& key); // route_info\K
 std::optional<QString> routePictures(const QString& key); // route_pics\K
 
 // unclaimed: where a load or a Clean keeps the saved games and activities
-// of a route the slot held while the index named none and no route key could
-// be told, in a folder per pass named by its date and time.
+// of a route the slot held while the index did not record it and no route
+// key could be told, in a folder per pass named by its date and time.
 QString unclaimedFolder();
 
 struct Item {

@@ -30,6 +30,8 @@ CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destinatio
 
 // As CopyAllFiles, for copies whose sources are deleted next: every copy's
 // bytes are flushed to the disk, and then the destination folder once, before
-// it answers; a flush that fails counts as a file that did not arrive.
+// it answers; a flush that fails counts as a file that did not arrive. A
+// source folder that is there but cannot be listed is a failure too: an
+// empty copy would stand in for files that are then deleted.
 CopyAllFilesResult CopyAllFilesDurably(
     const QString& source, const QString& destination, const QString& pattern);

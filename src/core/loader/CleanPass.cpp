@@ -58,22 +58,22 @@ void startRebuild()
 // traffic back to the library while the slot still holds them, then records
 // that nothing is loaded, so that a Clean run again after an interruption
 // cannot hand back an emptied slot over the library's copies. A route the
-// index lost is kept as a load keeps it; the note says where it went.
+// index lost, or names while the slot holds another, is kept as a load
+// keeps it; the note says so and where it went.
 StepResult returnLoadedRoute(const QString& simulatorFolder, QString& note)
 {
-    QString loaded = ReadINI(
+    const QString loaded = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
     if (const StepResult recovered = PreviousRoute::recoverSetAsideSaves(simulatorFolder, loaded);
         !recovered.ok())
         return recovered;
-    if (loaded == LibraryIndex::NoData) {
-        const UnrecordedRoute::Kept kept = UnrecordedRoute::keep(simulatorFolder);
-        note = kept.note;
-        if (!kept.step.ok() || kept.key.isEmpty())
-            return kept.step;
-        loaded = kept.key;
-    }
-    if (const StepResult handed = PreviousRoute::handBack(simulatorFolder, loaded); !handed.ok())
+    const UnrecordedRoute::Kept kept = UnrecordedRoute::keep(simulatorFolder, loaded);
+    note = kept.note;
+    if (!kept.step.ok() || kept.key == LibraryIndex::NoData)
+        return kept.step;
+    const StepResult handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
+                                         : PreviousRoute::handBack(simulatorFolder, kept.key);
+    if (!handed.ok())
         return handed;
     return PreviousRoute::recordHandedBack(simulatorFolder);
 }

@@ -35,7 +35,8 @@ enum class Outcome {
     Finished, // green "Finished!"; CleanDone is set
     // Amber "Finished!" with a note: the index named no loaded route while
     // the slot held the saved games or activities of one, which went back to
-    // the library under the route's key or into a folder of their own.
+    // the library under the route's key or into a folder of their own; or it
+    // named a route the slot did not hold.
     FinishedUnrecordedKept,
     // The library index is broken: the kept original zips were put back into
     // downloaded_routes and RebuildRunning is set. The window hands over to

@@ -45,4 +45,17 @@ int run(const LoadPlaces& places, ProgressSink& sink)
     return commands.failures();
 }
 
+QStringList placedFiles(const LoadPlaces& places)
+{
+    const auto file = scriptFile(places.routeKey);
+    const auto bytes = file ? FileSystem::readFile(*file) : std::nullopt;
+    if (!bytes)
+        return {};
+    const CustomScriptCommands commands(places);
+    QStringList placed;
+    for (const QString& line : CustomScriptCommands::linesOf(*bytes))
+        placed += commands.placedBy(line);
+    return placed;
+}
+
 } // namespace CustomScript

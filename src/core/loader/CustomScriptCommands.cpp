@@ -143,46 +143,85 @@ bool CustomScriptCommands::placeUndoably(const QString& target, const std::funct
     return false;
 }
 
-void CustomScriptCommands::copyInto(const QString& sourceBase, const QString& line)
+std::optional<CustomScriptCommands::Copy> CustomScriptCommands::copyOf(
+    const QString& sourceBase, const QString& line) const
 {
     // A pattern would copy every file it matches over the slot's, with
     // neither backup nor undo for any but the one named.
     const auto arguments = argumentsOf(line, true);
     if (!arguments || FileSystem::hasWildcards(arguments->third))
-        return;
+        return std::nullopt;
     const auto source = folderIn(sourceBase, arguments->folder);
     const auto targetFolder = folderIn(m_places.slot, arguments->second);
     if (!source || !targetFolder || !isSingleName(arguments->third)
         || UndoLists::isBackupName(arguments->third))
+        return std::nullopt;
+    return Copy { *source, *targetFolder, arguments->third };
+}
+
+void CustomScriptCommands::copyInto(const QString& sourceBase, const QString& line)
+{
+    const std::optional<Copy> copy = copyOf(sourceBase, line);
+    if (!copy)
         return;
-    if (!FileSystem::exists(*targetFolder) && !FileSystem::makeFolder(*targetFolder)) {
+    if (!FileSystem::exists(copy->targetFolder) && !FileSystem::makeFolder(copy->targetFolder)) {
         ++m_failed;
         return;
     }
-    const bool placed = placeUndoably(WinPath::join(*targetFolder, arguments->third),
-        [&] { return CopyAllFiles(*source, *targetFolder, arguments->third).failed == 0; });
+    const bool placed = placeUndoably(WinPath::join(copy->targetFolder, copy->name),
+        [&] { return CopyAllFiles(copy->sourceFolder, copy->targetFolder, copy->name).failed == 0; });
     m_failed += placed ? 0 : 1;
+}
+
+QString CustomScriptCommands::snowFolder() const
+{
+    return WinPath::join(m_places.slot, QStringLiteral("TerrTex\\snow"));
+}
+
+std::optional<QStringList> CustomScriptCommands::snowTextures()
+{
+    const auto list
+        = FileSystem::readFile(WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("snowmaker.hvl")));
+    if (!list)
+        return std::nullopt;
+    QStringList names;
+    for (const QString& name : linesOf(*list)) {
+        if (isSingleName(name))
+            names.append(name);
+    }
+    return names;
 }
 
 void CustomScriptCommands::heavySnow()
 {
-    const auto list
-        = FileSystem::readFile(WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("snowmaker.hvl")));
-    const QString snow = WinPath::join(m_places.slot, QStringLiteral("TerrTex\\snow"));
+    const std::optional<QStringList> names = snowTextures();
     const QString stock
         = WinPath::join(Simulator::routeFolder(m_places.simulatorFolder, QStringLiteral("Europe2")),
             QStringLiteral("TerrTex\\Snow\\oegenfield3.ace"));
     // Without the heavy snow texture the slot keeps its own.
-    if (!list || !FileSystem::isFile(stock)) {
+    if (!names || !FileSystem::isFile(stock)) {
         ++m_failed;
         return;
     }
-    for (const QString& name : linesOf(*list)) {
-        if (!isSingleName(name))
-            continue;
-        const QString target = WinPath::join(snow, name);
+    for (const QString& name : *names) {
+        const QString target = WinPath::join(snowFolder(), name);
         m_failed += placeUndoably(target, [&] { return FileSystem::copyFile(stock, target, true); }) ? 0 : 1;
     }
+}
+
+QStringList CustomScriptCommands::placedBy(const QString& line) const
+{
+    const bool copies = startsWithWord(line, QStringLiteral("copy"));
+    if (copies || startsWithWord(line, QStringLiteral("hvcopy"))) {
+        const std::optional<Copy> copy = copyOf(copies ? m_places.slot : m_places.simulatorFolder, line);
+        return copy ? QStringList { WinPath::join(copy->targetFolder, copy->name) } : QStringList();
+    }
+    QStringList placed;
+    if (startsWithWord(line, QStringLiteral("!heavysnow"))) {
+        for (const QString& name : snowTextures().value_or(QStringList()))
+            placed.append(WinPath::join(snowFolder(), name));
+    }
+    return placed;
 }
 
 void CustomScriptCommands::setArchive(const QString& line)

@@ -71,12 +71,15 @@ QString stateNotCopied(const RouteCompanions::StateCopy& copy, int notPlaced, bo
 // and, while the library holds the route, its terrain) before the index
 // stops naming it: a pass cut short anywhere before that hands it back again
 // from the untouched slot, and after it never hands back the emptied slot.
-StepResult returnPreviousRoute(
-    const LoadPlaces& places, const QString& previousKey, const LoadPass::View& view, ProgressSink& sink)
+StepResult returnPreviousRoute(const LoadPlaces& places, const UnrecordedRoute::Kept& previous,
+    const LoadPass::View& view, ProgressSink& sink)
 {
+    const QString& previousKey = previous.key;
     if (previousKey == LibraryIndex::NoData)
         return StepResult::done();
-    if (const StepResult handed = PreviousRoute::handBack(places.simulatorFolder, previousKey); !handed.ok())
+    const StepResult handed = previous.merge ? PreviousRoute::mergeBack(places.simulatorFolder, previousKey)
+                                             : PreviousRoute::handBack(places.simulatorFolder, previousKey);
+    if (!handed.ok())
         return handed;
     if (libraryHolds(previousKey)) {
         if (TerrainCache::willGather(places, previousKey)) {
@@ -147,7 +150,7 @@ Result run(ProgressSink& sink, const View& view)
         return stop(
             sink, Outcome::SimulatorFolderUnusable, QStringLiteral("Train Simulator folder not found."));
     const QString slot = LoadSlot::folder(simulatorFolder);
-    QString previousKey = ReadINI(
+    const QString previousKey = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
     const LoadPlaces places { simulatorFolder, slot, newKey };
     Result result;
@@ -158,15 +161,11 @@ Result run(ProgressSink& sink, const View& view)
         !recovered.ok())
         return stop(sink, Outcome::Stopped, recovered.failure);
 
-    const UnrecordedRoute::Kept unrecorded = previousKey == LibraryIndex::NoData
-        ? UnrecordedRoute::keep(simulatorFolder)
-        : UnrecordedRoute::Kept();
-    if (!unrecorded.step.ok())
-        return stop(sink, Outcome::Stopped, unrecorded.step.failure);
-    if (!unrecorded.key.isEmpty())
-        previousKey = unrecorded.key;
-    result.unrecordedKeptIn = unrecorded.keptIn;
-    if (const StepResult returned = returnPreviousRoute(places, previousKey, view, sink); !returned.ok())
+    const UnrecordedRoute::Kept previous = UnrecordedRoute::keep(simulatorFolder, previousKey);
+    if (!previous.step.ok())
+        return stop(sink, Outcome::Stopped, previous.step.failure);
+    result.unrecordedKeptIn = previous.keptIn;
+    if (const StepResult returned = returnPreviousRoute(places, previous, view, sink); !returned.ok())
         return stop(sink, Outcome::Stopped, returned.failure);
     if (const StepResult emptied = PreviousRoute::emptySlotActivityFolders(simulatorFolder); !emptied.ok())
         return stop(sink, Outcome::Stopped, emptied.failure);
@@ -207,7 +206,7 @@ Result run(ProgressSink& sink, const View& view)
     }
     tell(view.showClosingMessage);
     sink.setValue(100);
-    const QString note = unrecorded.note.isEmpty() ? QString() : u' ' + unrecorded.note;
+    const QString note = previous.note.isEmpty() ? QString() : u' ' + previous.note;
     if (result.notPlaced > 0 || result.notRestored > 0) {
         result.outcome = Outcome::FinishedIncomplete;
         sink.setBarColor(BarColor::Amber);

@@ -50,8 +50,8 @@ enum class Outcome {
     // previous one stayed (they stay listed for the next load to undo).
     FinishedIncomplete,
     // Amber, and loaded: the index named no loaded route while the slot held
-    // the saved games or activities of one; Result::unrecordedKeptIn says
-    // where they went.
+    // the saved games or activities of one, or named a route the slot did
+    // not hold; Result::unrecordedKeptIn says where the state went.
     FinishedUnrecordedKept,
     // Red bar with the reason; nothing was changed.
     ArchiveUnreadable,
@@ -69,7 +69,8 @@ struct Result {
     int notPlaced = 0; // files of the new route that did not reach their place
     int notRestored = 0; // files of the previous route that stayed or did not come back
     // The route key, or the library folder below the program folder, that
-    // was given the state of a route the slot held while the index named none.
+    // was given the state of a route the slot held while the index did not
+    // record it.
     QString unrecordedKeptIn;
 };
 

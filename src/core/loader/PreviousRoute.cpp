@@ -6,7 +6,9 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
+#include "core/common/NumberedName.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
 
 #include <array>
@@ -48,6 +50,63 @@ bool replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder
     }
     // A flush that fails leaves the copy in place; the slot stays as it is.
     return FileSystem::syncFolder(WinPath::parentOf(libraryFolder)) && deleteTree(replaced);
+}
+
+// The slot folder's top-level files are added to the library folder, which
+// loses nothing: a file it holds under the same name with other bytes is
+// kept under a numbered name beside the slot's, and one with the same bytes
+// is left as it is. Run again after a cut, it adds only what is still
+// missing. Every copy is on the disk before it answers true: the slot's
+// originals are deleted next.
+bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
+{
+    if (!FileSystem::isFolder(slotFolder))
+        return true;
+    const std::optional<QList<FileSystem::Entry>> entries
+        = FileSystem::trySearch(WinPath::join(slotFolder, pattern));
+    if (!entries || !FileSystem::makePath(libraryFolder))
+        return false;
+    bool added = false;
+    for (const FileSystem::Entry& entry : *entries) {
+        if (entry.isFolder || entry.isSymLink)
+            continue;
+        const QString from = WinPath::join(slotFolder, entry.name);
+        const QString to = WinPath::join(libraryFolder, entry.name);
+        if (FileSystem::exists(to)) {
+            if (sameBytes(from, to))
+                continue;
+            if (!FileSystem::rename(
+                    to, WinPath::join(libraryFolder, numberedName(libraryFolder, entry.name))))
+                return false;
+        }
+        if (!FileSystem::copyFileFlushed(from, to, false))
+            return false;
+        added = true;
+    }
+    // The folder may be new: its parent holds its name.
+    return !added
+        || (FileSystem::syncFolder(libraryFolder)
+            && FileSystem::syncFolder(WinPath::parentOf(libraryFolder)));
+}
+
+using HandOne = bool (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
+
+StepResult handEach(const QString& simulatorFolder, const QString& routeKey, HandOne hand)
+{
+    const auto failed = [&routeKey](const QString& what) {
+        return StepResult::failed(
+            QStringLiteral("The %1 of %2 could not be handed back to the library.").arg(what, routeKey));
+    };
+    if (const auto saves = Library::saves(routeKey);
+        saves && !hand(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
+        return failed(QStringLiteral("saved games"));
+    for (const HandedFolder& folder : activityFolders()) {
+        const auto target = Library::activityFolder(folder.kind, routeKey);
+        if (target
+            && !hand(PreviousRoute::slotFolderOf(simulatorFolder, folder), *target, QStringLiteral("*.*")))
+            return failed(folder.kind);
+    }
+    return StepResult::done();
 }
 
 } // namespace
@@ -93,20 +152,12 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
 
 StepResult handBack(const QString& simulatorFolder, const QString& routeKey)
 {
-    const auto failed = [&routeKey](const QString& what) {
-        return StepResult::failed(
-            QStringLiteral("The %1 of %2 could not be handed back to the library.").arg(what, routeKey));
-    };
-    if (const auto saves = Library::saves(routeKey); saves
-        && !replaceWithSlotCopy(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
-        return failed(QStringLiteral("saved games"));
-    for (const HandedFolder& folder : activityFolders()) {
-        const auto target = Library::activityFolder(folder.kind, routeKey);
-        if (target
-            && !replaceWithSlotCopy(slotFolderOf(simulatorFolder, folder), *target, QStringLiteral("*.*")))
-            return failed(folder.kind);
-    }
-    return StepResult::done();
+    return handEach(simulatorFolder, routeKey, &replaceWithSlotCopy);
+}
+
+StepResult mergeBack(const QString& simulatorFolder, const QString& routeKey)
+{
+    return handEach(simulatorFolder, routeKey, &mergeSlotFiles);
 }
 
 StepResult recordHandedBack(const QString& simulatorFolder)

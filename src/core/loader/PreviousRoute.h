@@ -34,6 +34,11 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
 // changed.
 StepResult handBack(const QString& simulatorFolder, const QString& routeKey);
 
+// As handBack, for a slot whose route the index did not record: the slot's
+// files are added to the library's folders of the key, whose own files all
+// stay (one with other bytes under a numbered name). The slot is not changed.
+StepResult mergeBack(const QString& simulatorFolder, const QString& routeKey);
+
 // Once the route's state is in the library: records in the index that nothing
 // is loaded, so that a pass cut short after this point never hands the
 // emptied slot back over the library, then removes the slot's saves folder,

@@ -1,3 +1,4 @@
+#include "support/PermissionsBindRoot.h"
 #include "support/TempFolder.h"
 
 #include "core/common/CopyAllFiles.h"
@@ -204,6 +205,19 @@ TEST_F(FileHelpersTest, CopyAllFilesCountsWhatDidNotArrive)
         EXPECT_EQ(copied.matched, 2);
         EXPECT_EQ(copied.failed, 1);
         EXPECT_FALSE(QFile::exists(onDisk("dest/b.txt")));
+    }
+    {
+        // A source that is there but cannot be listed may hold anything: a
+        // copy whose source is deleted next must not pass for a whole one.
+        m_temp.createFile("locked/c.txt");
+        const PermissionsBindRoot bound;
+        ASSERT_TRUE(bound.holds());
+        ASSERT_TRUE(QFile::setPermissions(onDisk("locked"), QFile::WriteOwner | QFile::ExeOwner));
+        EXPECT_EQ(CopyAllFilesDurably("C:\\locked\\", "C:\\kept\\", "*.*").failed, 1);
+        EXPECT_EQ(CopyAllFiles("C:\\locked\\", "C:\\kept\\", "*.*").failed, 0)
+            << "as a folder without matches";
+        ASSERT_TRUE(
+            QFile::setPermissions(onDisk("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
     FileSystem::FailingOperation fault(FileSystem::Operation::MakeFolder, 1);
     EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\nowhere\\", "*.txt").failed, 3) << "the folder and both files";

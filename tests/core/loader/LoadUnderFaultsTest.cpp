@@ -10,9 +10,11 @@
 // loaded, with every file operation of the pass failing in turn: once, as a
 // full disk or a locked file would, or from then on, as a crash would cut
 // the pass there; every flush in turn; and the load again after the index
-// lost its record of Alpine. Each time nothing of the user's may be lost and the pass
-// may not end green; run again without faults, the pass must leave exactly
-// what it leaves when nothing fails.
+// lost its record of Alpine, and the load and the clean after it lost it
+// while the library kept games of Alpine besides the slot's. Each time
+// nothing of the user's may be lost and the pass may not end green; run
+// again without faults, the pass must leave exactly what it leaves when
+// nothing fails.
 namespace {
 
 using FileSystem::FailingOperation;
@@ -38,6 +40,10 @@ struct FaultCase {
     FailingOperation::Repeat repeat;
     FileSystem::Operations kinds = FileSystem::AnyOperation;
     bool indexLost = false; // the index no longer names Alpine as loaded
+    // The library keeps a game of Alpine the slot lacks, and another the
+    // slot holds with other bytes, as a load stopped while it copied them
+    // into the slot leaves them once the driver played on.
+    bool libraryAhead = false;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* out)
@@ -52,11 +58,22 @@ protected:
     {
         if (GetParam().clean) {
             ProgramState::current().CleanDone = false;
-            return CleanPass::run(bar, {}) == CleanPass::Outcome::Finished && bar.colour == BarColor::Green;
+            const CleanPass::Outcome outcome = CleanPass::run(bar, {});
+            return (outcome == CleanPass::Outcome::Finished && bar.colour == BarColor::Green)
+                || outcome == CleanPass::Outcome::FinishedUnrecordedKept;
         }
         ProgramState::current().LoadZip = "Bravo";
         const LoadPass::Outcome outcome = LoadPass::run(bar, {}).outcome;
         return outcome == LoadPass::Outcome::Finished || outcome == LoadPass::Outcome::FinishedUnrecordedKept;
+    }
+
+    void expectLibraryKeptItsOwn() const
+    {
+        if (!GetParam().libraryAhead)
+            return;
+        const QString saves = library() + "\\Saves\\Alpine\\";
+        EXPECT_EQ(bytes(saves + "earlier.sav"), "earlier");
+        EXPECT_TRUE(bytes(saves + "two.sav") == "two before" || bytes(saves + "two (2).sav") == "two before");
     }
 };
 
@@ -66,6 +83,10 @@ TEST_P(LoadUnderFaultsTest, NothingIsLostAndARerunFinishesTheJob)
     driveAlpineWithItsExtras();
     if (GetParam().indexLost)
         DeleteINIKey(LibraryIndex::Current, LibraryIndex::Loaded, ProgramFolder::indexFile());
+    if (GetParam().libraryAhead) {
+        put(library() + "\\Saves\\Alpine\\earlier.sav", "earlier");
+        put(library() + "\\Saves\\Alpine\\two.sav", "two before");
+    }
     const DiskSnapshot driven(m_temp.path());
 
     int operations = 0;
@@ -93,6 +114,7 @@ TEST_P(LoadUnderFaultsTest, NothingIsLostAndARerunFinishesTheJob)
             EXPECT_GT(fault.failures(), 0);
         }
         expectNothingLost(GetParam().clean, GetParam().indexLost);
+        expectLibraryKeptItsOwn();
         const bool bravoRecorded = loaded() == "Bravo";
         BarRecorder bar;
         EXPECT_TRUE(runPass(bar)) << bar.caption().toStdString();
@@ -111,7 +133,11 @@ INSTANTIATE_TEST_SUITE_P(Passes, LoadUnderFaultsTest,
         FaultCase {
             "LoadIndexLostOnce", false, FailingOperation::Repeat::Once, FileSystem::AnyOperation, true },
         FaultCase { "LoadIndexLostCutShort", false, FailingOperation::Repeat::FromThenOn,
-            FileSystem::AnyOperation, true }),
+            FileSystem::AnyOperation, true },
+        FaultCase { "LoadIndexLostLibraryAheadCutShort", false, FailingOperation::Repeat::FromThenOn,
+            FileSystem::AnyOperation, true, true },
+        FaultCase { "CleanIndexLostLibraryAheadCutShort", true, FailingOperation::Repeat::FromThenOn,
+            FileSystem::AnyOperation, true, true }),
     [](const ::testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 
 } // namespace

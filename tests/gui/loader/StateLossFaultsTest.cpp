@@ -19,9 +19,11 @@
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/Forms.h"
+#include "support/PermissionsBindRoot.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <functional>
@@ -179,6 +181,45 @@ public:
         const BarRecorder bar = load();
         EXPECT_EQ(bar.colour, BarColor::Red);
         return bar.caption();
+    }
+
+    // A load of Old stopped while it copied Old's state into the slot: the
+    // library keeps game.sav and gameb.sav from the drive before, only
+    // game.sav came back, the index names no route, and the driver went on
+    // to play (gamec.sav, and game.sav saved over).
+    void arrangeStoppedLoadPlayedOn() const
+    {
+        put(inLibrary("Saves\\Old\\game.sav"), "game before");
+        put(inLibrary("Saves\\Old\\gameb.sav"), "gameb");
+        put(inLibrary("activities\\activities\\Old\\earlier.act"), "earlier");
+        put(slotSaves() + "\\gamec.sav", "gamec");
+        putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
+    }
+
+    // Every game of the two drives is in the library under Old's key, and so
+    // is every activity, whatever the next pass did with the slot.
+    void expectEveryGameKept() const
+    {
+        EXPECT_EQ(names(inLibrary("Saves\\Old")),
+            (QStringList { "game (2).sav", "game.sav", "gameb.sav", "gamec.sav" }));
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\game (2).sav")), "game before");
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\game.sav")), "game");
+        EXPECT_EQ(names(inLibrary("activities\\activities\\Old")),
+            (QStringList { "earlier.act", "edited.act", "shipped.act" }));
+    }
+
+    // The index and the undo list both lost: nothing tells the route.
+    void loseIndexAndUndoList() const
+    {
+        putIndex("[Current]\r\nZip=New\r\n");
+        ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+    }
+
+    // A folder an earlier pass kept the slot's state in, or was building it
+    // in (".partial").
+    static QString keptFolder(const QString& suffix = {})
+    {
+        return Library::unclaimedFolder() + "\\2020-01-01 00.00.00" + suffix;
     }
 
     // The one folder a load set aside, as the caption names it.
@@ -403,6 +444,188 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\n");
             ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
             t.expectOldKeptWhenIndexLost(false, StateLossFaultsTest::Pass::Clean);
+        } },
+    { "1 load stopped while copying, played on, then a load",
+        [](StateLossFaultsTest& t) {
+            t.arrangeStoppedLoadPlayedOn();
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named no loaded route: the saved games and "
+                "activities in the load slot went back to the library as Old's.");
+            t.expectEveryGameKept();
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.names(t.slotSaves()),
+                (QStringList { "game (2).sav", "game.sav", "gameb.sav", "gamec.sav" }));
+        } },
+    { "1 load stopped while copying, played on, then Clean",
+        [](StateLossFaultsTest& t) {
+            t.arrangeStoppedLoadPlayedOn();
+            EXPECT_EQ(t.clean().colour, BarColor::Amber);
+            t.expectEveryGameKept();
+            EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
+        } },
+    { "1 load stopped, then a load cut short after the games were added",
+        [](StateLossFaultsTest& t) {
+            t.arrangeStoppedLoadPlayedOn();
+            // The slot's games reach the library; the index cannot record
+            // that they left the slot.
+            ASSERT_NE(SetAttributes(ProgramFolder::indexFile(), FileAttribute::ReadOnly), 0);
+            EXPECT_FALSE(t.green(t.load()));
+            ASSERT_NE(SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive), 0);
+            EXPECT_TRUE(t.green(t.load()));
+            t.expectEveryGameKept();
+        } },
+    { "1 index lost, route named as the list shows it",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\n[Old]\r\nName=Old Line\r\nZip=Old\r\n");
+            EXPECT_EQ(t.load().caption(),
+                "Finished loading route. The library index named no loaded route: the saved games and "
+                "activities in the load slot went back to the library as Old Line's.");
+        } },
+    { "2 index lost, and Old part of a route the list came from",
+        [](StateLossFaultsTest& t) {
+            // Old placed tiles\old.t and world\w.w; a route of only the
+            // first, and none of the second, could be told from a list of both.
+            t.putArchive("Part", ZipBuilder().file("Part/Tiles/old.t", "old").build());
+            ASSERT_TRUE(FileSystem::removeFile(t.inLibrary("Old.svz")));
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named no loaded route: the saved games and "
+                "activities in the load slot were moved to "
+                    + t.unclaimed() + '.');
+            EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Part")));
+            EXPECT_EQ(t.bytes(t.programFile(t.unclaimed().replace('\\', '/')) + "/Saves/game.sav"), "game");
+        } },
+    { "2 index lost, list with a file the custom script placed",
+        [](StateLossFaultsTest& t) {
+            WriteINI("Old", "Script", "case", ProgramFolder::settingsFolder() + "\\scripts.ini");
+            t.put(ProgramFolder::miscInfo() + "\\custom_scripts\\case\\custom.cst",
+                "copy \\Alt\\, \\SHAPES\\ ! extra.s\r\n");
+            ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(),
+                { t.inSlot("tiles\\old.t"), t.inSlot("world\\w.w"), t.inSlot("SHAPES\\extra.s") }));
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            t.expectOldKeptWhenIndexLost(true);
+        } },
+    { "3 index naming another route",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nLoaded=New\r\nZip=New\r\n[New]\r\nName=New Line\r\nZip=New\r\n");
+            const BarRecorder bar = t.clean();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                CleanPass::FinishedCaption
+                    + " The library index named New Line as the loaded route, but the load slot did not hold "
+                      "it: "
+                      "the saved games and activities in the load slot went back to the library as Old's.");
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
+            EXPECT_EQ(t.names(t.inLibrary("activities\\activities\\New")), QStringList { "new.act" });
+            t.expectOldStateKept();
+        } },
+    { "3 index naming a key with no archive",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nLoaded=Olld\r\nZip=New\r\n");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named Olld as the loaded route, but the load slot "
+                "did not hold it: the saved games and activities in the load slot went back to the library "
+                "as Old's.");
+            EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Olld")));
+            t.expectOldStateKept();
+            EXPECT_EQ(t.loaded(), "New");
+        } },
+    { "3 index naming another route, nothing to hand back",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\game.sav"));
+            ASSERT_TRUE(FileSystem::removeFile(t.inSlot("ACTIVITIES\\edited.act")));
+            ASSERT_TRUE(FileSystem::removeFile(t.inSlot("ACTIVITIES\\shipped.act")));
+            t.putIndex("[Current]\r\nLoaded=New\r\nZip=New\r\n");
+            const BarRecorder bar = t.clean();
+            EXPECT_EQ(bar.caption(),
+                CleanPass::FinishedCaption
+                    + " The library index named New as the loaded route, but the load slot did not hold it.");
+            EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
+        } },
+    { "4 slot saves folder that cannot be listed",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inLibrary("Saves\\Old\\earlier.sav"), "earlier");
+            const QString saves = t.m_simulator.nativePath("SAVES/Sorvn-route");
+            {
+                PermissionsBindRoot bound;
+                ASSERT_TRUE(bound.holds());
+                ASSERT_TRUE(QFile::setPermissions(saves, QFile::WriteOwner | QFile::ExeOwner));
+                EXPECT_EQ(
+                    t.load().caption(), "The saved games of Old could not be handed back to the library.");
+                ASSERT_TRUE(
+                    QFile::setPermissions(saves, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
+            EXPECT_EQ(t.loaded(), "Old");
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\earlier.sav")), "earlier");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), QStringList { "game.sav" });
+        } },
+    { "4 unrecorded slot's saves folder that cannot be listed",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inLibrary("Saves\\Old\\earlier.sav"), "earlier");
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            const QString saves = t.m_simulator.nativePath("SAVES/Sorvn-route");
+            {
+                PermissionsBindRoot bound;
+                ASSERT_TRUE(bound.holds());
+                ASSERT_TRUE(QFile::setPermissions(saves, QFile::WriteOwner | QFile::ExeOwner));
+                EXPECT_EQ(t.load().colour, BarColor::Red);
+                ASSERT_TRUE(
+                    QFile::setPermissions(saves, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\earlier.sav")), "earlier");
+            EXPECT_EQ(t.load().colour, BarColor::Amber);
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "earlier.sav", "game.sav" }));
+        } },
+    { "1 unclaimed folder left half-built by a kill",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            const QString partial = t.keptFolder(".partial");
+            t.put(partial + "\\Saves\\game.sav", "game");
+            t.put(partial + "\\Saves\\.sorvane-copy-Ab12Cd", "half a copy");
+            t.expectOldKeptWhenIndexLost(false);
+        } },
+    { "1 unclaimed folder left half-built, holding a game the slot lost since",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            const QString partial = t.keptFolder(".partial");
+            t.put(partial + "\\Saves\\gone.sav", "gone");
+            EXPECT_EQ(t.load().colour, BarColor::Amber);
+            EXPECT_EQ(t.bytes(t.keptFolder() + "\\Saves\\gone.sav"), "gone");
+            EXPECT_FALSE(t.exists(partial));
+        } },
+    { "1 unclaimed folder left half-built that cannot be completed",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            const QString partial = t.keptFolder(".partial");
+            t.put(partial + "\\Saves\\gone.sav", "gone");
+            {
+                FailingOperation fault(Operation::Rename, 1);
+                const BarRecorder bar = t.load();
+                EXPECT_EQ(bar.colour, BarColor::Red);
+                EXPECT_TRUE(bar.caption().endsWith("could not be removed or completed."))
+                    << bar.caption().toStdString();
+            }
+            EXPECT_EQ(t.bytes(partial + "\\Saves\\gone.sav"), "gone");
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+            EXPECT_EQ(t.load().colour, BarColor::Amber);
+            EXPECT_EQ(t.bytes(t.keptFolder() + "\\Saves\\gone.sav"), "gone");
+        } },
+    { "1 state kept before the slot was cleared",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            const QString kept = t.keptFolder();
+            t.put(kept + "\\Saves\\game.sav", "game");
+            t.put(kept + "\\activities\\edited.act", "edited");
+            t.put(kept + "\\activities\\shipped.act", "shipped");
+            t.expectOldKeptWhenIndexLost(false);
+            EXPECT_EQ(t.unclaimed(), "routes\\unclaimed\\2020-01-01 00.00.00");
         } },
     { "9 saved game handed back that cannot be flushed",
         [](StateLossFaultsTest& t) {

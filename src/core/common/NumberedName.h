@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The first "<stem> (n)<extension>" from n = 2 that names nothing in the
+// folder: the name a second file of the same name is kept under.
+QString numberedName(const QString& folder, const QString& fileName);

@@ -3,7 +3,9 @@
 #include "core/app/Layout.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/NumberedName.h"
 #include "core/common/OrdinaryFiles.h"
+#include "core/common/SameBytes.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 
@@ -15,13 +17,6 @@ namespace ConsistParking {
 namespace {
 
 const QString ConsistPattern = QStringLiteral("*.con");
-
-bool sameBytes(const QString& a, const QString& b)
-{
-    const std::optional<QByteArray> first = FileSystem::readFile(a);
-    const std::optional<QByteArray> second = FileSystem::readFile(b);
-    return first && second && *first == *second;
-}
 
 bool deleteFile(const QString& path)
 {
@@ -47,14 +42,7 @@ std::pair<QString, QString> stemAndEnding(const QString& fileName)
 // the first n from 2 that is.
 QString freeName(const QString& folder, const QString& fileName)
 {
-    if (!FileExists(WinPath::join(folder, fileName)))
-        return fileName;
-    const auto [stem, ending] = stemAndEnding(fileName);
-    for (int n = 2;; ++n) {
-        const QString candidate = stem + QStringLiteral(" (") + QString::number(n) + u')' + ending;
-        if (!FileExists(WinPath::join(folder, candidate)))
-            return candidate;
-    }
+    return FileExists(WinPath::join(folder, fileName)) ? numberedName(folder, fileName) : fileName;
 }
 
 // Moves the set-aside copy of the consist out of its name into the earlier

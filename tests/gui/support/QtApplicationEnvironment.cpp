@@ -1,8 +1,6 @@
 #include "gui/app/HandOverWindows.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +14,6 @@ public:
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
         }
-        // Without a session's runtime folder Qt would make one in /tmp and
-        // leave it there.
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-            m_runtime = std::make_unique<QTemporaryDir>();
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
-        }
         static int argc = 1;
         static char name[] = "sorvane_tests";
         static char* argv[] = { name, nullptr };
@@ -29,15 +21,10 @@ public:
         HandOverWindows::provide();
     }
 
-    void TearDown() override
-    {
-        m_app.reset();
-        m_runtime.reset();
-    }
+    void TearDown() override { m_app.reset(); }
 
 private:
     std::unique_ptr<QApplication> m_app;
-    std::unique_ptr<QTemporaryDir> m_runtime;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);

@@ -50,10 +50,11 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 // pre-pass did so too, but its failure shows only here), and so are the
 // temporaries a killed run's copies and extractions left in the kept zips
 // and the library, and those of the index and lists it was writing in the
-// settings folder and misc_info. Clean's rebuild of the library runs no pre-pass, so its
-// self-extractors among the kept originals are converted here, else they
-// would be refused as manual installs. A self-extractor the disk kept from
-// being converted is no manual install either: it waits for a later run.
+// settings folder and misc_info. Clean's rebuild of the library runs no
+// pre-pass, so its self-extractors among the kept originals are converted
+// here, else they would be refused as manual installs. A self-extractor the
+// disk kept from being converted is no manual install either: it waits for
+// a later run.
 void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())

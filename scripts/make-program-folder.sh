@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Makes the program folder that scripts/run.sh lays Sorvane out in, when it
 # is not there yet, and checks that it can be written to; when it cannot, it
-# says so, naming the folder as it was given, and fails.
+# says so, naming the folder, and fails.
 #
 # The earlier run command ran the program from build/program, so whoever used
-# it keeps a library, its index and the settings there. A new program folder
-# starts as a copy of that folder, made once: the copy is made beside the
-# program folder, compared with build/program, flushed, and only then renamed
-# into place, so that an interrupted copy is never taken for a finished one.
-# build/program is left as it is.
+# it keeps a library, its index and the settings there. The first program
+# folder made while build/program holds a library starts as a copy of it, and
+# the copy is recorded in build/program, so that no later program folder
+# (another Wine prefix's) starts as a second copy of the same library. The
+# copy is made beside the program folder under a name this script owns,
+# compared with build/program, flushed, and only then renamed into place, so
+# that an interrupted copy is never taken for a finished one; what a killed
+# run left under that name is removed by the next. build/program is left as
+# it is. While build/program holds a library that was not carried over, each
+# run says so.
 #
 #   scripts/make-program-folder.sh <program folder>
 set -euo pipefail
@@ -17,6 +22,9 @@ cd "$(dirname "$0")/.."
 given=$1
 folder=$(realpath -m -- "$given")
 earlier=build/program
+earlier_shown=$PWD/$earlier
+carried_over=$earlier/library-carried-over.txt
+unfinished=$(dirname -- "$folder")/.${folder##*/}.unfinished-copy
 
 cannot_make() {
   echo "The program folder $given cannot be made or written to. Name a folder you may write to with" \
@@ -37,36 +45,51 @@ holds_library() {
     END { exit !found }' "$index"
 }
 
+to_carry_over() {
+  [ ! -e "$carried_over" ] && holds_library
+}
+
 copy_failed() {
-  echo "Sorvane's library in $earlier could not be copied into the new program folder $given ($1)." \
-    "Nothing was changed in $earlier, and $given was not made." >&2
+  echo "Sorvane's library in $earlier_shown could not be copied into the new program folder $given ($1)." \
+    "Nothing was changed in $earlier_shown, and $given was not made." >&2
   exit 1
 }
 
+# Only a run killed while making the folder leaves this name behind.
+if [ -e "$unfinished" ] || [ -L "$unfinished" ]; then
+  rm -rf -- "$unfinished" || echo "Warning: $unfinished, an unfinished copy an interrupted run left, could" \
+    "not be removed; delete it yourself." >&2
+fi
+
 if [ ! -e "$folder" ] && [ ! -L "$folder" ]; then
-  parent=$(dirname "$folder")
-  mkdir -p -- "$parent" 2>/dev/null || cannot_make
-  copy=$(mktemp -d -- "$parent/.${folder##*/}.XXXXXX" 2>/dev/null) || cannot_make
-  trap 'rm -rf -- "$copy"' EXIT
-  if holds_library; then
-    echo "Copying the library, its index and the settings from $earlier, where the earlier run command kept" \
-      "them, into the new program folder $folder"
-    cp -dR --preserve=mode,timestamps -- "$earlier/." "$copy/" || copy_failed "the copy failed"
-    diff -r --no-dereference -q -- "$earlier" "$copy" >/dev/null || copy_failed "the copy differs from it"
-    sync -f -- "$copy" || copy_failed "the copy could not be flushed to the disk"
+  mkdir -p -- "$(dirname -- "$folder")" 2>/dev/null || cannot_make
+  mkdir -- "$unfinished" 2>/dev/null || cannot_make
+  trap 'rm -rf -- "$unfinished"' EXIT
+  if to_carry_over; then
+    echo "Copying the library, its index and the settings from $earlier_shown, where the earlier run command" \
+      "kept them, into the new program folder $folder"
+    cp -dR --preserve=mode,timestamps -- "$earlier/." "$unfinished/" || copy_failed "the copy failed"
+    diff -r --no-dereference -q -- "$earlier" "$unfinished" >/dev/null || copy_failed "the copy differs from it"
+    sync -f -- "$unfinished" || copy_failed "the copy could not be flushed to the disk"
     copied=yes
-  else
-    # mktemp made the folder for its owner alone; a folder made anew is not.
-    chmod "$(printf '%o' $((0777 & ~0$(umask))))" -- "$copy"
   fi
-  mv -T -- "$copy" "$folder" || cannot_make
+  mv -T -- "$unfinished" "$folder" || cannot_make
   trap - EXIT
   if [ -n "${copied:-}" ]; then
     # The rename, which the flush before it did not cover.
     sync -f -- "$folder" || echo "Warning: the new program folder $folder could not be flushed to the disk." >&2
-    echo "The copy in $folder matches $earlier, which is left as it was: once Sorvane shows your routes" \
-      "there, you may delete $earlier."
+    echo "The copy in $folder matches $earlier_shown, which is left as it was: once Sorvane shows your" \
+      "routes there, you may delete $earlier_shown."
+    if ! echo "The library here was copied into $folder; no later program folder gets a copy." \
+      >"$carried_over"; then
+      echo "Warning: $carried_over could not be written, so a program folder made later would start as" \
+        "another copy of this library." >&2
+    fi
   fi
+elif to_carry_over; then
+  echo "Sorvane's earlier library in $earlier_shown is not in use: the program folder is $folder. To carry" \
+    "it over, rename $folder and run again; if $folder holds it already, or you do not need it, delete" \
+    "$earlier_shown."
 fi
 
 [ -d "$folder" ] || cannot_make

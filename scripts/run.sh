@@ -3,18 +3,22 @@
 # and starts it from there. The folder holds the user's library, saved games,
 # settings and downloads: a later run brings only the program's own files up
 # to date (see cmake/UserEditableFiles.cmake), and nothing in the source or
-# build tree holds the user's state. A folder made anew starts with the library
-# an earlier run command kept in build/program (scripts/make-program-folder.sh).
+# build tree holds the user's state. The first folder made while build/program
+# holds the library an earlier run command kept there starts as a copy of it
+# (scripts/make-program-folder.sh).
 set -euo pipefail
+# A relative program folder is taken from the folder the command was typed
+# in, as every shell tool takes a relative path, and not from the checkout,
+# where cleaning the work tree would delete the library.
+if [ -n "${SORVANE_HOME:-}" ]; then
+  SORVANE_HOME=$(realpath -m -- "$SORVANE_HOME")
+  export SORVANE_HOME
+fi
 cd "$(dirname "$0")/.."
 
 # Without a display the program could only abort in Qt, after the whole
 # build: said before anything is installed or built.
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): run scripts/run.sh in a desktop" \
-    "session, or on a virtual display with xvfb-run -a scripts/run.sh (package xvfb)." >&2
-  exit 1
-fi
+scripts/check-display.sh
 
 # Run through sudo, the program is the invoking user's: the packages are
 # installed as root, and the rest runs as that user, with that user's home,
@@ -46,11 +50,10 @@ if [ "$(id -u)" -eq 0 ]; then
   echo "will not start as root: run scripts/run.sh as an ordinary user to see them." >&2
 fi
 
-home=${SORVANE_HOME:-$HOME/Sorvane}
+home=$(realpath -m -- "${SORVANE_HOME:-$HOME/Sorvane}")
 scripts/make-program-folder.sh "$home"
 scripts/setup.sh sorvane
 
-home=$(realpath -m "$home")
 echo "Laying out the program folder in $home"
 if ! cmake --install build --prefix "$home" >build/install.log 2>&1; then
   cat build/install.log >&2

@@ -19,10 +19,17 @@ if [ ! -f build/CMakeCache.txt ]; then
   echo "Configuring the build in build/"
   cmake --preset dev >/dev/null
 fi
-echo "Building (a first build takes several minutes; output in build/build.log)"
 targets=()
 for target in "$@"; do targets+=(--target "$target"); done
-if ! cmake --build --preset dev -j"$(nproc)" "${targets[@]}" >build/build.log 2>&1; then
+# Said at the first step that compiles or links, so that a build with
+# nothing to do says nothing.
+say_when_building() {
+  if grep -q -m1 -E '^\[[^]]*\] (Building|Linking) '; then
+    echo "Building (a first build takes several minutes; output in build/build.log)"
+    cat >/dev/null
+  fi
+}
+if ! cmake --build --preset dev -j"$(nproc)" "${targets[@]}" 2>&1 | tee build/build.log | say_when_building; then
   cat build/build.log >&2
   echo "The build failed; its output is above and in build/build.log." >&2
   exit 1

@@ -10,6 +10,7 @@
 #include "core/common/ProgramState.h"
 #include "core/manager/RoutesReport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,16 +37,26 @@ protected:
         ProgramFolderTree::createFolders();
     }
 
-    // The DOM Chromium builds from the page, serialised.
+    // The DOM Chromium builds from the page, serialised. Beside its profile
+    // Chromium writes into the home and its configuration and cache folders
+    // (crash reports, a certificate store): those are the run's own too.
     QString domOf(const QString& relative) const
     {
-        QTemporaryDir profile;
+        QTemporaryDir folder;
+        const QString home = folder.filePath(QStringLiteral("home"));
+        EXPECT_TRUE(QDir().mkpath(home));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
         QProcess browser;
+        browser.setProcessEnvironment(environment);
         browser.start(m_chromium,
             { QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
                 QStringLiteral("--disable-background-networking"),
                 QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                QStringLiteral("--no-first-run"), QStringLiteral("--user-data-dir=") + profile.path(),
+                QStringLiteral("--no-first-run"),
+                QStringLiteral("--user-data-dir=") + folder.filePath(QStringLiteral("profile")),
                 QStringLiteral("--dump-dom"), QUrl::fromLocalFile(programFile(relative)).toString() });
         if (!browser.waitForFinished(60000)) {
             browser.kill();

@@ -2,7 +2,10 @@
 // scripts run from a copy of the scripts folder in a clone of the test's own,
 // where installing the packages and the build are stand-ins that end the run
 // with a status of their own: no check installs or builds anything, and a
-// check that lets a run through shows as a stand-in reached.
+// check that lets a run through shows as a stand-in reached. Each run has a
+// display that answers, unless it says otherwise.
+
+#include "DisplayStandIn.h"
 
 #include "support/FolderFiles.h"
 #include "support/QtPrinters.h"
@@ -36,18 +39,23 @@ struct Outcome {
     QString output; // standard output and error, in the order written
 };
 
+// What of the run stands in: the packages' install and the build, or the
+// packages' install alone, which then lets the build go on.
+enum class StandIns { InstallAndBuild, Install };
+
 class Clone {
 public:
-    Clone()
+    explicit Clone(StandIns standIns = StandIns::InstallAndBuild)
     {
         const QDir scripts(QStringLiteral(SORVANE_SOURCE_DIR "/scripts"));
         m_temp.createFolder(QStringLiteral("clone/scripts"));
         for (const QString& name : scripts.entryList({ QStringLiteral("*.sh") }, QDir::Files))
             putScript(QStringLiteral("scripts/") + name, readAll(scripts.filePath(name)));
-        for (const char* standIn : { "scripts/install-packages.sh", "scripts/setup.sh" })
-            putScript(QLatin1String(standIn),
-                "#!/bin/sh\necho \"stand-in for $0 reached\"\nexit " + QByteArray::number(StandInStatus)
-                    + "\n");
+        const QByteArray reached = "#!/bin/sh\necho \"stand-in for $0 reached\"\nexit ";
+        putScript(QStringLiteral("scripts/install-packages.sh"),
+            reached + (standIns == StandIns::Install ? "0" : QByteArray::number(StandInStatus)) + "\n");
+        if (standIns == StandIns::InstallAndBuild)
+            putScript(QStringLiteral("scripts/setup.sh"), reached + QByteArray::number(StandInStatus) + "\n");
         m_temp.createFolder(QStringLiteral("clone/home"));
     }
 
@@ -66,15 +74,17 @@ public:
         QFile::setPermissions(path(relative), QFile::permissions(path(relative)) | QFile::ExeOwner);
     }
 
-    // scripts/run.sh as run from a terminal of an X session, as the test's
-    // user, with its home in the clone.
-    Outcome run(const Settings& settings = {}) const
+    // The script, scripts/run.sh unless named, as typed in a folder of the
+    // clone (its home unless named) in a terminal of an X session, as the
+    // test's user, with the home in the clone.
+    Outcome run(const Settings& settings = {}, const QString& typedIn = QStringLiteral("home"),
+        const QString& script = QStringLiteral("scripts/run.sh")) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : { "SORVANE_HOME", "WINEPREFIX", "WAYLAND_DISPLAY", "SUDO_USER", "SUDO_UID",
-                 "SUDO_GID", "SUDO_COMMAND" })
+        for (const char* name : { "SORVANE_HOME", "WINEPREFIX", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR",
+                 "SUDO_USER", "SUDO_UID", "SUDO_GID", "SUDO_COMMAND" })
             environment.remove(QLatin1String(name));
-        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
+        environment.insert(QStringLiteral("DISPLAY"), m_display.name());
         environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
         for (const auto& [name, value] : settings) {
             if (value)
@@ -82,15 +92,16 @@ public:
             else
                 environment.remove(name);
         }
-        QProcess script;
-        script.setProcessEnvironment(environment);
-        script.setProcessChannelMode(QProcess::MergedChannels);
-        script.start(QStringLiteral("bash"), { path(QStringLiteral("scripts/run.sh")) });
-        if (!script.waitForFinished(60000)) {
-            script.kill();
-            script.waitForFinished();
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(path(typedIn));
+        process.start(QStringLiteral("bash"), { path(script) });
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
         }
-        return { script.exitStatus(), script.exitCode(), QString::fromUtf8(script.readAll()) };
+        return { process.exitStatus(), process.exitCode(), QString::fromUtf8(process.readAll()) };
     }
 
 private:
@@ -101,6 +112,7 @@ private:
     }
 
     TempFolder m_temp;
+    DisplayStandIn m_display = DisplayStandIn::local(DisplayStandIn::Answers::Yes);
 };
 
 // The names in a folder, hidden ones too.
@@ -117,13 +129,14 @@ TEST(RunCommandTest, SaysWhatStopsItBeforeAnythingIsBuilt)
         const char* said; // in the output
         bool built; // the run went on to the build
         const char* folderMade; // relative to the clone
+        const char* typedIn = "home"; // relative to the clone
     };
     const std::nullopt_t unset = std::nullopt;
     const Case cases[] = {
         { "no display", { { "DISPLAY", unset } }, "No display found", false, nullptr },
-        { "a Wayland display alone", { { "DISPLAY", unset }, { "WAYLAND_DISPLAY", "wayland-0" } },
-            "stand-in for scripts/setup.sh", true, "home/Sorvane" },
         { "the default program folder", {}, "stand-in for scripts/setup.sh", true, "home/Sorvane" },
+        { "a folder named from where the command was typed", { { "SORVANE_HOME", "MyRoutes" } },
+            "stand-in for scripts/setup.sh", true, "home/MyRoutes" },
         { "a folder made below the home", { { "SORVANE_HOME", "{clone}/home/Trains/Sorvane" } },
             "stand-in for scripts/setup.sh", true, "home/Trains/Sorvane" },
         { "a folder that cannot be made", { { "SORVANE_HOME", "/proc/Sorvane" } },
@@ -138,7 +151,7 @@ TEST(RunCommandTest, SaysWhatStopsItBeforeAnythingIsBuilt)
         Clone clone;
         clone.put(QStringLiteral("home/taken"));
 
-        const Outcome outcome = clone.run(c.settings);
+        const Outcome outcome = clone.run(c.settings, QLatin1String(c.typedIn));
 
         ASSERT_EQ(outcome.exitStatus, QProcess::NormalExit);
         EXPECT_EQ(outcome.status, c.built ? StandInStatus : 1) << outcome.output.toStdString();
@@ -148,6 +161,64 @@ TEST(RunCommandTest, SaysWhatStopsItBeforeAnythingIsBuilt)
             EXPECT_EQ(namesIn(clone.path(QLatin1String(c.folderMade))), QStringList());
         } else {
             EXPECT_EQ(namesIn(clone.path(QStringLiteral("home"))), QStringList { QStringLiteral("taken") });
+        }
+    }
+}
+
+// A display is reached as the program would reach it, before anything is
+// installed or built: one that answers lets the run through, one where
+// nothing answers is named, and the run ends there.
+TEST(RunCommandTest, ReachesTheDisplayBeforeAnythingIsBuilt)
+{
+    using Answers = DisplayStandIn::Answers;
+    enum class Kind { Local, OverTcp, WaylandByName, WaylandByPath };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* prefix = ""; // before the display's own name
+        const char* suffix = ""; // after it
+    };
+    const Case cases[] = {
+        { "a local display", Kind::Local },
+        { "a screen of a local display", Kind::Local, "", ".0" },
+        { "a local display named with its socket", Kind::Local, "unix" },
+        { "a display on a host", Kind::OverTcp },
+        { "a Wayland display alone", Kind::WaylandByName },
+        { "a Wayland display by its path", Kind::WaylandByPath },
+    };
+    for (const Case& c : cases) {
+        for (const Answers answers : { Answers::Yes, Answers::No }) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(answers == Answers::Yes ? "answering" : "not answering");
+            Clone clone;
+            const bool wayland = c.kind == Kind::WaylandByName || c.kind == Kind::WaylandByPath;
+            const QString runtime = clone.path(QStringLiteral("runtime"));
+            ASSERT_TRUE(QDir().mkpath(runtime));
+            const DisplayStandIn display = c.kind == Kind::Local ? DisplayStandIn::local(answers)
+                : c.kind == Kind::OverTcp
+                ? DisplayStandIn::overTcp(answers)
+                : DisplayStandIn::wayland(runtime + QStringLiteral("/wayland-0"), answers);
+            const QString name = QLatin1String(c.prefix)
+                + (c.kind == Kind::WaylandByName ? QStringLiteral("wayland-0") : display.name())
+                + QLatin1String(c.suffix);
+            const Settings settings = wayland ? Settings { { QStringLiteral("DISPLAY"), std::nullopt },
+                { QStringLiteral("WAYLAND_DISPLAY"), name }, { QStringLiteral("XDG_RUNTIME_DIR"), runtime } }
+                                              : Settings { { QStringLiteral("DISPLAY"), name } };
+
+            const Outcome outcome = clone.run(settings);
+
+            if (answers == Answers::Yes) {
+                EXPECT_EQ(outcome.status, StandInStatus) << outcome.output.toStdString();
+                EXPECT_EQ(
+                    namesIn(clone.path(QStringLiteral("home"))), QStringList { QStringLiteral("Sorvane") });
+            } else {
+                EXPECT_EQ(outcome.status, 1) << outcome.output.toStdString();
+                EXPECT_TRUE(outcome.output.contains(
+                    QStringLiteral("display ") + name + QStringLiteral(" cannot be reached")))
+                    << outcome.output.toStdString();
+                EXPECT_EQ(outcome.output.count(u'\n'), 1) << "one line: " << outcome.output.toStdString();
+                EXPECT_EQ(namesIn(clone.path(QStringLiteral("home"))), QStringList());
+            }
         }
     }
 }
@@ -203,7 +274,7 @@ const QString Index = QStringLiteral("resources/Do_Not_Delete!/routes.ini");
 
 // The earlier run command ran the program from build/program. A new program
 // folder starts as a copy of it when it holds a library, and build/program is
-// left as it was.
+// left as it was, but for the record of the copy, which names the folder.
 TEST(RunCommandTest, BringsAlongTheLibraryTheEarlierRunCommandKeptInTheBuild)
 {
     struct Case {
@@ -241,14 +312,19 @@ TEST(RunCommandTest, BringsAlongTheLibraryTheEarlierRunCommandKeptInTheBuild)
 
         EXPECT_EQ(outcome.status, StandInStatus) << outcome.output.toStdString();
         EXPECT_EQ(filesBelow(folder), c.copied ? earlier : Files());
-        EXPECT_EQ(filesBelow(clone.path(Program)), earlier);
-        EXPECT_EQ(outcome.output.contains(QStringLiteral("you may delete build/program")), c.copied)
+        Files afterwards = filesBelow(clone.path(Program));
+        EXPECT_EQ(
+            afterwards.take(QStringLiteral("library-carried-over.txt")).contains(folder.toUtf8()), c.copied);
+        EXPECT_EQ(afterwards, earlier);
+        EXPECT_EQ(outcome.output.contains(QStringLiteral("you may delete ") + clone.path(Program)), c.copied)
             << outcome.output.toStdString();
         EXPECT_EQ(namesIn(clone.path(QStringLiteral("home"))), QStringList { QStringLiteral("Sorvane") });
     }
 }
 
-TEST(RunCommandTest, CopiesTheEarlierLibraryOnlyIntoAProgramFolderNotThereYet)
+// The library is carried over once: neither the program folder it went into
+// nor a program folder made later (for another Wine prefix) gets it again.
+TEST(RunCommandTest, CarriesTheEarlierLibraryOverIntoOneProgramFolderOnly)
 {
     Clone clone;
     clone.put(Program + QStringLiteral("/routes/Alpine.svz"), "archive");
@@ -258,10 +334,64 @@ TEST(RunCommandTest, CopiesTheEarlierLibraryOnlyIntoAProgramFolderNotThereYet)
     clone.put(Program + QStringLiteral("/routes/Beta.svz"), "archive");
 
     const Outcome again = clone.run();
+    const Outcome another = clone.run({ { "SORVANE_HOME", "{clone}/home/Second/Sorvane" } });
 
-    EXPECT_EQ(again.status, StandInStatus) << again.output.toStdString();
+    for (const Outcome& outcome : { again, another }) {
+        EXPECT_EQ(outcome.status, StandInStatus) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains(QStringLiteral("build/program")))
+            << outcome.output.toStdString();
+    }
     EXPECT_EQ(filesBelow(folder), Files());
-    EXPECT_FALSE(again.output.contains(QStringLiteral("build/program"))) << again.output.toStdString();
+    EXPECT_TRUE(QFileInfo(clone.path(QStringLiteral("home/Second/Sorvane"))).isDir());
+    EXPECT_EQ(filesBelow(clone.path(QStringLiteral("home/Second/Sorvane"))), Files());
+}
+
+// A program folder made before the carry-over never got the library: each
+// run says so in one line, naming both folders, until build/program holds
+// no library any more.
+TEST(RunCommandTest, SaysOnEachRunThatTheEarlierLibraryIsNotInUse)
+{
+    Clone clone;
+    clone.put(QStringLiteral("home/Sorvane/registry.ini"), "[HKEY_LOCAL_MACHINE]\r\n");
+    clone.put(Program + QStringLiteral("/routes/Alpine.svz"), "archive");
+    const QString folder = clone.path(QStringLiteral("home/Sorvane"));
+    const Files earlier = filesBelow(clone.path(Program));
+    const Files own = filesBelow(folder);
+
+    for (const Outcome& outcome : { clone.run(), clone.run() }) {
+        EXPECT_EQ(outcome.status, StandInStatus) << outcome.output.toStdString();
+        const QStringList said = outcome.output.split(u'\n').filter(QStringLiteral("is not in use"));
+        ASSERT_EQ(said.size(), 1) << outcome.output.toStdString();
+        EXPECT_TRUE(said[0].contains(clone.path(Program))) << said[0].toStdString();
+        EXPECT_TRUE(said[0].contains(folder)) << said[0].toStdString();
+    }
+    EXPECT_EQ(filesBelow(folder), own);
+    EXPECT_EQ(filesBelow(clone.path(Program)), earlier);
+
+    ASSERT_TRUE(QFile::remove(clone.path(Program + QStringLiteral("/routes/Alpine.svz"))));
+    const Outcome without = clone.run();
+    EXPECT_FALSE(without.output.contains(QStringLiteral("build/program"))) << without.output.toStdString();
+}
+
+// A run killed while it copies leaves its unfinished copy under a name of its
+// own beside the program folder; the next run removes it and copies anew.
+TEST(RunCommandTest, RemovesTheCopyAKilledRunLeft)
+{
+    Clone clone;
+    clone.put(Program + QStringLiteral("/routes/Alpine.svz"), "archive");
+    clone.put(Program + QStringLiteral("/routes/Saves/Alpine/Drive.sav"), "saved game");
+    const Files earlier = filesBelow(clone.path(Program));
+    clone.putScript(QStringLiteral("bin/cp"), "#!/bin/sh\n/bin/cp \"$@\"\nkill -9 $PPID\n");
+
+    const Outcome killed = clone.run({ { "PATH", "{clone}/bin:" + qEnvironmentVariable("PATH") } });
+    ASSERT_NE(killed.status, StandInStatus) << killed.output.toStdString();
+    ASSERT_EQ(namesIn(clone.path(QStringLiteral("home"))).size(), 1) << "the unfinished copy";
+
+    const Outcome next = clone.run();
+
+    EXPECT_EQ(next.status, StandInStatus) << next.output.toStdString();
+    EXPECT_EQ(namesIn(clone.path(QStringLiteral("home"))), QStringList { QStringLiteral("Sorvane") });
+    EXPECT_EQ(filesBelow(clone.path(QStringLiteral("home/Sorvane"))), earlier);
 }
 
 // A copy that fails, or that does not match build/program, makes no program
@@ -291,9 +421,55 @@ TEST(RunCommandTest, ACopyOfTheEarlierLibraryThatFailsIsSaidAndLeavesNothing)
 
         EXPECT_EQ(outcome.status, 1) << outcome.output.toStdString();
         EXPECT_TRUE(outcome.output.contains(QLatin1String(c.said))) << outcome.output.toStdString();
-        EXPECT_TRUE(outcome.output.contains(QStringLiteral("Nothing was changed in build/program")));
+        EXPECT_TRUE(outcome.output.contains(QStringLiteral("Nothing was changed in ") + clone.path(Program)));
         EXPECT_EQ(namesIn(clone.path(QStringLiteral("home"))), QStringList());
         EXPECT_EQ(filesBelow(clone.path(Program)), earlier);
+    }
+}
+
+// The build says it is building at its first step that compiles or links, so
+// that a run with nothing to build starts at once in silence; its output is
+// in build/build.log either way, and shown when it fails. The build stands
+// in as a cmake that writes the given output and ends with the given status.
+TEST(RunCommandTest, SaysItIsBuildingOnlyWhenSomethingIsBuilt)
+{
+    Clone clone(StandIns::Install);
+    clone.put(QStringLiteral("build/CMakeCache.txt"), "configured");
+    const QString said = QStringLiteral("Building (a first build takes several minutes");
+    // Runs one after another, as a user makes them.
+    struct Step {
+        const char* name;
+        QByteArray output;
+        int status;
+        bool saidBuilding;
+    };
+    const Step steps[] = {
+        { "a first build", "[  4%] Building CXX object src/main.cpp.o\n[100%] Built target sorvane\n", 0,
+            true },
+        { "nothing to build",
+            "[  4%] Built target sorvane_core\n[ 50%] Laying out the program folder\n[100%] Built target "
+            "sorvane\n",
+            0, false },
+        { "a link alone", "[100%] Linking CXX executable program/sorvane\n", 0, true },
+        { "a compile that fails", "[  4%] Building CXX object src/main.cpp.o\nmain.cpp:1: error: no\n", 2,
+            true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        clone.put(QStringLiteral("build-output"), step.output);
+        clone.putScript(QStringLiteral("bin/cmake"),
+            "#!/bin/sh\ncat \"$(dirname \"$0\")/../build-output\"\nexit " + QByteArray::number(step.status)
+                + "\n");
+
+        const Outcome outcome = clone.run({ { "PATH", "{clone}/bin:" + qEnvironmentVariable("PATH") } },
+            QStringLiteral("home"), QStringLiteral("scripts/setup.sh"));
+
+        EXPECT_EQ(outcome.status, step.status == 0 ? 0 : 1) << outcome.output.toStdString();
+        EXPECT_EQ(outcome.output.count(said), step.saidBuilding ? 1 : 0) << outcome.output.toStdString();
+        EXPECT_EQ(outcome.output.contains(QStringLiteral("error: no")), step.status != 0)
+            << outcome.output.toStdString();
+        EXPECT_EQ(
+            filesBelow(clone.path(QStringLiteral("build"))).value(QStringLiteral("build.log")), step.output);
     }
 }
 

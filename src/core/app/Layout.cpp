@@ -16,6 +16,7 @@ const QString Trains = QStringLiteral("\\resources\\Do_Not_Delete!\\misc_info\\t
 const QString Temp = QStringLiteral("\\resources\\temp");
 const QString ZipTemp = QStringLiteral("\\resources\\ziptemp");
 const QString ZipTemp2 = QStringLiteral("\\resources\\ziptemp2");
+const QString ZipBuild = QStringLiteral("\\resources\\zipbuild");
 const QString Downloads = QStringLiteral("\\downloaded_routes");
 const QString OriginalZips = QStringLiteral("\\original_zips");
 const QString Installed = QStringLiteral("\\original_zips\\Installed");
@@ -192,6 +193,11 @@ QString zipTempFolder()
 QString zipTemp2Folder()
 {
     return file(ZipTemp2);
+}
+
+QString zipBuildFolder()
+{
+    return file(ZipBuild);
 }
 
 } // namespace ProgramFolder

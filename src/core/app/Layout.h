@@ -60,6 +60,10 @@ QString badZipsFolder();
 QString tempFolder();
 QString zipTempFolder();
 QString zipTemp2Folder();
+// resources\zipbuild: where Add Routes writes a zip it rebuilds until the zip
+// is complete. It holds nothing of the user's, so that what a run cut short
+// left there is told by where it is, never by its name.
+QString zipBuildFolder();
 
 } // namespace ProgramFolder
 

@@ -866,7 +866,7 @@ bool isTemporaryName(const QString& name)
     return name.startsWith(QLatin1String(".sorvane-copy-"))
         || name.startsWith(QLatin1String(".sorvane-write-"))
         || (name.startsWith(QLatin1String(".~unzip")) && name.endsWith(QLatin1String(".tmp")))
-        || isPackedArchiveTemporary(name);
+        || name.startsWith(QLatin1String(".sorvane-rebuild.zip")) || isPackedArchiveTemporary(name);
 }
 
 namespace {

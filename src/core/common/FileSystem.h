@@ -187,9 +187,11 @@ struct FileContents {
 std::optional<QString> archiveOfTemporary(const QString& name);
 
 // True for the names the writes above and the archive reader give the
-// temporary files they rename into place, and for the archive library's
-// temporary of a packed route's archive ("SVPacked-<name>.tmp.XXXXXX"):
-// what a killed process leaves. Every other one starts with a dot.
+// temporary files they rename into place, for the archive library's
+// temporary of a packed route's archive ("SVPacked-<name>.tmp.XXXXXX"), and
+// for a zip Add Routes rebuilds in its build folder and the archive library's
+// temporary of it (".sorvane-rebuild.zip", and ".XXXXXX" after it): what a
+// killed process leaves. Every other one starts with a dot.
 bool isTemporaryName(const QString& name);
 
 // Deletes the files named as temporaries in the folder and, when recursive,

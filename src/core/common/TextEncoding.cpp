@@ -225,7 +225,13 @@ QByteArray fromUtf8(const QByteArray& text, Encoding readIn)
     case Encoding::Cp1252:
         break;
     }
-    return cp1252FromUtf8(text).value_or(text);
+    // Bytes that would also read as valid UTF-8 would come back as other text
+    // ("É®" is C9 AE, read as "ɮ"): the reader decides for the whole file, and
+    // so does the writer. Text of ASCII alone is the same bytes either way.
+    const std::optional<QByteArray> cp1252 = cp1252FromUtf8(text);
+    if (!cp1252 || (cp1252->size() != text.size() && isValidUtf8(*cp1252)))
+        return text;
+    return *cp1252;
 }
 
 QString decode(const QByteArray& bytes)

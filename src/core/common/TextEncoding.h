@@ -17,8 +17,15 @@
 // logs) as Windows writes them: in cp1252 whenever it holds the whole text,
 // so that the same folder reads right on Windows; the whole file in UTF-8
 // when the text holds a character cp1252 cannot, so that no name ever becomes
-// "?" and one file never mixes encodings. This is decided from the text at
-// each save. A file read with a byte-order mark keeps its encoding and mark.
+// "?" and one file never mixes encodings; and in UTF-8 too when its cp1252
+// bytes would read as valid UTF-8 (an accented capital or "ß" before one of
+// "™®’–…", say), so that what is written reads back as the
+// same text. This is decided from the text at each save. A file read with a
+// byte-order mark keeps its encoding and mark.
+//
+// The limit of the reading rule: a file another program wrote in cp1252
+// whose bytes happen to be valid UTF-8 is read as UTF-8. No rule tells it
+// from the UTF-8 files earlier versions of this program wrote.
 namespace TextEncoding {
 
 enum class Encoding { Utf8, Utf8WithMark, Utf16LE, Utf16BE, Cp1252 };

@@ -116,35 +116,32 @@ Conversion rebuild(const QString& key, ProgressSink& progress)
     // A zip of the new name that is there now is a download of the user's
     // own (a run cut short left none of ours): it stays, and so does this one.
     const QString made = MadeZips::keyFor(key);
-    const QString building = WinPath::join(downloads, made + QStringLiteral(".tmp"));
     const QString built = RouteKey::zipIn(downloads, made);
     if (FileSystem::exists(built))
         return Conversion::LeftForImport;
-    if (!MadeZips::note(made))
+    const std::optional<QString> building = MadeZips::buildingZip();
+    if (!building || !MadeZips::note(made))
         return Conversion::DiskFailed;
     ZipWriter writer;
     keepWindowPainted(writer, progress);
-    writer.setOutputFile(building);
+    writer.setOutputFile(*building);
     writer.newZip();
     writer.addFiles(WinPath::join(scratch, QStringLiteral("*.*")));
-    // The download goes only once the new zip is complete and its original is
-    // kept on the disk; else the new zip goes again and the download stays as
-    // it came. Every file the zip is written from is one of ours, just
-    // written: a zip that cannot be made is the disk's fault too.
-    const bool complete = writer.createZip() && FileSystem::rename(building, built)
+    // The download goes only once the new zip is complete and on the disk, and
+    // its original is kept there; else the new zip goes again and the download
+    // stays as it came. Every file the zip is written from is one of ours,
+    // just written: a zip that cannot be made is the disk's fault too.
+    const bool complete = writer.createZip() && MadeZips::moveIntoPlace(*building, built)
         && FileSystem::copyFileDurably(
             download, RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key), true)
         && FileSystem::forceRemove(download);
     if (!complete) {
-        // A ".tmp" that stays is passed over by every listing of zips, a made
+        // What stays in the build folder goes at the next recovery; a made
         // zip is imported as a route of its own: one that cannot be deleted
         // now stays noted, for the recovery at the start of the import pass.
-        bool gone = true;
-        for (const QString& file : { building, built }) {
-            if (FileSystem::exists(file) && !FileSystem::forceRemove(file))
-                gone = false;
-        }
-        if (gone)
+        if (FileSystem::exists(*building))
+            static_cast<void>(FileSystem::forceRemove(*building));
+        if (!FileSystem::exists(built) || FileSystem::forceRemove(built))
             MadeZips::forget(made);
         return Conversion::DiskFailed;
     }

@@ -1,14 +1,10 @@
 #include "core/manager/MadeZips.h"
 
 #include "core/app/Layout.h"
-#include "core/app/RouteKey.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/OrdinaryFiles.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/WinPath.h"
-
-#include <QSet>
 
 namespace MadeZips {
 
@@ -16,6 +12,10 @@ namespace {
 
 const QString Prefix = QStringLiteral("Sorvn-");
 const QString LineEnd = QStringLiteral("\r\n");
+// The zip being built; the archive library writes it through a temporary of
+// this name, "." and six letters or digits. FileSystem::isTemporaryName knows
+// both, so that a sweep of the program folder takes them too.
+const QString BuildingName = QStringLiteral(".sorvane-rebuild.zip");
 
 QString listFile()
 {
@@ -36,34 +36,6 @@ bool deleteWhenPresent(const QString& folder, const QString& name)
     if (!path)
         return true;
     return FileSystem::forceRemove(*path);
-}
-
-// A zip Add Routes builds in downloaded_routes is written as a ".tmp" under
-// its source download's key or its made key, and the archive library writes
-// that through a temporary of its own beside it, which a killed run leaves,
-// a whole route's size. Only the temporaries of those ".tmp" names go, for
-// each download still there or made zip still listed: a file of the user's
-// that merely looks alike stays.
-bool deleteArchiveTemporaries(const QString& downloads, const QStringList& made)
-{
-    QSet<QString> building;
-    const auto noteBuilt = [&building](const QString& key) {
-        for (const QString& name : { key, keyFor(key) })
-            building.insert(WinPath::foldCase(name + QStringLiteral(".tmp")));
-    };
-    for (const QString& zip : OrdinaryFiles::find(WinPath::join(downloads, QStringLiteral("*.zip"))))
-        noteBuilt(RouteKey::ofFileName(zip));
-    for (const QString& key : made) {
-        if (key.startsWith(Prefix))
-            noteBuilt(key.mid(Prefix.size()));
-    }
-    bool deleted = true;
-    for (const QString& name : OrdinaryFiles::find(WinPath::join(downloads, QStringLiteral("*.tmp.*")))) {
-        const std::optional<QString> archive = FileSystem::archiveOfTemporary(name);
-        if (archive && building.contains(WinPath::foldCase(*archive)))
-            deleted = deleteWhenPresent(downloads, name) && deleted;
-    }
-    return deleted;
 }
 
 bool save(const QStringList& keys)
@@ -125,14 +97,30 @@ bool recover()
         const QString source = made.mid(Prefix.size());
         if (FileSystem::exists(workFolder(made)))
             recovered = DelTree(workFolder(made)) == 0 && recovered;
-        // A made zip is written as a ".tmp" first: the pre-pass's under the
-        // made key, the restructuring's under its source's key.
-        for (const QString& temporary : { made, source })
-            recovered = deleteWhenPresent(downloads, temporary + QStringLiteral(".tmp")) && recovered;
         if (existingFile(downloads, source + QStringLiteral(".zip")))
             recovered = deleteWhenPresent(downloads, made + QStringLiteral(".zip")) && recovered;
     }
-    return deleteArchiveTemporaries(downloads, listed()) && recovered;
+    // Whatever is in the build folder is a zip a run did not finish, or the
+    // archive library's temporary of one: a file of the user's never lies
+    // there, whatever its name.
+    const QString building = ProgramFolder::zipBuildFolder();
+    if (FileSystem::exists(building))
+        recovered = DelTree(building) == 0 && recovered;
+    return recovered;
+}
+
+std::optional<QString> buildingZip()
+{
+    const QString folder = ProgramFolder::zipBuildFolder();
+    if (!FileSystem::makePath(folder))
+        return std::nullopt;
+    return WinPath::join(folder, BuildingName);
+}
+
+bool moveIntoPlace(const QString& building, const QString& target)
+{
+    return FileSystem::syncFile(building) && FileSystem::rename(building, target)
+        && FileSystem::syncFolder(WinPath::parentOf(target));
 }
 
 bool deleteKeptCopies()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The "Sorvn-" zips Add Routes makes in downloaded_routes: a wrapped route
 // rebuilt, a self-extractor converted. Each is noted in misc_info\madezips.hvl
@@ -29,10 +30,20 @@ QStringList listed();
 QString originalOf(const QString& key);
 
 // Clears away what a run cut short left of its own output: work folders,
-// half-written ".tmp" zips and the archive library's temporaries of them,
-// and made zips whose source is still in downloaded_routes. Runs at the start of every Add Routes run, before
+// everything in the zip build folder, and made zips whose source is still in
+// downloaded_routes. Runs at the start of every Add Routes run, before
 // anything is made. False when something could not be deleted.
 bool recover();
+
+// The file a zip Add Routes makes or repacks is written to until it is
+// complete: a temporary's name (FileSystem::isTemporaryName) in the zip build
+// folder, which is made when missing. Nothing when it cannot be made.
+std::optional<QString> buildingZip();
+
+// Moves the complete zip from the build folder to a free place in
+// downloaded_routes, its bytes and its new name on the disk when it answers
+// true: the download it was made from may be deleted next.
+[[nodiscard]] bool moveIntoPlace(const QString& building, const QString& target);
 
 // Deletes the copies of every listed zip in original_zips\Installed and
 // original_zips\Not_Installed, then empties the list. False, keeping the

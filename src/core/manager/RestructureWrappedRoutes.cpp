@@ -168,7 +168,11 @@ public:
             return;
         }
         if (!rebuilt) {
-            if (noted)
+            // A made zip that stays is imported as a route of its own: one
+            // whose move into place was not known to reach the disk goes,
+            // and one that cannot be deleted stays noted, for the recovery.
+            const QString madeZip = RouteKey::zipIn(m_downloads, m_made);
+            if (noted && (!FileSystem::exists(madeZip) || FileSystem::forceRemove(madeZip)))
                 MadeZips::forget(m_made);
             if (m_diskFailed)
                 m_run.holdBack(m_key, QStringLiteral("Could not rebuild ") + m_key + QStringLiteral(".zip."));
@@ -195,9 +199,12 @@ public:
                 return;
         }
         tree.planInto(m_repacker);
-        if (!m_repacker.write(temporaryZip()) || !FileSystem::replaceFile(temporaryZip(), m_download)) {
-            if (FileSystem::exists(temporaryZip()))
-                static_cast<void>(FileSystem::forceRemove(temporaryZip())); // no listing of zips takes it
+        // The repacked zip takes the download's place: its bytes must be on
+        // the disk before the download's are gone.
+        const std::optional<QString> building = MadeZips::buildingZip();
+        if (!building || !m_repacker.write(*building)
+            || !FileSystem::replaceFileDurably(*building, m_download)) {
+            discard(building);
             m_run.holdBack(m_key, QStringLiteral("Could not repack ") + m_key + QStringLiteral(".zip."));
         }
     }
@@ -313,16 +320,22 @@ private:
 
     bool writeAs(const QString& key)
     {
-        const QString rebuilt = RouteKey::zipIn(m_downloads, key);
-        if (m_repacker.write(temporaryZip()) && FileSystem::rename(temporaryZip(), rebuilt))
+        const std::optional<QString> building = MadeZips::buildingZip();
+        if (building && m_repacker.write(*building)
+            && MadeZips::moveIntoPlace(*building, RouteKey::zipIn(m_downloads, key)))
             return true;
         m_diskFailed = !m_repacker.failedOnSources();
-        if (FileSystem::exists(temporaryZip()))
-            static_cast<void>(FileSystem::forceRemove(temporaryZip())); // no listing of zips takes it
+        discard(building);
         return false;
     }
 
-    QString temporaryZip() const { return WinPath::join(m_downloads, m_key + QStringLiteral(".tmp")); }
+    // A zip left unfinished in the build folder takes a route's room until
+    // the next run's recovery: it goes now when it can.
+    static void discard(const std::optional<QString>& building)
+    {
+        if (building && FileSystem::exists(*building))
+            static_cast<void>(FileSystem::forceRemove(*building));
+    }
 
     ImportRun& m_run;
     const QString m_key;

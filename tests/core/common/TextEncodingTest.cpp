@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -160,6 +161,67 @@ TEST_F(TextEncodingTest, AFailedWriteLeavesTheFileAsItWas)
     }
 }
 
+// The text whose cp1252 bytes are the UTF-8 of a code point: for U+0080 to
+// U+07FF every pair of an accented capital or "\u00DF" and a character of 0x80
+// to 0xBF; beyond, a lead of 0xE0 to 0xF4 and its continuation bytes.
+QString cp1252ReadingAsUtf8Of(char32_t codePoint)
+{
+    QString text;
+    for (const char byte : QString::fromUcs4(&codePoint, 1).toUtf8())
+        text += TextEncoding::decode(QByteArray(1, byte)); // a lone high byte is cp1252
+    return text;
+}
+
+TEST_F(TextEncodingTest, TextWhoseCp1252BytesReadAsUtf8IsWrittenInUtf8)
+{
+    std::vector<char32_t> codePoints;
+    for (char32_t c = 0x80; c <= 0x7FF; ++c)
+        codePoints.push_back(c);
+    for (const char32_t c : { 0x800, 0x2019, 0xD7FF, 0xE000, 0xFFFD, 0x10000, 0x1F682, 0x10FFFF })
+        codePoints.push_back(c);
+
+    // The text stands as a value, a section name and a key name in turn.
+    const struct {
+        const char* place;
+        std::function<std::array<QString, 3>(const QString&)> sectionKeyValue;
+    } places[] = {
+        { "value",
+            [](const QString& text) {
+                return std::array<QString, 3> { "A", "k", text };
+            } },
+        { "section",
+            [](const QString& text) {
+                return std::array<QString, 3> { text, "k", "v" };
+            } },
+        { "key",
+            [](const QString& text) {
+                return std::array<QString, 3> { "A", text, "v" };
+            } },
+    };
+    for (const auto& place : places) {
+        QStringList misread;
+        QStringList doubled;
+        for (const char32_t codePoint : codePoints) {
+            const QString text = u'<' + cp1252ReadingAsUtf8Of(codePoint) + u'>';
+            const auto [section, key, value] = place.sectionKeyValue(text);
+            IniDocument written;
+            written.setValue(section, key, value);
+            const QByteArray bytes = written.toBytes();
+            IniDocument read = IniDocument::fromBytes(bytes);
+            const QString label = QString::number(uint(codePoint), 16);
+            if (read.value(section, key) != value
+                || bytes != ('[' + section + "]\r\n" + key + '=' + value + "\r\n").toUtf8())
+                misread.append(label);
+            read.setValue(section, key, value);
+            if (read.toBytes() != bytes)
+                doubled.append(label);
+        }
+        SCOPED_TRACE(place.place);
+        EXPECT_EQ(misread.size(), 0) << "misread: " << misread.join(u' ').toStdString();
+        EXPECT_EQ(doubled.size(), 0) << "written twice: " << doubled.join(u' ').toStdString();
+    }
+}
+
 TEST_F(TextEncodingTest, NewFilesAreCp1252UnlessItCannotHoldThemAndAMarkCountsOnlyAtTheStart)
 {
     // Each writer makes a new file holding one line after its own framing.
@@ -186,6 +248,15 @@ TEST_F(TextEncodingTest, NewFilesAreCp1252UnlessItCannotHoldThemAndAMarkCountsOn
             "C:\\Hry\\Vlakov\xFD Simul\xE1tor \x8E\\Br\xFC"
             "cke \x96 Express" },
         { QStringLiteral("C:\\Hry\\\u99C5.s"), "C:\\Hry\\\xE9\xA7\x85.s" },
+        // In cp1252 these would read back as "NESTL\u026E", "Gru\u07D6Linie", "\u2019" and "\U0001F682".
+        { QStringLiteral("NESTL\u00C9\u00AE"), "NESTL\xC3\x89\xC2\xAE" },
+        { QStringLiteral("Gru\u00DF\u2013Linie"), "Gru\xC3\x9F\xE2\x80\x93Linie" },
+        { QStringLiteral("\u00E2\u20AC\u2122"), "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2" },
+        { QStringLiteral("\u00F0\u0178\u0161\u201A"), "\xC3\xB0\xC5\xB8\xC5\xA1\xE2\x80\x9A" },
+        // Whether the bytes read as UTF-8 is decided for the whole file, as
+        // the reader decides it: a lone accented letter keeps all in cp1252.
+        { QStringLiteral("Z\u00FCrich \u2013 Linie"), "Z\xFCrich \x96 Linie" },
+        { QStringLiteral("NESTL\u00C9\u00AE Z\u00FCrich"), "NESTL\xC9\xAE Z\xFCrich" },
     };
     for (const auto& writer : writers) {
         for (const auto& line : lines) {

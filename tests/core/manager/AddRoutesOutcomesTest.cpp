@@ -461,6 +461,20 @@ std::vector<Outcome> outcomes()
             "routes/route_info/Mac/Mac.trk\n"
             "routes/route_info/Mac/readme.txt\n",
             "ADD:Mac.zip ALL:Mac.svz", indexWithOneRoute("Mac", "Mac Line"), scriptOf("Mac", "Mac Line") },
+        // The user's files beside a download stay, however they are named:
+        // Add Routes rebuilds zips in a folder of its own.
+        { "UsersFilesBesideARepackedDownload",
+            { { "Mac.zip", mac }, { "Mac.tmp.backup", "the user's" },
+                { "Mac.tmp.v2copy", "the user's too" } },
+            1,
+            "downloaded_routes/Mac.tmp.backup = Mac.tmp.backup\n"
+            "downloaded_routes/Mac.tmp.v2copy = Mac.tmp.v2copy\n"
+            "original_zips/Installed/Mac.zip = Mac.zip\n"
+            "routes/Mac.svz {Mac.trk readme.txt tiles/-1.t}\n"
+            "routes/hvMac.jpg = placeholder\n"
+            "routes/route_info/Mac/Mac.trk\n"
+            "routes/route_info/Mac/readme.txt\n",
+            "ADD:Mac.zip ALL:Mac.svz", indexWithOneRoute("Mac", "Mac Line"), scriptOf("Mac", "Mac Line") },
         // Name, pictures and what the load installs are one route's.
         { "TwoRoutesInOneZip", { { "Two.zip", twoRoutes } }, 1,
             "original_zips/Installed/Two.zip = Two.zip\n"
@@ -685,10 +699,11 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     EXPECT_EQ(text(programBytes("resources/Do_Not_Delete!/scripts.ini")), QString::fromUtf8(crlf(o.scripts)));
     EXPECT_EQ(evilFiles(), QStringList {});
     // No download is left behind by a run that did all it set out to: each
-    // is in the library or a folder of original_zips.
+    // is in the library or a folder of original_zips. (A file of the user's
+    // that is no zip is no download; filesAfter() names each one.)
     if (!o.failure) {
-        EXPECT_EQ(
-            QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
+        EXPECT_EQ(QDir(programFile("downloaded_routes")).entryList({ "*.zip" }, QDir::Files | QDir::Hidden),
+            QStringList {});
     }
     if (o.nth > 0) {
         BarRecorder again;

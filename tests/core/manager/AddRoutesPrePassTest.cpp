@@ -219,7 +219,7 @@ class FailedConversionTest : public AddRoutesPrePassTest, public ::testing::With
 // of one file: the writes are the installer's, the file's tried out, the
 // file's unpacked, the list of made zips', then the new zip's; the deletes
 // the two scratch folders', the renamed installer's, then the download's;
-// the flushes the list's two, then the kept copy's.
+// the flushes the list's two, the new zip's two, then the kept copy's.
 TEST_P(FailedConversionTest, DownloadStaysAsItCameForALaterRun)
 {
     using InstallerZipRebuild::Conversion;
@@ -253,10 +253,12 @@ INSTANTIATE_TEST_SUITE_P(AddRoutesPrePass, FailedConversionTest,
         DiskStep { "RenamedInstallerNotDeleted", FileSystem::Operation::Delete, 3 },
         DiskStep { "MadeZipNotNoted", FileSystem::Operation::Write, 4 },
         DiskStep { "NewZipNotWritten", FileSystem::Operation::Write, 5 },
+        DiskStep { "NewZipNotFlushed", FileSystem::Operation::Sync, 3 },
         DiskStep { "NewZipNotRenamed", FileSystem::Operation::Rename, 2 },
+        DiskStep { "NewZipNotNamedOnTheDisk", FileSystem::Operation::Sync, 4 },
         DiskStep { "OriginalNotKept", FileSystem::Operation::Copy, 2 },
-        DiskStep { "KeptCopyNotFlushed", FileSystem::Operation::Sync, 3 },
-        DiskStep { "KeptCopyNotNamedOnTheDisk", FileSystem::Operation::Sync, 4 },
+        DiskStep { "KeptCopyNotFlushed", FileSystem::Operation::Sync, 5 },
+        DiskStep { "KeptCopyNotNamedOnTheDisk", FileSystem::Operation::Sync, 6 },
         DiskStep { "DownloadNotDeleted", FileSystem::Operation::Delete, 4 }),
     [](const ::testing::TestParamInfo<DiskStep>& row) { return std::string(row.param.label); });
 

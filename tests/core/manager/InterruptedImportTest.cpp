@@ -67,7 +67,7 @@ protected:
     void startOver()
     {
         for (const char* area : { "downloaded_routes", "original_zips", "routes", "resources/temp",
-                 "resources/ziptemp", "resources/ziptemp2" })
+                 "resources/ziptemp", "resources/ziptemp2", "resources/zipbuild" })
             QDir(programFile(area)).removeRecursively();
         for (const char* file :
             { "resources/Do_Not_Delete!/scripts.ini", "resources/Do_Not_Delete!/misc_info/routereport.ini",
@@ -97,14 +97,14 @@ protected:
     }
 
     // Every file of the downloads, the kept zips, the library and the
-    // import's work folder, an archive by its entries and their bytes, and
-    // every folder of the routes' custom folders; then the index and the
-    // scripts index.
+    // import's work and build folders, an archive by its entries and their
+    // bytes, and every folder of the routes' custom folders; then the index
+    // and the scripts index.
     QStringList state() const
     {
         QStringList lines;
-        for (const QString& relative :
-            programFilesBelow({ "downloaded_routes", "original_zips", "routes", "resources/temp" }))
+        for (const QString& relative : programFilesBelow(
+                 { "downloaded_routes", "original_zips", "routes", "resources/temp", "resources/zipbuild" }))
             lines.append(relative + " = " + contentOf(relative));
         QDirIterator custom(programFile("routes/custom"), QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
             QDirIterator::Subdirectories);
@@ -179,7 +179,9 @@ TEST_F(InterruptedImportTest, WhatAKilledRunLeftIsGoneAfterTheNextRun)
         { "copy into the library", "routes/.sorvane-copy-Ef34Gh", "" },
         { "entry extracted into a piece folder", "routes/activities/activities/Plain/.~unzip0.tmp", "" },
         { "custom folder cut short", "", "routes/custom/Plain/TEXTURES" },
-        { "archive of a rebuilt wrapped route", "downloaded_routes/Wrapped.tmp.Xq81zB", "" },
+        { "rebuilt zip", "resources/zipbuild/.sorvane-rebuild.zip", "" },
+        { "archive library's temporary of a rebuilt zip", "resources/zipbuild/.sorvane-rebuild.zip.Xq81zB",
+            "" },
         { "write of the index", "resources/Do_Not_Delete!/.sorvane-write-Ab12Cd", "" },
         { "write of the made zips' list", "resources/Do_Not_Delete!/misc_info/.sorvane-write-Cd34Ef", "" },
     };

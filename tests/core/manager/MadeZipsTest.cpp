@@ -1,5 +1,6 @@
 #include "ImportPhaseTest.h"
 
+#include "core/common/FileSystem.h"
 #include "core/manager/MadeZips.h"
 
 #include <QFileInfo>
@@ -31,37 +32,40 @@ TEST_F(MadeZipsTest, OnlyTheListedZipsLeaveTheKeptOriginals)
     EXPECT_EQ(MadeZips::listed(), QStringList {});
 }
 
-// What a run cut short left while it made zips: the work folder and the
-// half-written zips go, with the archive library's temporaries of them, and
-// so does a made zip whose source is still there (it is made again); one
-// whose source is gone is all that is left of the route and stays. A user's
-// own "Sorvn-" download is never touched, nor a file of the user's named
-// like a temporary of a zip no run makes.
+// What a run cut short left while it made zips: the work folder and all in
+// the build folder go, and so does a made zip whose source is still there
+// (it is made again); one whose source is gone is all that is left of the
+// route and stays. A user's own "Sorvn-" download is never touched, nor a
+// file of the user's beside the downloads, however it is named.
 TEST_F(MadeZipsTest, RecoveryClearsWhatARunCutShortMade)
 {
     ASSERT_TRUE(MadeZips::note("Sorvn-Cut"));
     putDownload("Cut.zip", "the download");
     putDownload("Sorvn-Cut.zip", "made, its download not yet deleted");
-    putDownload("Cut.tmp", "half-written rebuild");
-    putDownload("Cut.tmp.Xq81zB", "rebuild killed while the archive was written");
     putProgramFile("resources/temp/Sorvn-Cut/Route.zip", "inner zip taken out");
+    putProgramFile("resources/zipbuild/.sorvane-rebuild.zip", "half-written rebuild");
+    putProgramFile(
+        "resources/zipbuild/.sorvane-rebuild.zip.Xq81zB", "rebuild killed while the archive was written");
     ASSERT_TRUE(MadeZips::note("Sorvn-Done"));
     putDownload("Sorvn-Done.zip", "made, its download deleted");
-    putDownload("Sorvn-Done.tmp", "half-written conversion");
-    putDownload("Sorvn-Done.tmp.0a9ZkP", "conversion killed while the archive was written");
-    putDownload("Mac.zip", "a download from a Mac");
-    putDownload("Mac.tmp.Ab12Cd", "repack killed while the archive was written");
-    putDownload("Own.zip", "the user's");
-    putDownload("Sorvn-Own.zip", "the user's too");
-    for (const char* own : { "Own.tmp.notes", "Own.zip.Xq81zB", "Other.tmp.Xq81zB", "Own.tmp.Xq81z-" })
+    putDownload("Alpine.zip", "the user's");
+    putDownload("Sorvn-Alpine.zip", "the user's too");
+    const QStringList alike { "Alpine.tmp", "Alpine.tmp.backup", "Alpine.tmp.v2copy", "Cut.tmp",
+        "Cut.tmp.Xq81zB", "Sorvn-Done.tmp", "Sorvn-Done.tmp.0a9ZkP" };
+    for (const QString& own : alike)
         putDownload(own, "the user's, named alike");
+    // A sweep of the program folder for temporaries takes them too.
+    for (const QString& left : namesIn("resources/zipbuild"))
+        EXPECT_TRUE(FileSystem::isTemporaryName(left)) << left.toStdString();
 
     EXPECT_TRUE(MadeZips::recover());
 
-    EXPECT_EQ(namesIn("downloaded_routes"),
-        QStringList({ "Cut.zip", "Mac.zip", "Other.tmp.Xq81zB", "Own.tmp.Xq81z-", "Own.tmp.notes", "Own.zip",
-            "Own.zip.Xq81zB", "Sorvn-Done.zip", "Sorvn-Own.zip" }));
+    QStringList stayed
+        = alike + QStringList { "Alpine.zip", "Cut.zip", "Sorvn-Alpine.zip", "Sorvn-Done.zip" };
+    stayed.sort();
+    EXPECT_EQ(namesIn("downloaded_routes"), stayed);
     EXPECT_EQ(namesIn("resources/temp"), QStringList {});
+    EXPECT_EQ(namesIn("resources/zipbuild"), QStringList {});
     EXPECT_EQ(MadeZips::listed(), QStringList({ "Sorvn-Cut", "Sorvn-Done" }));
 }
 

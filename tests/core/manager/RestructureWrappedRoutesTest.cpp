@@ -144,7 +144,7 @@ TEST_F(RestructureTest, CandidateWithoutInnerZipIsNotTouched)
 struct FailedCase {
     const char* label;
     QByteArray download;
-    QString blockingFolder; // made in downloaded_routes before the run
+    QString blockingFolder; // made in the program folder before the run
     // The disk fails the nth operation of this kind, and every one after it.
     FileSystem::Operation failing = FileSystem::Operation::Write;
     int nth = 0; // 0: nothing fails
@@ -176,12 +176,15 @@ std::vector<FailedCase> failedCases()
         { "OuterEntryOutsideItsFolder",
             ZipBuilder().file("Route.zip", route).rawFile("../../evil.txt", "evil").build(), {} },
         // A download of the user's own holds the rebuilt zip's name.
-        { "RebuiltNameTaken", wrapped, "Sorvn-wrapped.zip" },
-        { "UnwritableOutput", wrapped, "wrapped.tmp", Operation::Write, 0, true },
+        { "RebuiltNameTaken", wrapped, "downloaded_routes/Sorvn-wrapped.zip" },
+        { "UnwritableOutput", wrapped, "resources/zipbuild/.sorvane-rebuild.zip", Operation::Write, 0, true },
         { "ListOfMadeZipsNotWritten", wrapped, {}, Operation::Write, 1, true },
         { "InnerZipNotTakenOut", wrapped, {}, Operation::Write, 2, true },
         { "RebuiltZipNotWritten", wrapped, {}, Operation::Write, 3, true },
         { "RebuiltZipNotRenamed", wrapped, {}, Operation::Rename, 1, true },
+        { "BuildFolderNotMade", wrapped, {}, Operation::MakeFolder, 3, true },
+        { "RebuiltZipNotFlushed", wrapped, {}, Operation::Sync, 3, true },
+        { "RebuiltZipNotNamedOnTheDisk", wrapped, {}, Operation::Sync, 4, true },
         { "WorkFolderNotMade", wrapped, {}, Operation::MakeFolder, 1, true },
     };
 }
@@ -196,7 +199,7 @@ TEST_P(FailedRebuildTest, DamagedDownloadIsFiledAsBadAndOneTheDiskFailedStays)
     const FailedCase& c = GetParam();
     putCandidate(c.download);
     if (!c.blockingFolder.isEmpty())
-        m_temp.createFolder("program/downloaded_routes/" + c.blockingFolder);
+        m_temp.createFolder("program/" + c.blockingFolder);
 
     {
         FileSystem::FailingOperation disk(c.failing, c.nth, FileSystem::FailingOperation::Repeat::FromThenOn);
@@ -204,8 +207,8 @@ TEST_P(FailedRebuildTest, DamagedDownloadIsFiledAsBadAndOneTheDiskFailedStays)
     }
 
     QStringList downloads = c.diskAtFault ? QStringList { "wrapped.zip" } : QStringList {};
-    if (!c.blockingFolder.isEmpty())
-        downloads.append(c.blockingFolder);
+    if (c.blockingFolder.startsWith("downloaded_routes/"))
+        downloads.append(c.blockingFolder.section(u'/', 1));
     downloads.sort();
     EXPECT_EQ(namesIn("downloaded_routes"), downloads);
     if (c.diskAtFault) {

@@ -526,6 +526,28 @@ bool makeNewFolderTree(const QString& folder, const QStringList& below)
     return made;
 }
 
+std::optional<QString> makeTemporaryFolder(const QString& parent)
+{
+    const std::optional<QString> native = nativeToWrite(Operation::MakeFolder, parent);
+    if (!native)
+        return std::nullopt;
+    QByteArray folder = encoded(*native + QStringLiteral("/.sorvane-copy-XXXXXX"));
+    if (!::mkdtemp(folder.data()))
+        return std::nullopt;
+    // Made for the owner only; renamed into place, it gets a new folder's mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(folder.constData(), 0777 & ~mask) != 0) {
+        const int error = errno;
+        ::rmdir(folder.constData());
+        errno = error;
+        return std::nullopt;
+    }
+    const QString name = lastNativeName(QFile::decodeName(folder));
+    WinPath::noteCreated(*native + u'/' + name);
+    return WinPath::join(parent, name);
+}
+
 bool removeFile(const QString& path)
 {
     struct stat st;
@@ -923,6 +945,7 @@ int removeTemporariesIn(DIR* dir, const QString& native, bool recursive)
     const int fd = ::dirfd(dir);
     int stayed = 0;
     QList<QByteArray> below;
+    QList<QByteArray> temporaryFolders;
     QStringList removed;
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
@@ -932,9 +955,13 @@ int removeTemporariesIn(DIR* dir, const QString& native, bool recursive)
         struct stat st;
         if (type == DT_UNKNOWN && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-        if (type == DT_DIR && recursive)
+        const bool temporary = (type == DT_REG || type == DT_DIR) && mayBeTemporary(name)
+            && isTemporaryName(QFile::decodeName(name));
+        if (type == DT_DIR && temporary)
+            temporaryFolders.append(QByteArray(name));
+        else if (type == DT_DIR && recursive)
             below.append(QByteArray(name));
-        if (type != DT_REG || !mayBeTemporary(name) || !isTemporaryName(QFile::decodeName(name)))
+        if (type != DT_REG || !temporary)
             continue;
         if (injectFault(Operation::Delete) || ::unlinkat(fd, name, 0) != 0)
             ++stayed;
@@ -943,6 +970,10 @@ int removeTemporariesIn(DIR* dir, const QString& native, bool recursive)
     }
     for (const QString& path : removed)
         WinPath::noteRemoved(path);
+    for (const QByteArray& name : std::as_const(temporaryFolders)) {
+        if (!removeTreeAt(fd, name, encoded(native + u'/') + name))
+            ++stayed;
+    }
     // A sub-folder that cannot be opened, or is a link by now, holds nothing
     // of this tree's.
     for (const QByteArray& name : std::as_const(below)) {

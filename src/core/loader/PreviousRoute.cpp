@@ -42,6 +42,39 @@ bool keepLibraryFiles(const QString& libraryFolder, const QString& staging, cons
     return !kept || FileSystem::syncFolder(staging);
 }
 
+// A library folder that is not there yet is made only for a file it gains,
+// and is built under a temporary name, then renamed into place whole: a kill
+// never leaves an empty folder that a later pass would take for the route's
+// (what it leaves goes with the next start), and a merge with nothing to add
+// makes none.
+bool addAsNewFolder(
+    const QString& slotFolder, const QList<FileSystem::Entry>& entries, const QString& libraryFolder)
+{
+    const QString parent = WinPath::parentOf(libraryFolder);
+    std::optional<QString> building;
+    for (const FileSystem::Entry& entry : entries) {
+        // A pipe, a socket or a device holds nothing to add.
+        if (!entry.isRegular)
+            continue;
+        if (!building && FileSystem::makePath(parent))
+            building = FileSystem::makeTemporaryFolder(parent);
+        if (!building
+            || !FileSystem::copyFileFlushed(
+                WinPath::join(slotFolder, entry.name), WinPath::join(*building, entry.name), false)) {
+            if (building)
+                static_cast<void>(DelTree(*building)); // else the next start removes it
+            return false;
+        }
+    }
+    if (!building)
+        return true;
+    if (!FileSystem::syncFolder(*building) || !FileSystem::rename(*building, libraryFolder)) {
+        static_cast<void>(DelTree(*building)); // else the next start removes it
+        return false;
+    }
+    return FileSystem::syncFolder(parent);
+}
+
 // The library folder becomes a copy of the slot folder's top level. The copy
 // is made complete beside it first, then the two are swapped by renames, so
 // that a failure or a kill anywhere leaves the library's own folder or the
@@ -83,8 +116,10 @@ bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, con
         return true;
     const std::optional<QList<FileSystem::Entry>> entries
         = FileSystem::trySearch(WinPath::join(slotFolder, pattern));
-    if (!entries || !FileSystem::makePath(libraryFolder))
+    if (!entries)
         return false;
+    if (!FileSystem::exists(libraryFolder))
+        return addAsNewFolder(slotFolder, *entries, libraryFolder);
     bool added = false;
     for (const FileSystem::Entry& entry : *entries) {
         // A pipe, a socket or a device holds nothing to add.
@@ -103,10 +138,7 @@ bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, con
             return false;
         added = true;
     }
-    // The folder may be new: its parent holds its name.
-    return !added
-        || (FileSystem::syncFolder(libraryFolder)
-            && FileSystem::syncFolder(WinPath::parentOf(libraryFolder)));
+    return !added || FileSystem::syncFolder(libraryFolder);
 }
 
 using HandOne = bool (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);

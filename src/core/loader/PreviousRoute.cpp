@@ -118,6 +118,11 @@ bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, con
         = FileSystem::trySearch(WinPath::join(slotFolder, pattern));
     if (!entries)
         return false;
+    // What a merge that failed or was killed left of its copies goes first,
+    // or a later load would copy it into the slot; one that stays harms
+    // nothing here and goes with the next start.
+    static_cast<void>(FileSystem::removeTemporaryFiles(WinPath::parentOf(libraryFolder), false));
+    static_cast<void>(FileSystem::removeTemporaryFiles(libraryFolder, false));
     if (!FileSystem::exists(libraryFolder))
         return addAsNewFolder(slotFolder, *entries, libraryFolder);
     bool added = false;

@@ -15,6 +15,8 @@
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
 
+#include <algorithm>
+
 using namespace LibraryIndex;
 using RouteRemoval::Prompts;
 using RouteRemoval::Result;
@@ -128,6 +130,23 @@ bool writeRecord(const QString& key, const QString& name, const Prompts& prompts
     prompts.say(name + QStringLiteral(" could not be removed completely from Sorvane: ")
         + WinPath::forDisplay(ProgramFolder::removalRecord()) + QStringLiteral(" could not be written."));
     return false;
+}
+
+// The index names the key anywhere a route is found by it: its own section,
+// a display name's section that leads to it (an index restored from before
+// the removal, or edited by hand, may hold only that one), or the loaded or
+// chosen route of [Current].
+bool names(const IniDocument& index, const QString& key)
+{
+    const QString folded = WinPath::foldCase(key);
+    const auto isKey = [&folded](const std::optional<QString>& value) {
+        return value && WinPath::foldCase(*value) == folded;
+    };
+    if (index.value(key, Name) || isKey(index.value(Current, Loaded)))
+        return true;
+    const QStringList sections = index.sectionNames();
+    return std::any_of(sections.cbegin(), sections.cend(),
+        [&](const QString& section) { return isKey(index.value(section, Zip)); });
 }
 
 // The removal is settled: finished, or the route listed again. A record
@@ -281,7 +300,7 @@ std::optional<QString> finishInterrupted()
     const QString key = record->value(RecordSection, Zip).value_or(QString());
     // While the index names the key, the route is listed and whole enough to
     // be removed again; nothing is finished behind the user's back.
-    if (RouteKey::isPlain(key) && !index->value(key, Name)) {
+    if (RouteKey::isPlain(key) && !names(*index, key)) {
         for (const Library::Item& item : Library::items(key)) {
             if (!deleteItem(item)) {
                 return QStringLiteral("The removal of ") + record->value(RecordSection, Name).value_or(key)

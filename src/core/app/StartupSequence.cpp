@@ -2,6 +2,7 @@
 
 #include "core/app/AssociateFiles.h"
 #include "core/app/Layout.h"
+#include "core/app/LeftTemporaries.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/ProgramFolderTree.h"
@@ -124,6 +125,9 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
 {
     ProgramState& state = ProgramState::current();
     StartupOutcome outcome;
+    // What a killed run left goes before any pass could take it for its own.
+    // One that stays harms nothing and goes with the next start.
+    static_cast<void>(LeftTemporaries::removeAll());
     // Before anything lists the library. One that cannot be finished now
     // stays recorded; Clean says why.
     static_cast<void>(RouteRemoval::finishInterrupted());

@@ -9,9 +9,12 @@ namespace {
 
 using CopyOne = bool (*)(const QString& from, const QString& to, bool overwrite);
 
-// How a copy takes a source folder it cannot list: as one without matches,
-// or, when the source is deleted after the copy, as a failure.
-enum class Unlisted { NothingFound, Failure };
+// A plain copy takes a source folder it cannot list as one without matches.
+// A copy whose source is deleted next takes it as a failure, since an empty
+// copy would stand in for files that are then deleted; and it passes over
+// pipes, sockets and devices, which hold no bytes to keep and whose read
+// could block, instead of failing on them.
+enum class Use { Plain, SourceDeletedNext };
 
 void noteFailure(CopyAllFilesResult& result)
 {
@@ -20,14 +23,14 @@ void noteFailure(CopyAllFilesResult& result)
 }
 
 CopyAllFilesResult copyMatching(const QString& source, const QString& destination, const QString& pattern,
-    const CopyAllFilesReport& report, CopyOne copy, Unlisted unlisted, int& copied)
+    const CopyAllFilesReport& report, CopyOne copy, Use use, int& copied)
 {
     CopyAllFilesResult result;
     if (!FileSystem::exists(destination) && !FileSystem::makeFolder(destination))
         noteFailure(result);
     const std::optional<QList<FileSystem::Entry>> listed
         = FileSystem::trySearch(WinPath::join(source, pattern));
-    if (!listed && unlisted == Unlisted::Failure) {
+    if (!listed && use == Use::SourceDeletedNext) {
         noteFailure(result);
         return result;
     }
@@ -40,7 +43,9 @@ CopyAllFilesResult copyMatching(const QString& source, const QString& destinatio
     for (const FileSystem::Entry& entry : entries) {
         // A read-only target is replaced too: the copy lands beside it and is
         // renamed over it.
-        if (!entry.isFolder && !entry.isSymLink) {
+        if (!entry.isFolder && !entry.isSymLink && !entry.isRegular && use == Use::SourceDeletedNext) {
+            result.passedOver.append(entry.name);
+        } else if (!entry.isFolder && !entry.isSymLink) {
             if (copy(WinPath::join(source, entry.name), WinPath::join(destination, entry.name), true))
                 ++copied;
             else
@@ -59,8 +64,7 @@ CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destinatio
     const CopyAllFilesReport& report)
 {
     int copied = 0;
-    return copyMatching(
-        source, destination, pattern, report, &FileSystem::copyFile, Unlisted::NothingFound, copied);
+    return copyMatching(source, destination, pattern, report, &FileSystem::copyFile, Use::Plain, copied);
 }
 
 CopyAllFilesResult CopyAllFilesDurably(
@@ -68,7 +72,7 @@ CopyAllFilesResult CopyAllFilesDurably(
 {
     int copied = 0;
     CopyAllFilesResult result = copyMatching(
-        source, destination, pattern, {}, &FileSystem::copyFileFlushed, Unlisted::Failure, copied);
+        source, destination, pattern, {}, &FileSystem::copyFileFlushed, Use::SourceDeletedNext, copied);
     // A folder that received nothing has no name to flush.
     if (copied > 0 && !FileSystem::syncFolder(destination))
         noteFailure(result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // How CopyAllFiles tells its caller's window what it does.
@@ -19,6 +20,8 @@ struct [[nodiscard]] CopyAllFilesResult {
     // The errno of the first of those failures, so that a caller can tell a
     // full disk from the rest.
     int error = 0;
+    // The names of the pipes, sockets and devices a durable copy passed over.
+    QStringList passedOver;
 };
 
 // Creates the destination folder (one level) when it is missing and copies
@@ -32,6 +35,8 @@ CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destinatio
 // bytes are flushed to the disk, and then the destination folder once, before
 // it answers; a flush that fails counts as a file that did not arrive. A
 // source folder that is there but cannot be listed is a failure too: an
-// empty copy would stand in for files that are then deleted.
+// empty copy would stand in for files that are then deleted. A pipe, a
+// socket or a device holds no bytes to keep, and its read could block: it is
+// passed over and named in the result.
 CopyAllFilesResult CopyAllFilesDurably(
     const QString& source, const QString& destination, const QString& pattern);

@@ -166,20 +166,11 @@ bool matchFrom(QStringView name, QStringView pattern)
     return i == name.size();
 }
 
-// The folder is named by the bytes of its path: a walk by the names as they
-// are stored reaches folders no path string can carry.
-std::optional<QList<Entry>> listMatching(const QByteArray& nativeFolder, const QString& pattern)
+// The entries of an open folder that match the pattern, sorted as the
+// product's searches report them.
+QList<Entry> listOpen(DIR* dir, const QString& pattern)
 {
     QList<Entry> entries;
-    DIR* dir = ::opendir(nativeFolder.constData());
-    if (!dir) {
-        // A folder that is not there holds no match; one that is there and
-        // cannot be read may hold anything.
-        struct stat st;
-        if (::lstat(nativeFolder.constData(), &st) == 0)
-            return std::nullopt;
-        return entries;
-    }
     const int fd = ::dirfd(dir);
     while (const dirent* item = ::readdir(dir)) {
         const QString name = QFile::decodeName(item->d_name);
@@ -190,7 +181,6 @@ std::optional<QList<Entry>> listMatching(const QByteArray& nativeFolder, const Q
                 entries.last().nativeName = item->d_name;
         }
     }
-    ::closedir(dir);
     // "." and ".." come first, as the product's searches report them.
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const bool aDot = isDotEntry(a.name);
@@ -200,6 +190,41 @@ std::optional<QList<Entry>> listMatching(const QByteArray& nativeFolder, const Q
         return WinPath::lessCaseBlind(a.name, b.name);
     });
     return entries;
+}
+
+// The folder is named by the bytes of its path: a walk by the names as they
+// are stored reaches folders no path string can carry.
+std::optional<QList<Entry>> listMatching(const QByteArray& nativeFolder, const QString& pattern)
+{
+    DIR* dir = ::opendir(nativeFolder.constData());
+    if (!dir) {
+        // A folder that is not there holds no match; one that is there and
+        // cannot be read may hold anything.
+        struct stat st;
+        if (::lstat(nativeFolder.constData(), &st) == 0)
+            return std::nullopt;
+        return QList<Entry>();
+    }
+    QList<Entry> entries = listOpen(dir, pattern);
+    ::closedir(dir);
+    return entries;
+}
+
+// Opens a folder by its name in an open parent (AT_FDCWD for a path) for a
+// walk that never follows a link: a folder swapped for a link after its
+// parent was listed fails to open (ELOOP) instead of leading the walk out.
+DIR* openFolderAt(int parent, const char* name)
+{
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+    }
+    return dir;
 }
 
 // Copies the bytes from the position of one open file to its end into
@@ -501,6 +526,28 @@ bool makeNewFolderTree(const QString& folder, const QStringList& below)
     return made;
 }
 
+std::optional<QString> makeTemporaryFolder(const QString& parent)
+{
+    const std::optional<QString> native = nativeToWrite(Operation::MakeFolder, parent);
+    if (!native)
+        return std::nullopt;
+    QByteArray folder = encoded(*native + QStringLiteral("/.sorvane-copy-XXXXXX"));
+    if (!::mkdtemp(folder.data()))
+        return std::nullopt;
+    // Made for the owner only; renamed into place, it gets a new folder's mode.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(folder.constData(), 0777 & ~mask) != 0) {
+        const int error = errno;
+        ::rmdir(folder.constData());
+        errno = error;
+        return std::nullopt;
+    }
+    const QString name = lastNativeName(QFile::decodeName(folder));
+    WinPath::noteCreated(*native + u'/' + name);
+    return WinPath::join(parent, name);
+}
+
 bool removeFile(const QString& path)
 {
     struct stat st;
@@ -535,35 +582,55 @@ bool removeEmptyFolder(const QString& path)
 
 namespace {
 
-bool removeNativeTree(const QByteArray& folder)
+bool removeTreeAt(int parent, const QByteArray& name, const QByteArray& path);
+
+// Deletes what an open folder holds: its files, then each sub-folder's tree,
+// each opened by its name in this folder.
+bool removeContents(DIR* dir, const QByteArray& path)
 {
-    // An unreadable folder lists as empty here, and its removal fails.
-    const QList<Entry> entries = listMatching(folder, QStringLiteral("*.*")).value_or(QList<Entry>());
+    const int fd = ::dirfd(dir);
     QList<QByteArray> subFolders;
-    for (const Entry& entry : entries) {
+    for (const Entry& entry : listOpen(dir, QStringLiteral("*.*"))) {
         if (isDotEntry(entry.name))
             continue;
-        const QByteArray path = folder + '/' + bytesOf(entry);
+        const QByteArray name = bytesOf(entry);
         if (entry.isFolder) {
-            subFolders.append(path);
+            subFolders.append(name);
             continue;
         }
         struct stat st;
         if (entry.readOnly
-            && (injectFault(Operation::SetAttributes) || ::lstat(path.constData(), &st) != 0
-                || ::chmod(path.constData(), (st.st_mode | S_IWUSR) & 07777) != 0))
+            && (injectFault(Operation::SetAttributes)
+                || ::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                || ::fchmodat(fd, name.constData(), (st.st_mode | S_IWUSR) & 07777, 0) != 0))
             return false;
-        if (injectFault(Operation::Delete) || ::unlink(path.constData()) != 0)
+        if (injectFault(Operation::Delete) || ::unlinkat(fd, name.constData(), 0) != 0)
             return false;
-        WinPath::noteRemoved(QFile::decodeName(path));
+        WinPath::noteRemoved(QFile::decodeName(path + '/' + name));
     }
     for (const QByteArray& subFolder : std::as_const(subFolders)) {
-        if (!removeNativeTree(subFolder))
+        if (!removeTreeAt(fd, subFolder, path + '/' + subFolder))
             return false;
     }
-    if (injectFault(Operation::Delete) || ::rmdir(folder.constData()) != 0)
+    return true;
+}
+
+bool removeTreeAt(int parent, const QByteArray& name, const QByteArray& path)
+{
+    // An unreadable folder lists as empty here, and its removal fails.
+    if (DIR* dir = openFolderAt(parent, name.constData())) {
+        const bool emptied = removeContents(dir, path);
+        const int error = errno;
+        ::closedir(dir);
+        errno = error;
+        if (!emptied)
+            return false;
+    } else if (errno != EACCES) {
         return false;
-    WinPath::noteRemoved(QFile::decodeName(folder));
+    }
+    if (injectFault(Operation::Delete) || ::unlinkat(parent, name.constData(), AT_REMOVEDIR) != 0)
+        return false;
+    WinPath::noteRemoved(QFile::decodeName(path));
     return true;
 }
 
@@ -581,7 +648,7 @@ bool removeTree(const QString& folder)
         errno = ENOTDIR;
         return false;
     }
-    return removeNativeTree(encoded(native));
+    return removeTreeAt(AT_FDCWD, encoded(native), encoded(native));
 }
 
 namespace {
@@ -871,14 +938,14 @@ bool isTemporaryName(const QString& name)
 
 namespace {
 
-int removeNativeTemporaries(const QString& native, bool recursive)
+// Sweeps an open folder, and, when recursive, each sub-folder opened by its
+// name in it.
+int removeTemporariesIn(DIR* dir, const QString& native, bool recursive)
 {
-    DIR* dir = ::opendir(encoded(native).constData());
-    if (!dir)
-        return 0;
     const int fd = ::dirfd(dir);
     int stayed = 0;
-    QStringList below;
+    QList<QByteArray> below;
+    QList<QByteArray> temporaryFolders;
     QStringList removed;
     while (const dirent* item = ::readdir(dir)) {
         const char* name = item->d_name;
@@ -888,23 +955,33 @@ int removeNativeTemporaries(const QString& native, bool recursive)
         struct stat st;
         if (type == DT_UNKNOWN && ::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
             type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
-        if (type == DT_DIR && recursive)
-            below.append(native + u'/' + QFile::decodeName(name));
-        if (type != DT_REG || !mayBeTemporary(name))
-            continue;
-        const QString decoded = QFile::decodeName(name);
-        if (!isTemporaryName(decoded))
+        const bool temporary = (type == DT_REG || type == DT_DIR) && mayBeTemporary(name)
+            && isTemporaryName(QFile::decodeName(name));
+        if (type == DT_DIR && temporary)
+            temporaryFolders.append(QByteArray(name));
+        else if (type == DT_DIR && recursive)
+            below.append(QByteArray(name));
+        if (type != DT_REG || !temporary)
             continue;
         if (injectFault(Operation::Delete) || ::unlinkat(fd, name, 0) != 0)
             ++stayed;
         else
-            removed.append(native + u'/' + decoded);
+            removed.append(native + u'/' + QFile::decodeName(name));
     }
-    ::closedir(dir);
     for (const QString& path : removed)
         WinPath::noteRemoved(path);
-    for (const QString& folder : below)
-        stayed += removeNativeTemporaries(folder, true);
+    for (const QByteArray& name : std::as_const(temporaryFolders)) {
+        if (!removeTreeAt(fd, name, encoded(native + u'/') + name))
+            ++stayed;
+    }
+    // A sub-folder that cannot be opened, or is a link by now, holds nothing
+    // of this tree's.
+    for (const QByteArray& name : std::as_const(below)) {
+        if (DIR* sub = openFolderAt(fd, name.constData())) {
+            stayed += removeTemporariesIn(sub, native + u'/' + QFile::decodeName(name), true);
+            ::closedir(sub);
+        }
+    }
     return stayed;
 }
 
@@ -913,7 +990,12 @@ int removeNativeTemporaries(const QString& native, bool recursive)
 int removeTemporaryFiles(const QString& folder, bool recursive)
 {
     const QString native = WinPath::toNative(folder);
-    return native.isEmpty() ? 0 : removeNativeTemporaries(native, recursive);
+    DIR* dir = native.isEmpty() ? nullptr : ::opendir(encoded(native).constData());
+    if (!dir)
+        return 0;
+    const int stayed = removeTemporariesIn(dir, native, recursive);
+    ::closedir(dir);
+    return stayed;
 }
 
 std::optional<QByteArray> readFile(const QString& path)

@@ -87,6 +87,11 @@ std::optional<Target> follow(const QString& folder, const Entry& entry);
 // ("\" between levels, each after its parent), resolving the folder once: a
 // new folder holds no name to match case-blind. True when all are made.
 [[nodiscard]] bool makeNewFolderTree(const QString& folder, const QStringList& below);
+// Makes a new folder in the parent under a temporary's name, for a folder
+// built before it is renamed into place, so that a kill never leaves it
+// half-built under its own name: removeTemporaryFiles deletes what a kill
+// leaves of it. Its path, or nothing (errno set).
+[[nodiscard]] std::optional<QString> makeTemporaryFolder(const QString& parent);
 [[nodiscard]] bool removeFile(const QString& path); // a file or a symbolic link
 [[nodiscard]] bool removeEmptyFolder(const QString& path);
 // Deletes a folder (never a link to one) with everything below it, by the
@@ -187,17 +192,19 @@ struct FileContents {
 std::optional<QString> archiveOfTemporary(const QString& name);
 
 // True for the names the writes above and the archive reader give the
-// temporary files they rename into place, for the archive library's
-// temporary of a packed route's archive ("SVPacked-<name>.tmp.XXXXXX"), and
-// for a zip Add Routes rebuilds in its build folder and the archive library's
-// temporary of it (".sorvane-rebuild.zip", and ".XXXXXX" after it): what a
-// killed process leaves. Every other one starts with a dot.
+// temporary files they rename into place, and makeTemporaryFolder its
+// folders, for the archive library's temporary of a packed route's archive
+// ("SVPacked-<name>.tmp.XXXXXX"), and for a zip Add Routes rebuilds in its
+// build folder and the archive library's temporary of it
+// (".sorvane-rebuild.zip", and ".XXXXXX" after it): what a killed process
+// leaves. Every other one starts with a dot.
 bool isTemporaryName(const QString& name);
 
 // Deletes the files named as temporaries in the folder and, when recursive,
-// in its whole tree (links are not followed); the number that could not be
-// deleted. The folder is read without a status call per entry: a slot of
-// 20,000 files is swept in a few milliseconds.
+// in its whole tree, and the folders so named with all they hold (links are
+// not followed); the number that could not be deleted. The folder is read
+// without a status call per entry: a slot of 20,000 files is swept in a few
+// milliseconds.
 [[nodiscard]] int removeTemporaryFiles(const QString& folder, bool recursive);
 
 } // namespace FileSystem

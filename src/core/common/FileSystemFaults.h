@@ -3,6 +3,7 @@
 #include <QFlags>
 
 #include <cerrno>
+#include <functional>
 
 // A seam for tests: makes a file operation fail on purpose, the way a full
 // disk, a read-only folder or a vanished file would, so that a pass can be
@@ -47,6 +48,11 @@ public:
 
     int calls() const { return m_calls; } // of the chosen kinds so far
     int failures() const { return m_failures; }
+    // Runs the action when the call of that number (counting from 1) comes,
+    // before that operation goes on or fails: what another process does to
+    // the disk meanwhile, or a kill. Operations the action makes itself are
+    // neither counted nor failed.
+    void runAt(int call, std::function<void()> action);
 
     bool failsNext(Operation kind);
 
@@ -57,6 +63,8 @@ private:
     int m_error;
     int m_calls = 0;
     int m_failures = 0;
+    int m_actionAt = 0;
+    std::function<void()> m_action;
     FailingOperation* m_previous;
 };
 

@@ -227,6 +227,16 @@ bool IniDocument::hasSection(const QString& section) const
     return findSection(section) != nullptr;
 }
 
+QStringList IniDocument::sectionNames() const
+{
+    QStringList names;
+    for (qsizetype i = 0; i < m_sections.size(); ++i) {
+        if (m_sectionIndex.value(m_sections[i].name) == i)
+            names.append(m_sections[i].name);
+    }
+    return names;
+}
+
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
     const bool added = addSection(section);

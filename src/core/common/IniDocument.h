@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // A private-profile (INI) file held in memory, with the rules of the Windows
@@ -47,6 +48,9 @@ public:
     // the key's line holds no "=".
     std::optional<QString> value(const QString& section, const QString& key) const;
     bool hasSection(const QString& section) const;
+    // The names of its sections as they compare (case-folded, without blanks
+    // at the ends), each once, in the order of the file.
+    QStringList sectionNames() const;
 
     // Each returns true when the document changed.
     //

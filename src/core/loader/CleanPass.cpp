@@ -23,13 +23,28 @@ namespace CleanPass {
 
 namespace {
 
-Outcome finish(ProgressSink& sink, const Bar& bar, const QString& note = {})
+// What the finish adds to its caption: the route the index lost track of, and
+// the files the hand-back passed over.
+struct Notes {
+    QString unrecorded;
+    QString notHandedBack;
+};
+
+Outcome finish(ProgressSink& sink, const Bar& bar, const Notes& notes = {})
 {
+    QString caption = FinishedCaption;
+    for (const QString& note : { notes.unrecorded, notes.notHandedBack }) {
+        if (!note.isEmpty())
+            caption += u' ' + note;
+    }
+    const bool noted = caption != FinishedCaption;
     sink.setValue(bar.maximum);
-    sink.setBarColor(note.isEmpty() ? BarColor::Green : BarColor::Amber);
-    sink.setCaption(note.isEmpty() ? FinishedCaption : FinishedCaption + u' ' + note);
+    sink.setBarColor(noted ? BarColor::Amber : BarColor::Green);
+    sink.setCaption(caption);
     ProgramState::current().CleanDone = true;
-    return note.isEmpty() ? Outcome::Finished : Outcome::FinishedUnrecordedKept;
+    if (!notes.unrecorded.isEmpty())
+        return Outcome::FinishedUnrecordedKept;
+    return noted ? Outcome::FinishedNotHandedBack : Outcome::Finished;
 }
 
 Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason, Outcome outcome = Outcome::Stopped)
@@ -60,15 +75,17 @@ void startRebuild()
 // cannot hand back an emptied slot over the library's copies. A route the
 // index lost, or names while the slot holds another, is kept as a load
 // keeps it; the note says so and where it went.
-StepResult returnLoadedRoute(const QString& simulatorFolder, QString& note)
+StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
 {
     const QString loaded = ReadINI(
         LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
     if (const StepResult recovered = PreviousRoute::recoverSetAsideSaves(simulatorFolder, loaded);
         !recovered.ok())
         return recovered;
+    notes.notHandedBack
+        = PreviousRoute::notHandedBackNote(PreviousRoute::filesNotHandedBack(simulatorFolder));
     const UnrecordedRoute::Kept kept = UnrecordedRoute::keep(simulatorFolder, loaded);
-    note = kept.note;
+    notes.unrecorded = kept.note;
     if (!kept.step.ok() || kept.key == LibraryIndex::NoData)
         return kept.step;
     const StepResult handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
@@ -176,8 +193,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 
     if (InterruptedPass::removeTemporaries(simulatorFolder) > 0)
         return stop(sink, bar, QStringLiteral("What an interrupted load left could not be removed."));
-    QString unrecordedNote;
-    if (const StepResult returned = returnLoadedRoute(simulatorFolder, unrecordedNote); !returned.ok())
+    Notes notes;
+    if (const StepResult returned = returnLoadedRoute(simulatorFolder, notes); !returned.ok())
         return stop(sink, bar, returned.failure);
     const QString slot = LoadSlot::folder(simulatorFolder);
     if (DelTree(slot) > 0)
@@ -194,7 +211,7 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
         return stop(sink, bar,
             QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
                 .arg(failed));
-    return finish(sink, bar, unrecordedNote);
+    return finish(sink, bar, notes);
 }
 
 } // namespace CleanPass

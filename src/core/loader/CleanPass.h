@@ -38,6 +38,10 @@ enum class Outcome {
     // the library under the route's key or into a folder of their own; or it
     // named a route the slot did not hold.
     FinishedUnrecordedKept,
+    // Amber "Finished!" naming the pipes, sockets or devices among the
+    // loaded route's saved games or activities, which did not go to the
+    // library.
+    FinishedNotHandedBack,
     // The library index is broken: the kept original zips were put back into
     // downloaded_routes and RebuildRunning is set. The window hands over to
     // the import window; a new Clean window does the clean after it.

@@ -161,6 +161,9 @@ Result run(ProgressSink& sink, const View& view)
         !recovered.ok())
         return stop(sink, Outcome::Stopped, recovered.failure);
 
+    // Named before a hand-back, which passes them over, or the keeping of an
+    // unrecorded route's state, which may empty the slot's saves folder.
+    const QStringList notHandedBack = PreviousRoute::filesNotHandedBack(simulatorFolder);
     const UnrecordedRoute::Kept previous = UnrecordedRoute::keep(simulatorFolder, previousKey);
     if (!previous.step.ok())
         return stop(sink, Outcome::Stopped, previous.step.failure);
@@ -206,7 +209,11 @@ Result run(ProgressSink& sink, const View& view)
     }
     tell(view.showClosingMessage);
     sink.setValue(100);
-    const QString note = previous.note.isEmpty() ? QString() : u' ' + previous.note;
+    QString note;
+    for (const QString& part : { previous.note, PreviousRoute::notHandedBackNote(notHandedBack) }) {
+        if (!part.isEmpty())
+            note += u' ' + part;
+    }
     if (result.notPlaced > 0 || result.notRestored > 0) {
         result.outcome = Outcome::FinishedIncomplete;
         sink.setBarColor(BarColor::Amber);
@@ -214,7 +221,8 @@ Result run(ProgressSink& sink, const View& view)
         return result;
     }
     if (!note.isEmpty()) {
-        result.outcome = Outcome::FinishedUnrecordedKept;
+        result.outcome
+            = previous.note.isEmpty() ? Outcome::FinishedNotHandedBack : Outcome::FinishedUnrecordedKept;
         sink.setBarColor(BarColor::Amber);
         sink.setCaption(QStringLiteral("Finished loading route.") + note);
         return result;

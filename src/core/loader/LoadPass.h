@@ -53,6 +53,10 @@ enum class Outcome {
     // the saved games or activities of one, or named a route the slot did
     // not hold; Result::unrecordedKeptIn says where the state went.
     FinishedUnrecordedKept,
+    // Amber, and loaded: among the previous route's saved games or
+    // activities were pipes, sockets or devices, which did not go to the
+    // library; the caption names them.
+    FinishedNotHandedBack,
     // Red bar with the reason; nothing was changed.
     ArchiveUnreadable,
     SimulatorFolderUnusable,

@@ -12,6 +12,7 @@
 #include "core/common/WinPath.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,56 @@ using PreviousRoute::HandedFolder;
 bool deleteTree(const QString& folder)
 {
     return DelTree(folder) <= 0;
+}
+
+// The slot holds no game or activity under these names that could take the
+// place of the library's (a pipe, a socket or a device, passed over): the
+// library's files of those names go into the copy that replaces its folder.
+bool keepLibraryFiles(const QString& libraryFolder, const QString& staging, const QStringList& names)
+{
+    bool kept = false;
+    for (const QString& name : names) {
+        const QString own = WinPath::join(libraryFolder, name);
+        if (!FileSystem::isFile(own))
+            continue;
+        if (!FileSystem::copyFileFlushed(own, WinPath::join(staging, name), false))
+            return false;
+        kept = true;
+    }
+    return !kept || FileSystem::syncFolder(staging);
+}
+
+// A library folder that is not there yet is made only for a file it gains,
+// and is built under a temporary name, then renamed into place whole: a kill
+// never leaves an empty folder that a later pass would take for the route's
+// (what it leaves goes with the next start), and a merge with nothing to add
+// makes none.
+bool addAsNewFolder(
+    const QString& slotFolder, const QList<FileSystem::Entry>& entries, const QString& libraryFolder)
+{
+    const QString parent = WinPath::parentOf(libraryFolder);
+    std::optional<QString> building;
+    for (const FileSystem::Entry& entry : entries) {
+        // A pipe, a socket or a device holds nothing to add.
+        if (!entry.isRegular)
+            continue;
+        if (!building && FileSystem::makePath(parent))
+            building = FileSystem::makeTemporaryFolder(parent);
+        if (!building
+            || !FileSystem::copyFileFlushed(
+                WinPath::join(slotFolder, entry.name), WinPath::join(*building, entry.name), false)) {
+            if (building)
+                static_cast<void>(DelTree(*building)); // else the next start removes it
+            return false;
+        }
+    }
+    if (!building)
+        return true;
+    if (!FileSystem::syncFolder(*building) || !FileSystem::rename(*building, libraryFolder)) {
+        static_cast<void>(DelTree(*building)); // else the next start removes it
+        return false;
+    }
+    return FileSystem::syncFolder(parent);
 }
 
 // The library folder becomes a copy of the slot folder's top level. The copy
@@ -38,7 +89,8 @@ bool replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder
     const QString replaced = libraryFolder + QStringLiteral(".replaced");
     if (!deleteTree(staging) || !deleteTree(replaced) || !FileSystem::makePath(staging))
         return false;
-    if (CopyAllFilesDurably(slotFolder, staging, pattern).failed > 0) {
+    const CopyAllFilesResult copied = CopyAllFilesDurably(slotFolder, staging, pattern);
+    if (copied.failed > 0 || !keepLibraryFiles(libraryFolder, staging, copied.passedOver)) {
         static_cast<void>(DelTree(staging)); // a copy left over is cleared on the next try
         return false;
     }
@@ -64,11 +116,19 @@ bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, con
         return true;
     const std::optional<QList<FileSystem::Entry>> entries
         = FileSystem::trySearch(WinPath::join(slotFolder, pattern));
-    if (!entries || !FileSystem::makePath(libraryFolder))
+    if (!entries)
         return false;
+    // What a merge that failed or was killed left of its copies goes first,
+    // or a later load would copy it into the slot; one that stays harms
+    // nothing here and goes with the next start.
+    static_cast<void>(FileSystem::removeTemporaryFiles(WinPath::parentOf(libraryFolder), false));
+    static_cast<void>(FileSystem::removeTemporaryFiles(libraryFolder, false));
+    if (!FileSystem::exists(libraryFolder))
+        return addAsNewFolder(slotFolder, *entries, libraryFolder);
     bool added = false;
     for (const FileSystem::Entry& entry : *entries) {
-        if (entry.isFolder || entry.isSymLink)
+        // A pipe, a socket or a device holds nothing to add.
+        if (!entry.isRegular)
             continue;
         const QString from = WinPath::join(slotFolder, entry.name);
         const QString to = WinPath::join(libraryFolder, entry.name);
@@ -83,10 +143,7 @@ bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, con
             return false;
         added = true;
     }
-    // The folder may be new: its parent holds its name.
-    return !added
-        || (FileSystem::syncFolder(libraryFolder)
-            && FileSystem::syncFolder(WinPath::parentOf(libraryFolder)));
+    return !added || FileSystem::syncFolder(libraryFolder);
 }
 
 using HandOne = bool (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
@@ -148,6 +205,35 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
         return StepResult::failed(
             QStringLiteral("The saved games set aside by an interrupted load could not be put back."));
     return StepResult::done();
+}
+
+QStringList filesNotHandedBack(const QString& simulatorFolder)
+{
+    QList<std::pair<QString, QString>> folders { { LoadSlot::savesFolder(simulatorFolder),
+        QStringLiteral("*.sav") } };
+    for (const HandedFolder& folder : activityFolders())
+        folders.append({ slotFolderOf(simulatorFolder, folder), QStringLiteral("*.*") });
+    QStringList files;
+    for (const auto& [folder, pattern] : folders) {
+        for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(folder, pattern))) {
+            if (!entry.isFolder && !entry.isSymLink && !entry.isRegular)
+                files.append(WinPath::join(folder, entry.name));
+        }
+    }
+    return files;
+}
+
+QString notHandedBackNote(const QStringList& files)
+{
+    if (files.isEmpty())
+        return {};
+    QStringList shown;
+    for (const QString& file : files)
+        shown.append(WinPath::forDisplay(file));
+    return files.size() == 1
+        ? QStringLiteral("%1 is no ordinary file and was not handed back to the library.").arg(shown.first())
+        : QStringLiteral("%1 are no ordinary files and were not handed back to the library.")
+              .arg(shown.join(QStringLiteral(", ")));
 }
 
 StepResult handBack(const QString& simulatorFolder, const QString& routeKey)

@@ -3,6 +3,7 @@
 #include "core/loader/StepResult.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // The route that was in the load slot before a load or a Clean. What the user
@@ -26,6 +27,14 @@ QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 // saves folder set aside goes when the index no longer names the route, and
 // otherwise comes back, games saved since then keeping their place.
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey);
+
+// The slot's saved games and activity files that are pipes, sockets or
+// devices: they hold no bytes to keep and their read could block, so every
+// hand-back passes them over, and leaves the library's files of their names
+// as they are. A pass names them in its finish.
+QStringList filesNotHandedBack(const QString& simulatorFolder);
+// The finish's note on them; empty for none.
+QString notHandedBackNote(const QStringList& files);
 
 // Hands the route's state back to the library under its key, whether or not
 // its archive is still there. Each library folder is replaced only by a

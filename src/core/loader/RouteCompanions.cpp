@@ -77,7 +77,7 @@ void addFailures(CopyAllFilesResult& total, const CopyAllFilesResult& copy)
 // One failure that no copy counted, with errno telling why.
 CopyAllFilesResult oneFailure()
 {
-    return { 0, 1, errno };
+    return { 0, 1, errno, {} };
 }
 
 } // namespace

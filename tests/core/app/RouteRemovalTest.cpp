@@ -6,6 +6,7 @@
 #include "core/app/StartupSequence.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
+#include "core/common/IniDocument.h"
 #include "core/common/ProgramState.h"
 
 #include <QStringList>
@@ -318,6 +319,37 @@ TEST_F(RouteRemovalTest, AnInterruptedRemovalIsFinishedOnlyWhileNoSectionListsIt
     EXPECT_EQ(presentItems("coast"), QStringList { archive });
     EXPECT_TRUE(RouteList::fill().items.contains("Coastal Run"));
     EXPECT_FALSE(FileSystem::exists(ProgramFolder::removalRecord()));
+}
+
+// A removal recorded as under way is finished only while nothing in the
+// index leads to its key: an index put back from a backup, or edited by hand,
+// may name the route in one place only, and the route is the user's again.
+TEST_F(RouteRemovalTest, AnInterruptedRemovalLeavesARouteTheIndexNamesAnywhere)
+{
+    const struct {
+        const char* name;
+        QByteArray index;
+    } cases[] = {
+        { "a display name's section only", "[Coastal Run]\r\nZip=coast\r\n" },
+        { "a display name's section, key in other case", "[Coastal Run]\r\nZip=COAST\r\n" },
+        { "the loaded route", "[Current]\r\nLoaded=coast\r\n" },
+        { "the chosen route", "[Current]\r\nLoaded=No Data!\r\nZip=coast\r\n" },
+    };
+    const DiskSnapshot arranged(m_temp.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arranged.restore();
+        putIndex(c.index);
+        IniDocument record = IniDocument::fromBytes({});
+        record.setValue("Removal", Zip, "coast");
+        record.setValue("Removal", Name, "Coastal Run");
+        ASSERT_TRUE(record.saveTo(ProgramFolder::removalRecord()));
+
+        EXPECT_EQ(RouteRemoval::finishInterrupted(), std::nullopt);
+
+        EXPECT_EQ(presentItems("coast").size(), 12);
+        EXPECT_FALSE(FileSystem::exists(ProgramFolder::removalRecord()));
+    }
 }
 
 TEST_F(RouteRemovalTest, WhileMakingPermanentTheLoadedRouteGoesSilentlyAndNothingIsLoaded)

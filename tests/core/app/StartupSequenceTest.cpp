@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 namespace {
 
@@ -199,6 +201,48 @@ TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundSimulatorWithoutItsLoadSlot)
         EXPECT_EQ(outcome.trainExeFound, c.trainExe);
         EXPECT_EQ(outcome.welcomeWanted, c.welcome);
     }
+}
+
+// A run killed while it wrote a whole file, copied one or read an archive
+// leaves a temporary where that happened, where a pass of another kind never
+// looks: the next start removes every one the program names as its own, in
+// the program folder and where the program writes in the simulator, and
+// nothing else.
+TEST_F(StartupSequenceTest, AStartRemovesTheTemporariesAKilledRunLeft)
+{
+    putSettings("[TrainSim]\r\nPath=" + m_simulator.path().toUtf8() + "\r\nTrain.exe=Yes\r\n");
+    const auto put = [](const QString& nativePath) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(nativePath).path()));
+        QFile file(nativePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    };
+    const QStringList left {
+        m_program.path() + "/original_zips/Installed/.sorvane-copy-Ab12Cd",
+        m_program.path() + "/resources/Do_Not_Delete!/.sorvane-write-Cd34Ef",
+        m_program.path() + "/resources/Do_Not_Delete!/misc_info/.sorvane-write-Ef56Gh",
+        m_program.path() + "/routes/Saves/Bravo/.sorvane-copy-Gh78Ij",
+        // A library folder a merge was building.
+        m_program.path() + "/routes/activities/paths/.sorvane-copy-Ij90Kl/p.pat",
+        m_simulator.nativePath("ROUTES/Sorvn-route/TILES/.~unzip3.tmp"),
+        m_simulator.nativePath("SAVES/Sorvn-route/.sorvane-copy-Kl12Mn"),
+        m_simulator.nativePath("TRAINS/CONSISTS/.sorvane-copy-Mn34Op"),
+    };
+    const QStringList kept {
+        m_program.path() + "/routes/Saves/Bravo/game.sav",
+        m_program.path() + "/routes/Saves/Bravo/.sorvane-notes",
+        m_simulator.nativePath("TRAINS/CONSISTS/train.con"),
+    };
+    for (const QString& file : left + kept)
+        put(file);
+    WinPath::clearCache();
+
+    StartupSequence::run({ LibraryIndex::NoRouteLoaded });
+
+    for (const QString& file : left)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_program.path() + "/routes/activities/paths/.sorvane-copy-Ij90Kl"));
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
 } // namespace

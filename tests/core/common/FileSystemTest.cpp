@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +210,42 @@ TEST_F(FileSystemTest, LinksAreReportedAndRemovedNeverFollowed)
     EXPECT_TRUE(FileSystem::removeFile("C:\\dir\\filelink"));
     EXPECT_EQ(contentOf("outside/keep.txt"), "keep");
     EXPECT_FALSE(FileSystem::isFolder("C:\\dir\\folderlink"));
+}
+
+// Another process may swap a folder for a link while a walk that deletes is
+// under way: after the walk listed its parent, before it opens the folder.
+// What lies at the link's end stays.
+TEST_F(FileSystemTest, AFolderSwappedForALinkMidWalkIsNotDeletedThrough)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& tree)> walk;
+    } walks[] = {
+        { "tree removed", [](const QString& tree) { static_cast<void>(FileSystem::removeTree(tree)); } },
+        { "temporaries swept",
+            [](const QString& tree) { static_cast<void>(FileSystem::removeTemporaryFiles(tree, true)); } },
+    };
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.name);
+        const QString tree = QString::fromLatin1(w.name).replace(u' ', u'_');
+        const QString outside = tree + "_outside";
+        m_temp.createFile(outside + "/keep.txt", "keep");
+        m_temp.createFile(outside + "/.sorvane-copy-Ab12Cd", "another's");
+        m_temp.createFile(tree + "/.sorvane-copy-Ef34Gh", "the walk's first delete");
+        m_temp.createFile(tree + "/sub/inner.txt");
+        bool swapped = false;
+        FileSystem::FailingOperation watch(FileSystem::Operation::Delete);
+        watch.runAt(1, [&] {
+            swapped = QFile::rename(onDisk(tree + "/sub"), onDisk(tree + "_moved"))
+                && QFile::link(onDisk(outside), onDisk(tree + "/sub"));
+        });
+
+        w.walk("C:\\" + tree);
+
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(contentOf(outside + "/keep.txt"), "keep");
+        EXPECT_EQ(contentOf(outside + "/.sorvane-copy-Ab12Cd"), "another's");
+    }
 }
 
 TEST_F(FileSystemTest, FoldersAreMadeAndRemovedOneLevelAtATime)

@@ -11,6 +11,7 @@
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/common/SetAttributes.h"
+#include "core/common/WinPath.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
 #include "core/loader/UndoLists.h"
@@ -29,6 +30,7 @@
 #include <functional>
 #include <ostream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // Faults that cost the user a saved game, an activity or a stock file, or
 // reported a failure as success: one row each, numbered as reported. Every
@@ -98,6 +100,7 @@ public:
     using LoaderTest::putArchive;
     using LoaderTest::putIndex;
     using LoaderTest::simulator;
+    using LoaderTest::slot;
 
     QString inSlot(const QString& relative) const { return slot() + '\\' + relative; }
     QString inLibrary(const QString& relative) const { return library() + '\\' + relative; }
@@ -220,6 +223,26 @@ public:
     static QString keptFolder(const QString& suffix = {})
     {
         return Library::unclaimedFolder() + "\\2020-01-01 00.00.00" + suffix;
+    }
+
+    // A named pipe among the slot's saved games, under the name of a game
+    // the library kept of Old before; the note a finish names it in.
+    QString arrangePipeAmongSavedGames() const
+    {
+        put(inLibrary("Saves\\Old\\pipe.sav"), "earlier");
+        EXPECT_EQ(::mkfifo(QFile::encodeName(m_simulator.nativePath("SAVES/Sorvn-route/pipe.sav")), 0644), 0);
+        WinPath::clearCache();
+        return WinPath::forDisplay(WinPath::join(slotSaves(), "pipe.sav"))
+            + " is no ordinary file and was not handed back to the library.";
+    }
+
+    // The library's games of Old are the slot's, and its own of the pipe's
+    // name.
+    void expectGamesBesideThePipeKept() const
+    {
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "game.sav", "pipe.sav" }));
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\pipe.sav")), "earlier");
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\game.sav")), "game");
     }
 
     // The one folder a load set aside, as the caption names it.
@@ -692,6 +715,47 @@ const FaultRow Rows[] = {
                 "2 files of the route could not be placed, and the activities of New could not be copied "
                 "into "
                 "the load slot.");
+        } },
+    { "14 pipe among the saved games, then a load",
+        [](StateLossFaultsTest& t) {
+            const QString note = t.arrangePipeAmongSavedGames();
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(), "Finished loading route. " + note);
+            EXPECT_EQ(t.loaded(), "New");
+            t.expectGamesBesideThePipeKept();
+            EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\Old\\edited.act")), "edited");
+        } },
+    { "14 pipe among the saved games, then Clean",
+        [](StateLossFaultsTest& t) {
+            const QString note = t.arrangePipeAmongSavedGames();
+            const BarRecorder bar = t.clean();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(), CleanPass::FinishedCaption + ' ' + note);
+            t.expectGamesBesideThePipeKept();
+        } },
+    { "14 pipe among the saved games of a route the index lost",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            const QString note = t.arrangePipeAmongSavedGames();
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_TRUE(bar.caption().endsWith(". " + note)) << bar.caption().toStdString();
+            t.expectGamesBesideThePipeKept();
+        } },
+    { "14 socket among the activities",
+        [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(
+                makeUnreadableFile(t.m_simulator.nativePath("ROUTES/Sorvn-route/ACTIVITIES/socket.act")));
+            WinPath::clearCache();
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. "
+                    + WinPath::forDisplay(WinPath::join(WinPath::join(t.slot(), "Activities"), "socket.act"))
+                    + " is no ordinary file and was not handed back to the library.");
+            EXPECT_EQ(t.names(t.inLibrary("activities\\activities\\Old")),
+                (QStringList { "edited.act", "shipped.act" }));
         } },
 };
 

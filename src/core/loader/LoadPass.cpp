@@ -204,11 +204,11 @@ Result run(ProgressSink& sink, const View& view)
     result.notPlaced += CustomScript::run(places, sink);
 
     tell(view.repaint);
-    // The record goes first: an index that names the route proves nothing
-    // of the slot (it may come from a backup or another machine), the
-    // record written after the route's files and state are in place does.
-    // Unrecorded, the route's games in the simulator would go back to the
-    // library under the next route's key.
+    // The record goes before the index: an index may come from a backup or
+    // another machine and proves nothing of the slot; the record, written
+    // once the route's files and state are in place, does. A load stopped
+    // at either takes the route's games out of the simulator again: they
+    // are the library's still.
     if (!LoadedRouteProof::record(simulatorFolder, newKey)) {
         static_cast<void>(RouteCompanions::withdrawSavedGames(places));
         return stop(sink, Outcome::Stopped,

@@ -3,7 +3,7 @@
 # apt-get, through sudo unless run as root; nothing when none is missing.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libzip-dev
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-svg-dev libzip-dev zlib1g-dev
           libgtest-dev libgmock-dev xvfb xauth unzip zip fonts-liberation2 clang-format python3
           chromium) # the report pages' test loads them into a real browser
 # Route Files opens a folder, which takes a file manager that registers for

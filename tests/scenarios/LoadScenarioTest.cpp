@@ -34,6 +34,7 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
             "PATHS/New.pat = new pat",
             "PATHS/Run.pat = shipped path",
             "SHAPES/signal.s = stock signal",
+            "Sorvane-loaded.bk = [Current]\r\nLoaded=Alpine\r\n",
             "TEXTURES/hv-bak-track.ace = stock track",
             "TEXTURES/track.ace = alpine track",
             "TILES/-1.t = alpine tile",

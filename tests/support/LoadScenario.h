@@ -65,11 +65,13 @@ inline const Contents StockOnly {
 
 // After Alpine was driven and Bravo loaded over it: every stock file Alpine
 // overwrote is back, Bravo's own backup holds the stock signal, and the file
-// the user made stays, as it was never the load's.
+// the user made stays, as it was never the load's; the load's record names
+// Bravo.
 inline const Contents SlotWithBravo {
     "Bravo.trk = Tr_RouteFile (\r\n\tName ( \"Bravo Line\" )\r\n)\r\n",
     "SHAPES/hv-bak-signal.s = stock signal",
     "SHAPES/signal.s = bravo signal",
+    "Sorvane-loaded.bk = [Current]\r\nLoaded=Bravo\r\n",
     "TEXTURES/track.ace = stock track",
     "TILES/-2.t = bravo tile",
     "WORLD/user.w = user's",

@@ -370,6 +370,11 @@ QString returnedSavesFolder(const QString& simulatorFolder)
     return savesFolder(simulatorFolder) + QStringLiteral(".returned");
 }
 
+QString routeRecord(const QString& simulatorFolder)
+{
+    return WinPath::join(folder(simulatorFolder), QStringLiteral("Sorvane-loaded.bk"));
+}
+
 bool isSetUp(const QString& simulatorFolder)
 {
     return FileExists(WinPath::join(folder(simulatorFolder), QStringLiteral("Shapes")));

@@ -141,6 +141,12 @@ QString savesFolder(const QString& simulatorFolder); // Saves\Sorvn-route
 // Where the slot's saves folder is set aside while a route is handed back,
 // its games being in the library already.
 QString returnedSavesFolder(const QString& simulatorFolder);
+// The load's record of the route it placed in the slot (LoadedRouteProof),
+// Sorvane-loaded.bk in the slot's top folder. No archive entry is placed
+// under a name ending ".bk", Pack Route and a rebuilt zip leave such files
+// out, and the simulator reads none; it is not a temporary, which a sweep
+// would take.
+QString routeRecord(const QString& simulatorFolder);
 
 // The set-up has built the slot: its Shapes folder is there.
 bool isSetUp(const QString& simulatorFolder);

@@ -4,14 +4,31 @@
 
 namespace OrdinaryFiles {
 
-QStringList find(const QString& pattern)
+namespace {
+
+std::optional<QStringList> tryFindFiles(const QString& pattern, bool hiddenToo)
 {
+    const std::optional<QList<FileSystem::Entry>> entries = FileSystem::trySearch(pattern);
+    if (!entries)
+        return std::nullopt;
     QStringList names;
-    for (const FileSystem::Entry& entry : FileSystem::search(pattern)) {
-        if (!entry.isFolder && !entry.isSymLink && !entry.hidden)
+    for (const FileSystem::Entry& entry : *entries) {
+        if (!entry.isFolder && !entry.isSymLink && (hiddenToo || !entry.hidden))
             names.append(entry.name);
     }
     return names;
+}
+
+} // namespace
+
+QStringList find(const QString& pattern)
+{
+    return tryFindFiles(pattern, false).value_or(QStringList());
+}
+
+std::optional<QStringList> tryFindCopied(const QString& pattern)
+{
+    return tryFindFiles(pattern, true);
 }
 
 } // namespace OrdinaryFiles

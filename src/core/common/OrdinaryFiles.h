@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace OrdinaryFiles {
 
@@ -9,5 +10,10 @@ namespace OrdinaryFiles {
 // or hidden file, as the product's plain file-name search finds them; in the
 // search's order.
 QStringList find(const QString& pattern);
+
+// The names of the files matching a search pattern that a folder copy takes
+// (CopyAllFiles): no folder or link, hidden files too; in the search's
+// order. Nothing when the folder is there but cannot be listed.
+std::optional<QStringList> tryFindCopied(const QString& pattern);
 
 } // namespace OrdinaryFiles

@@ -409,6 +409,23 @@ ZipReader::ExtractResult ZipReader::extractRouted(const Router& foldersOf)
     });
 }
 
+std::optional<QList<ZipReader::EntryData>> ZipReader::entryData()
+{
+    QStringList paths;
+    const std::shared_ptr<const OpenZip> opened = openToExtract(m_inputFile, paths);
+    if (!opened)
+        return std::nullopt;
+    QList<EntryData> data(paths.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(opened->archive.get(), zip_uint64_t(i), 0, &stat) == 0
+            && (stat.valid & ZIP_STAT_SIZE) && (stat.valid & ZIP_STAT_CRC))
+            data[i] = { qint64(stat.size), stat.crc };
+    }
+    return data;
+}
+
 bool ZipReader::readsThrough(int index)
 {
     QStringList paths;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 struct OpenZip;
 
@@ -56,6 +57,16 @@ public:
     // Every entry's stored path, in archive order: a pass over thousands of
     // entries takes them without a copy of each.
     const QStringList& entries() const { return m_entries; }
+
+    // What the directory records of an entry's data: its size and CRC-32
+    // (size -1 where it records none).
+    struct EntryData {
+        qint64 size = -1;
+        quint32 crc = 0;
+    };
+    // Every entry's data, in archive order, as entries() names them; none
+    // when the archive cannot be opened. Reads the directory, no entry.
+    std::optional<QList<EntryData>> entryData();
 
     // Created with its missing parents when an extraction needs it.
     void setExtractFolder(const QString& folder) { m_extractFolder = folder; }

@@ -13,6 +13,7 @@
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/InterruptedPass.h"
 #include "core/loader/LoadPlaces.h"
+#include "core/loader/LoadedRouteProof.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/RouteCompanions.h"
 #include "core/loader/TerrainCache.h"
@@ -170,6 +171,11 @@ Result run(ProgressSink& sink, const View& view)
     result.unrecordedKeptIn = previous.keptIn;
     if (const StepResult returned = returnPreviousRoute(places, previous, view, sink); !returned.ok())
         return stop(sink, Outcome::Stopped, returned.failure);
+    // Left in place, the record would name the previous route over a slot
+    // that a load cut short from here on fills with the new one.
+    if (!LoadedRouteProof::forget(simulatorFolder))
+        return stop(sink, Outcome::Stopped,
+            QStringLiteral("The load slot's record of its route could not be removed."));
     if (const StepResult emptied = PreviousRoute::emptySlotActivityFolders(simulatorFolder); !emptied.ok())
         return stop(sink, Outcome::Stopped, emptied.failure);
     tell(view.repaint);
@@ -201,9 +207,17 @@ Result run(ProgressSink& sink, const View& view)
     result.notPlaced += CustomScript::run(places, sink);
 
     tell(view.repaint);
+    // The record goes before the index: an index may come from a backup or
+    // another machine and proves nothing of the slot; the record, written
+    // once the route's files and state are in place, does. A load stopped
+    // at either takes the route's games out of the simulator again: they
+    // are the library's still.
+    if (!LoadedRouteProof::record(simulatorFolder, newKey)) {
+        static_cast<void>(RouteCompanions::withdrawSavedGames(places));
+        return stop(sink, Outcome::Stopped,
+            QStringLiteral("The load slot's record of its route could not be written."));
+    }
     if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, newKey, ProgramFolder::indexFile())) {
-        // Unrecorded, the route's games in the simulator would go back to the
-        // library under the next route's key.
         static_cast<void>(RouteCompanions::withdrawSavedGames(places));
         return stop(sink, Outcome::Stopped, QStringLiteral("The library index could not be written."));
     }

@@ -70,6 +70,16 @@ std::optional<QString> insideSlot(const QString& slotFolder, const QString& line
     return WinPath::safeJoin(slotFolder, path.mid(folder.size()));
 }
 
+QSet<QString> listedInSlot(const QString& slotFolder)
+{
+    QSet<QString> listed;
+    for (const QString& line : read(currentFile())) {
+        if (const std::optional<QString> path = insideSlot(slotFolder, line))
+            listed.insert(WinPath::foldCase(*path));
+    }
+    return listed;
+}
+
 QString backupPath(const QString& path)
 {
     return WinPath::join(WinPath::parentOf(path), BackupMark + WinPath::fileName(path));

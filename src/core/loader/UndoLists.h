@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,6 +26,9 @@ QStringList read(const QString& file);
 // rest is a safe relative path. Lines are file content, so anything else is
 // not ours to touch.
 std::optional<QString> insideSlot(const QString& slotFolder, const QString& line);
+
+// The slot paths current.hvl names, case-folded (WinPath::foldCase).
+QSet<QString> listedInSlot(const QString& slotFolder);
 
 // The backup a load makes of a slot file before it overwrites it: "hv-bak-"
 // in front of the file name, in the same folder.

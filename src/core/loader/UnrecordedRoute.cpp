@@ -7,10 +7,12 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
 #include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
+#include "core/loader/LoadedRouteProof.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/UndoLists.h"
 
@@ -21,6 +23,8 @@
 #include <functional>
 
 namespace {
+
+using UnrecordedRoute::Kept;
 
 const QString SavedGames = QStringLiteral("*.sav");
 const QString AllFiles = QStringLiteral("*.*");
@@ -50,21 +54,11 @@ QList<StateFolder> stateFolders(const QString& simulatorFolder)
     return folders;
 }
 
-// The files a hand-back copies from a slot folder: links and sub-folders
-// stay out, as CopyAllFiles leaves them. None when the folder is there but
-// cannot be listed.
+// The files a hand-back copies from a slot folder, as CopyAllFiles takes
+// them. None when the folder is there but cannot be listed.
 std::optional<QStringList> filesIn(const QString& folder, const QString& pattern)
 {
-    const std::optional<QList<FileSystem::Entry>> entries
-        = FileSystem::trySearch(WinPath::join(folder, pattern));
-    if (!entries)
-        return std::nullopt;
-    QStringList names;
-    for (const FileSystem::Entry& entry : *entries) {
-        if (!entry.isFolder && !entry.isSymLink)
-            names.append(entry.name);
-    }
-    return names;
+    return OrdinaryFiles::tryFindCopied(WinPath::join(folder, pattern));
 }
 
 // The slot's state folders that hold files, with their names.
@@ -96,20 +90,9 @@ bool keptUnder(const StateFolder& folder, const QString& name, const QString& ke
     });
 }
 
-// The slot paths the undo list names, case-folded.
-QSet<QString> listedPlacedFiles(const QString& slot)
-{
-    QSet<QString> listed;
-    for (const QString& line : UndoLists::read(UndoLists::currentFile())) {
-        if (const std::optional<QString> path = UndoLists::insideSlot(slot, line))
-            listed.insert(WinPath::foldCase(*path));
-    }
-    return listed;
-}
-
 // The slot paths the key's archive places, case-folded; none when it cannot
 // be read.
-QSet<QString> placedBy(const QString& simulatorFolder, const QString& key)
+QSet<QString> placedNames(const QString& simulatorFolder, const QString& key)
 {
     const std::optional<QString> archive = Library::archive(key);
     if (!archive)
@@ -139,18 +122,18 @@ bool placedExactly(const QString& simulatorFolder, const QString& key, const QSe
     return extra.isEmpty();
 }
 
-// The one route whose load the list tells; none when no route, or more
-// than one, fits it.
-std::optional<QString> identify(const QString& simulatorFolder)
+// The one route whose load the list tells by its names; none when no route,
+// or more than one, fits it. Names are no proof: many routes share them.
+std::optional<QString> routeListed(const QString& simulatorFolder)
 {
-    const QSet<QString> listed = listedPlacedFiles(LoadSlot::folder(simulatorFolder));
+    const QSet<QString> listed = UndoLists::listedInSlot(LoadSlot::folder(simulatorFolder));
     const std::optional<QList<FileSystem::Entry>> archives = LibraryArchives::search();
     if (listed.isEmpty() || !archives)
         return std::nullopt;
     std::optional<QString> fitting;
     for (const QString& name : LibraryArchives::names(*archives)) {
         const QString key = name.chopped(4);
-        if (!placedExactly(simulatorFolder, key, listed, placedBy(simulatorFolder, key)))
+        if (!placedExactly(simulatorFolder, key, listed, placedNames(simulatorFolder, key)))
             continue;
         if (fitting)
             return std::nullopt;
@@ -159,35 +142,39 @@ std::optional<QString> identify(const QString& simulatorFolder)
     return fitting;
 }
 
-// The slot holds the route the index names. The list tells it, and still
-// does after a load that could not list a file it placed (its backup
-// failed) or after an undo that left a file of the route before: the route
-// is held as long as the list names files of its archive and no other route
-// fits the list. A list that names nothing in the slot (it could not be
-// written), an archive removed by hand while its route was loaded, or one
-// that cannot be read, cannot tell; the route's folders the library
-// still keeps say that a key with no archive is a route's and not a slip of
-// the pen.
-bool holds(const QString& simulatorFolder, const QString& key)
+// The slot is proven to hold the route the index names: its record names
+// it (case-blind, as keys name files), or, with no record, the slot holds
+// the files its archive places.
+bool proven(const QString& simulatorFolder, const QString& key)
 {
-    const std::optional<QString> archive = Library::archive(key);
-    if (!archive)
-        return false;
-    if (!FileSystem::exists(*archive)) {
-        const QList<Library::Item> items = Library::items(key);
-        return std::any_of(items.cbegin(), items.cend(),
-            [](const Library::Item& item) { return FileSystem::exists(item.path); });
-    }
-    const QSet<QString> listed = listedPlacedFiles(LoadSlot::folder(simulatorFolder));
-    if (listed.isEmpty())
-        return true;
-    const QSet<QString> placed = placedBy(simulatorFolder, key);
-    if (placed.isEmpty() || placedExactly(simulatorFolder, key, listed, placed))
-        return true;
-    if (!listed.intersects(placed))
-        return false;
-    const std::optional<QString> told = identify(simulatorFolder);
-    return !told || *told == key;
+    if (const std::optional<QString> recorded = LoadedRouteProof::recordedKey(simulatorFolder))
+        return recorded->compare(key, Qt::CaseInsensitive) == 0;
+    return LoadedRouteProof::placedBy(simulatorFolder, key) == LoadedRouteProof::Content::Placed;
+}
+
+// The library keeps something of the key: its archive or any of its folders.
+bool libraryKeeps(const QString& key)
+{
+    const QList<Library::Item> items = Library::items(key);
+    return std::any_of(items.cbegin(), items.cend(),
+        [](const Library::Item& item) { return FileSystem::exists(item.path); });
+}
+
+// The route the slot's state goes back to when the index names none, or
+// one the slot is not proven to hold (see keep()).
+std::optional<QString> routeTold(const QString& simulatorFolder, const QString& loadedKey)
+{
+    if (const std::optional<QString> recorded = LoadedRouteProof::recordedKey(simulatorFolder);
+        recorded && libraryKeeps(*recorded))
+        return recorded;
+    if (const std::optional<QString> placed = LoadedRouteProof::routePlaced(simulatorFolder))
+        return placed;
+    // A key whose archive went while its route was loaded is a route's, not
+    // a slip of the pen, while the library keeps its folders.
+    if (loadedKey != LibraryIndex::NoData && libraryKeeps(loadedKey)
+        && LoadedRouteProof::placedBy(simulatorFolder, loadedKey) == LoadedRouteProof::Content::Unknown)
+        return loadedKey;
+    return routeListed(simulatorFolder);
 }
 
 // The route as the route list shows it: its name in the index, else its key.
@@ -223,16 +210,23 @@ QStringList unclaimedFolders(bool partial)
     return folders;
 }
 
+// Each of the named files holds the same bytes in the slot folder and in a
+// kept folder's copy of it.
+bool sameFiles(const StateFolder& folder, const QString& kept, const QStringList& names)
+{
+    const QString copies = WinPath::join(kept, folder.name);
+    return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
+        return sameBytes(WinPath::join(folder.slotFolder, name), WinPath::join(copies, name));
+    });
+}
+
 // Every file of a kept folder's copy holds the bytes of the slot's file of
 // its name.
 bool slotHoldsAll(const QString& kept, const QList<StateFolder>& folders)
 {
     return std::all_of(folders.cbegin(), folders.cend(), [&](const StateFolder& folder) {
-        const QString copies = WinPath::join(kept, folder.name);
-        const std::optional<QStringList> names = filesIn(copies, AllFiles);
-        return names && std::all_of(names->cbegin(), names->cend(), [&](const QString& name) {
-            return sameBytes(WinPath::join(copies, name), WinPath::join(folder.slotFolder, name));
-        });
+        const std::optional<QStringList> names = filesIn(WinPath::join(kept, folder.name), AllFiles);
+        return names && sameFiles(folder, kept, *names);
     });
 }
 
@@ -268,31 +262,45 @@ std::optional<QString> keptBefore(const SlotState& state)
     if (state.unlisted)
         return std::nullopt;
     for (const QString& kept : unclaimedFolders(false)) {
-        const bool holdsAll
-            = std::all_of(state.folders.cbegin(), state.folders.cend(), [&](const auto& folder) {
-                  const auto& [from, names] = folder;
-                  return std::all_of(names.cbegin(), names.cend(), [&](const QString& name) {
-                      return sameBytes(WinPath::join(from.slotFolder, name),
-                          WinPath::join(WinPath::join(kept, from.name), name));
-                  });
-              });
+        const bool holdsAll = std::all_of(state.folders.cbegin(), state.folders.cend(),
+            [&](const auto& folder) { return sameFiles(folder.first, kept, folder.second); });
         if (holdsAll)
             return kept;
     }
     return std::nullopt;
 }
 
-} // namespace
+// A pass hands back the key's state, or none for LibraryIndex::NoData.
+Kept handingBack(const QString& key, StepResult step = StepResult::done())
+{
+    Kept kept;
+    kept.step = std::move(step);
+    kept.key = key;
+    return kept;
+}
 
-namespace UnrecordedRoute {
+// What the slot holds of a route the index does not record, or names
+// without proof.
+struct Found {
+    // The route its state goes back to (routeTold).
+    std::optional<QString> key;
+    // The slot holds saved games or activity files that the library does not
+    // hold byte for byte under that key (as its own or as shipped defaults):
+    // every one of them when there is no key. A load stopped after handing
+    // its route back, or while copying the new route's state in, leaves only
+    // such copies. A slot folder that cannot be listed may hold some.
+    bool holdsState = false;
+};
 
-Found find(const QString& simulatorFolder)
+// Looks at the slot's state first, and reads the library's archives only
+// when there is some.
+Found find(const QString& simulatorFolder, const QString& loadedKey)
 {
     const SlotState state = slotState(simulatorFolder);
     Found found;
     if (state.folders.isEmpty() && !state.unlisted)
         return found;
-    found.key = identify(simulatorFolder);
+    found.key = routeTold(simulatorFolder, loadedKey);
     found.holdsState = state.unlisted;
     for (const auto& [folder, names] : state.folders) {
         for (const QString& name : names)
@@ -301,6 +309,10 @@ Found find(const QString& simulatorFolder)
     return found;
 }
 
+// Copies the slot's saved games and activity folders durably into a new
+// folder in Library::unclaimedFolder(), named by the date and time; its
+// path, or none when a copy failed (the slot is untouched then, and so is
+// any folder kept before).
 std::optional<QString> setAside(const QString& simulatorFolder)
 {
     const QString folder = newUnclaimedFolder();
@@ -327,50 +339,58 @@ std::optional<QString> setAside(const QString& simulatorFolder)
     return folder;
 }
 
-Kept keep(const QString& simulatorFolder, const QString& loadedKey)
+// The note's first words: what the index named, and whether the slot was
+// found to hold another route or could not be shown to hold the named one,
+// to which its state then goes.
+QString toldBy(const QString& loadedKey, const std::optional<QString>& told)
 {
-    Kept kept;
-    kept.key = loadedKey;
-    const bool named = loadedKey != LibraryIndex::NoData;
-    if (named && holds(simulatorFolder, loadedKey))
-        return kept;
-    kept.key = LibraryIndex::NoData;
-    const QString told = named
-        ? QStringLiteral("The library index named %1 as the loaded route, but the load slot did not hold it")
-              .arg(routeName(loadedKey))
-        : QStringLiteral("The library index named no loaded route");
-    const QString state = QStringLiteral(": the saved games and activities in the load slot ");
-    if (!settleUnfinished(simulatorFolder)) {
-        kept.step = StepResult::failed(
-            QStringLiteral("A folder an interrupted pass left in %1 could not be removed or completed.")
-                .arg(WinPath::forDisplay(Library::unclaimedFolder())));
-        return kept;
+    if (loadedKey == LibraryIndex::NoData)
+        return QStringLiteral("The library index named no loaded route");
+    const QString named = QStringLiteral("The library index named %1 as the loaded route, but the load slot ")
+                              .arg(routeName(loadedKey));
+    return named
+        + (told == loadedKey ? QStringLiteral("could not be shown to hold it")
+                             : QStringLiteral("did not hold it"));
+}
+
+const QString StateInSlot = QStringLiteral(": the saved games and activities in the load slot ");
+
+// The state goes back to the told route's library folders, added to its
+// own, never put in their place: the slot may hold only part of what the
+// library keeps of the route. With nothing the library lacks, the route's
+// terrain still goes back and its games still leave the slot, as after any
+// hand-back.
+Kept mergedInto(const QString& loadedKey, const Found& found)
+{
+    Kept kept = handingBack(*found.key);
+    kept.merge = true;
+    if (found.holdsState) {
+        kept.keptIn = *found.key;
+        kept.note = toldBy(loadedKey, found.key) + StateInSlot
+            + QStringLiteral("went back to the library as %1's.").arg(routeName(*found.key));
+    } else if (loadedKey != LibraryIndex::NoData) {
+        kept.note = toldBy(loadedKey, found.key) + u'.';
     }
-    const Found found = find(simulatorFolder);
-    if (found.key) {
-        // Added to the library's own, never put in its place: the slot may
-        // hold only part of what the library keeps of the route. With
-        // nothing the library lacks, the route's terrain still goes back and
-        // its games still leave the slot, as after any hand-back.
-        kept.key = *found.key;
-        kept.merge = true;
-        if (found.holdsState) {
-            kept.keptIn = *found.key;
-            kept.note = told + state
-                + QStringLiteral("went back to the library as %1's.").arg(routeName(*found.key));
-        } else if (named) {
-            kept.note = told + u'.';
-        }
-        return kept;
+    return kept;
+}
+
+// No route to tell, and nothing the library lacks: the index must stop
+// naming a route that is not there.
+Kept nothingKept(const QString& simulatorFolder, const QString& loadedKey)
+{
+    Kept kept = handingBack(LibraryIndex::NoData);
+    if (loadedKey != LibraryIndex::NoData) {
+        kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
+        kept.note = toldBy(loadedKey, std::nullopt) + u'.';
     }
-    if (!found.holdsState) {
-        // The index must stop naming a route that is not there.
-        if (named) {
-            kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
-            kept.note = told + u'.';
-        }
-        return kept;
-    }
+    return kept;
+}
+
+// No route to tell: the state goes into a folder of its own in the library,
+// or is found there already.
+Kept keptAside(const QString& simulatorFolder, const QString& loadedKey)
+{
+    Kept kept = handingBack(LibraryIndex::NoData);
     std::optional<QString> folder = keptBefore(slotState(simulatorFolder));
     if (!folder)
         folder = setAside(simulatorFolder);
@@ -380,9 +400,32 @@ Kept keep(const QString& simulatorFolder, const QString& loadedKey)
         return kept;
     }
     kept.keptIn = folder->mid(ProgramFolder::path().size() + 1);
-    kept.note = told + state + QStringLiteral("were moved to %1.").arg(kept.keptIn);
+    kept.note = toldBy(loadedKey, std::nullopt) + StateInSlot
+        + QStringLiteral("were moved to %1.").arg(kept.keptIn);
     kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
     return kept;
+}
+
+} // namespace
+
+namespace UnrecordedRoute {
+
+Kept keep(const QString& simulatorFolder, const QString& loadedKey)
+{
+    if (loadedKey != LibraryIndex::NoData && proven(simulatorFolder, loadedKey))
+        return handingBack(loadedKey);
+    if (!settleUnfinished(simulatorFolder)) {
+        return handingBack(LibraryIndex::NoData,
+            StepResult::failed(
+                QStringLiteral("A folder an interrupted pass left in %1 could not be removed or completed.")
+                    .arg(WinPath::forDisplay(Library::unclaimedFolder()))));
+    }
+    const Found found = find(simulatorFolder, loadedKey);
+    if (found.key)
+        return mergedInto(loadedKey, found);
+    if (!found.holdsState)
+        return nothingKept(simulatorFolder, loadedKey);
+    return keptAside(simulatorFolder, loadedKey);
 }
 
 } // namespace UnrecordedRoute

@@ -6,6 +6,7 @@
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
+#include "core/loader/LoadedRouteProof.h"
 #include "core/loader/StockFileList.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
@@ -38,7 +39,7 @@ QStringList tree(const QString& folder)
 }
 
 // A simulator with stock files to copy and a slot left over from a load of
-// Alpine, which the library still holds.
+// Alpine, with the load's record of it, which the library still holds.
 class CleanPassTest : public InstalledProgramTest {
 protected:
     CleanPassTest()
@@ -74,6 +75,7 @@ protected:
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
         simulatorFile("SAVES/Sorvn-route/notes.txt");
+        EXPECT_TRUE(LoadedRouteProof::record(m_simulator.path(), "Alpine"));
     }
 
     void simulatorFile(const QString& relative, const QByteArray& bytes = "x") const
@@ -156,20 +158,27 @@ TEST_F(CleanPassTest, RebuildsTheSlotFromStockFilesAndHandsTheLoadedRouteBack)
     EXPECT_TRUE(simulatorHas("Sorvane_Extras/EnvFiles/sun.env"));
 }
 
-// With nothing loaded by the index, the slot's games and activities are a
-// route's the index lost: this undo list names none, so they are kept in a
-// folder of their own.
+// The slot's games go back to the library under the route the load's record
+// names, whether or not its archive is still there. Without the record (a
+// slot loaded before records were kept) nothing proves the route: the games
+// are added to the named route's, or, with nothing loaded by the index, are
+// a route's the index lost: this undo list names none, so they are kept in
+// a folder of their own.
 TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoRoute)
 {
     const struct {
         const char* name;
         QByteArray index;
+        bool recorded;
         Outcome outcome;
         QStringList librarySaves;
         QStringList keptApart;
     } cases[] = {
-        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", Outcome::Finished, { "a.sav", "b.sav" }, {} },
-        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", Outcome::FinishedUnrecordedKept,
+        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", true, Outcome::Finished, { "a.sav", "b.sav" },
+            {} },
+        { "archive gone, no record", "[Current]\r\nLoaded=Alpine\r\n", false, Outcome::FinishedUnrecordedKept,
+            { "a.sav", "b.sav", "old.sav" }, {} },
+        { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", false, Outcome::FinishedUnrecordedKept,
             { "old.sav" },
             { "Saves/", "Saves/a.sav", "Saves/b.sav", "activities/", "activities/driven.act", "paths/",
                 "services/", "traffic/" } },
@@ -183,6 +192,8 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
         simulatorFile("ROUTES/Sorvn-route/ACTIVITIES/driven.act");
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
+        ASSERT_TRUE(c.recorded ? LoadedRouteProof::record(m_simulator.path(), "Alpine")
+                               : LoadedRouteProof::forget(m_simulator.path()));
         putIndex(c.index);
         ProgramState::current().CleanDone = false;
 
@@ -194,7 +205,7 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
             = QDir(programFile("routes/unclaimed")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(apart.isEmpty() ? QStringList() : tree(programFile("routes/unclaimed/" + apart.first())),
             c.keptApart);
-        EXPECT_EQ(m_bar.colour, c.keptApart.isEmpty() ? BarColor::Green : BarColor::Amber);
+        EXPECT_EQ(m_bar.colour, c.outcome == Outcome::Finished ? BarColor::Green : BarColor::Amber);
         EXPECT_EQ(loaded(), LibraryIndex::NoData);
     }
 }

@@ -390,7 +390,7 @@ TEST_F(PackRouteTest, PackingAgainReplacesTheZipAndKeepsTheLibrarySaves)
 }
 
 // Packed, then imported by Add Routes like any download and loaded: the slot
-// gets exactly the route's own files.
+// gets exactly the route's own files, and the load's record of the route.
 TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
 {
     putHandInstalledRoute();
@@ -411,6 +411,7 @@ TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
     packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
     packed.insert(QStringLiteral("secret.txt"), "not the route's");
     packed.insert(QStringLiteral("Linked\\secret.txt"), "not the route's");
+    packed.insert(QStringLiteral("Sorvane-loaded.bk"), "[Current]\r\nLoaded=SVPacked-alpine pass\r\n");
     EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),
         caseBlind(packed));
 }

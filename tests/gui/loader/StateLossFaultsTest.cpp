@@ -126,6 +126,78 @@ public:
     }
     static bool green(const BarRecorder& bar) { return bar.colour == BarColor::Green; }
 
+    // Routes whose files share Old's names, as routes of one maker do: Bravo
+    // a second version of Old (every name, other bytes), Delta another route.
+    void putRoutesSharingNames() const
+    {
+        putArchive("Bravo",
+            ZipBuilder().file("Bravo/Tiles/old.t", "bravo").file("Bravo/World/w.w", "bravo w").build());
+        putArchive("Delta",
+            ZipBuilder()
+                .file("Delta/Tiles/old.t", "delta")
+                .file("Delta/World/w.w", "delta w")
+                .file("Delta/World/d.w", "delta d")
+                .build());
+    }
+
+    // Loads the route, and its driver saves a game in the simulator.
+    void loadAndPlay(const QString& key, const QString& game)
+    {
+        ASSERT_TRUE(green(load(key))) << key.toStdString();
+        put(slotSaves() + '\\' + game, game.toUtf8());
+    }
+
+    enum class Record { Kept, Lost };
+
+    // A slot loaded before the load kept its record: only its files tell.
+    void loseRecord(Record record) const
+    {
+        if (record == Record::Lost) {
+            ASSERT_TRUE(FileSystem::removeFile(LoadSlot::routeRecord(simulator())));
+        }
+    }
+
+    // The index was edited to name another route than the slot holds, Old
+    // loaded and played: a load of New adds Old's games to Old's in the
+    // library, says so, and leaves the named route's games as they were.
+    void expectNamedRouteUntouched(const QString& named, const QStringList& namedGames)
+    {
+        const BarRecorder bar = load();
+        EXPECT_EQ(bar.colour, BarColor::Amber);
+        EXPECT_EQ(bar.caption(),
+            "Finished loading route. The library index named " + named
+                + " as the loaded route, but the load slot did not hold it: the saved games and activities "
+                  "in the load slot went back to the library as Old's.");
+        EXPECT_EQ(names(inLibrary("Saves\\" + named)), namedGames);
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
+        EXPECT_EQ(loaded(), "New");
+    }
+
+    // Bravo loaded and played, then Old, and the index edited to name Bravo.
+    void expectSecondVersionUntouched(Record record)
+    {
+        putRoutesSharingNames();
+        loadAndPlay("Bravo", "gameb.sav");
+        loadAndPlay("Old", "gameo.sav");
+        loseRecord(record);
+        putIndex("[Current]\r\nLoaded=Bravo\r\nZip=New\r\n");
+        expectNamedRouteUntouched("Bravo", { "gameb.sav" });
+    }
+
+    // Delta loaded and played, then Old, the index edited to name Delta and
+    // a line of Old's taken out of the undo list.
+    void expectSharingRouteUntouched(Record record)
+    {
+        putRoutesSharingNames();
+        loadAndPlay("Delta", "gamed.sav");
+        loadAndPlay("Old", "gameo.sav");
+        loseRecord(record);
+        putIndex("[Current]\r\nLoaded=Delta\r\nZip=New\r\n");
+        // As a load whose backup of a slot file failed leaves it.
+        ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), { inSlot("tiles\\old.t") }));
+        expectNamedRouteUntouched("Delta", { "gamed.sav" });
+    }
+
     // Old's saved game and edited activity are where the index says they
     // are: in the slot while Old is loaded, else in the library.
     void expectOldStateKept() const
@@ -211,11 +283,13 @@ public:
             (QStringList { "earlier.act", "edited.act", "shipped.act" }));
     }
 
-    // The index and the undo list both lost: nothing tells the route.
+    // The index and the undo list both lost, and a file of Old's in the slot
+    // saved again by the route editor: nothing tells the route.
     void loseIndexAndUndoList() const
     {
         putIndex("[Current]\r\nZip=New\r\n");
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+        put(inSlot("World\\w.w"), "edited w");
     }
 
     // A folder an earlier pass kept the slot's state in, or was building it
@@ -264,7 +338,8 @@ const FaultRow Rows[] = {
         [](StateLossFaultsTest& t) {
             ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route")).removeRecursively());
             BarRecorder bar;
-            EXPECT_EQ(CleanPass::run(bar, {}), CleanPass::Outcome::Finished);
+            // Nothing proves the route the slot held: its games are added.
+            EXPECT_EQ(CleanPass::run(bar, {}), CleanPass::Outcome::FinishedUnrecordedKept);
             EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\Old\\shipped.act")), "shipped");
             EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
         } },
@@ -453,9 +528,14 @@ const FaultRow Rows[] = {
         } },
     { "1 index and undo list both lost",
         [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            t.expectOldKeptWhenIndexLost(false);
+        } },
+    { "1 index and undo list both lost, the slot's files telling the route",
+        [](StateLossFaultsTest& t) {
             t.putIndex("[Current]\r\nZip=New\r\n");
             ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
-            t.expectOldKeptWhenIndexLost(false);
+            t.expectOldKeptWhenIndexLost(true);
         } },
     { "1 index without its Loaded line, then Clean",
         [](StateLossFaultsTest& t) {
@@ -464,8 +544,7 @@ const FaultRow Rows[] = {
         } },
     { "1 index and undo list both lost, then Clean",
         [](StateLossFaultsTest& t) {
-            t.putIndex("[Current]\r\nZip=New\r\n");
-            ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+            t.loseIndexAndUndoList();
             t.expectOldKeptWhenIndexLost(false, StateLossFaultsTest::Pass::Clean);
         } },
     { "1 load stopped while copying, played on, then a load",
@@ -569,6 +648,43 @@ const FaultRow Rows[] = {
                     + " The library index named New as the loaded route, but the load slot did not hold it.");
             EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
             EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
+        } },
+    { "3 index naming a second version of the slot's route",
+        [](StateLossFaultsTest& t) { t.expectSecondVersionUntouched(StateLossFaultsTest::Record::Kept); } },
+    { "3 index naming a second version of the slot's route, slot loaded before records were kept",
+        [](StateLossFaultsTest& t) { t.expectSecondVersionUntouched(StateLossFaultsTest::Record::Lost); } },
+    { "3 index naming a route sharing the slot's file names, the list a line short",
+        [](StateLossFaultsTest& t) { t.expectSharingRouteUntouched(StateLossFaultsTest::Record::Kept); } },
+    { "3 index naming a route sharing the slot's file names, the list a line short, no record",
+        [](StateLossFaultsTest& t) { t.expectSharingRouteUntouched(StateLossFaultsTest::Record::Lost); } },
+    { "3 recorded route whose archive was filed again while loaded, an earlier copy in the library",
+        [](StateLossFaultsTest& t) {
+            const QByteArray first
+                = ZipBuilder().file("Old/Tiles/old.t", "old").file("Old/World/w.w", "old w").build();
+            ASSERT_TRUE(t.green(t.load()));
+            t.loadAndPlay("Old", "gameo.sav");
+            t.putArchive("Old",
+                ZipBuilder()
+                    .file("Old/Tiles/old.t", "old 2")
+                    .file("Old/World/w.w", "old w 2")
+                    .file("Old/World/x.w", "x")
+                    .build());
+            t.putArchive("Part", first);
+            const BarRecorder bar = t.load();
+            EXPECT_TRUE(t.green(bar)) << bar.caption().toStdString();
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
+            EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Part")));
+        } },
+    { "3 ordinary swaps after play, a game deleted in the simulator",
+        [](StateLossFaultsTest& t) {
+            t.putRoutesSharingNames();
+            t.loadAndPlay("Bravo", "gameb1.sav");
+            t.put(t.slotSaves() + "\\gameb2.sav", "gameb2");
+            ASSERT_TRUE(t.green(t.load("Delta")));
+            ASSERT_TRUE(t.green(t.load("Bravo")));
+            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\gameb1.sav"));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Bravo")), QStringList { "gameb2.sav" });
         } },
     { "4 slot saves folder that cannot be listed",
         [](StateLossFaultsTest& t) {

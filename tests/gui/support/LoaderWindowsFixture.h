@@ -3,13 +3,15 @@
 #include "gui/support/MainWindowFixture.h"
 
 #include "core/app/ProgramFolderTree.h"
+#include "core/loader/LoadedRouteProof.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 // The main window's fixture with the simulator recorded in the settings, a
 // library of one route, Alpine, loaded into a slot that holds a file of an
-// earlier load; the slot's stock folders and their sources.
+// earlier load and the load's record of Alpine; the slot's stock folders and
+// their sources.
 class LoaderWindowsFixture : public MainWindowFixture {
 protected:
     LoaderWindowsFixture()
@@ -23,6 +25,7 @@ protected:
         writeCurrent(LibraryIndex::Temp, "Alpine Pass");
         m_temp.createFile(simulator("GLOBAL/SHAPES/signal.s"));
         m_temp.createFile(simulator("ROUTES/Sorvn-route/WORLD/old.w"));
+        EXPECT_TRUE(LoadedRouteProof::record(m_simulator.path(), "Alpine"));
     }
 
     static QString simulator(const QString& relative)

@@ -16,10 +16,12 @@ using CopyOne = bool (*)(const QString& from, const QString& to, bool overwrite)
 // could block, instead of failing on them.
 enum class Use { Plain, SourceDeletedNext };
 
-void noteFailure(CopyAllFilesResult& result)
+void noteFailure(CopyAllFilesResult& result, const QString& where)
 {
-    if (result.failed++ == 0)
+    if (result.failed++ == 0) {
         result.error = errno;
+        result.firstFailed = where;
+    }
 }
 
 CopyAllFilesResult copyMatching(const QString& source, const QString& destination, const QString& pattern,
@@ -27,11 +29,11 @@ CopyAllFilesResult copyMatching(const QString& source, const QString& destinatio
 {
     CopyAllFilesResult result;
     if (!FileSystem::exists(destination) && !FileSystem::makeFolder(destination))
-        noteFailure(result);
+        noteFailure(result, destination);
     const std::optional<QList<FileSystem::Entry>> listed
         = FileSystem::trySearch(WinPath::join(source, pattern));
     if (!listed && use == Use::SourceDeletedNext) {
-        noteFailure(result);
+        noteFailure(result, source);
         return result;
     }
     const QList<FileSystem::Entry> entries = listed.value_or(QList<FileSystem::Entry>());
@@ -46,10 +48,11 @@ CopyAllFilesResult copyMatching(const QString& source, const QString& destinatio
         if (!entry.isFolder && !entry.isSymLink && !entry.isRegular && use == Use::SourceDeletedNext) {
             result.passedOver.append(entry.name);
         } else if (!entry.isFolder && !entry.isSymLink) {
-            if (copy(WinPath::join(source, entry.name), WinPath::join(destination, entry.name), true))
+            const QString from = WinPath::join(source, entry.name);
+            if (copy(from, WinPath::join(destination, entry.name), true))
                 ++copied;
             else
-                noteFailure(result);
+                noteFailure(result, from);
         }
         ++result.matched;
         if (report.onEntry)
@@ -75,6 +78,6 @@ CopyAllFilesResult CopyAllFilesDurably(
         source, destination, pattern, {}, &FileSystem::copyFileFlushed, Use::SourceDeletedNext, copied);
     // A folder that received nothing has no name to flush.
     if (copied > 0 && !FileSystem::syncFolder(destination))
-        noteFailure(result);
+        noteFailure(result, destination);
     return result;
 }

@@ -20,6 +20,9 @@ struct [[nodiscard]] CopyAllFilesResult {
     // The errno of the first of those failures, so that a caller can tell a
     // full disk from the rest.
     int error = 0;
+    // Where the first of those failures happened (the file, or the folder
+    // that could not be made, listed or flushed), for the message that names it.
+    QString firstFailed;
     // The names of the pipes, sockets and devices a durable copy passed over.
     QStringList passedOver;
 };

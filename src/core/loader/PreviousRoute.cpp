@@ -12,6 +12,7 @@
 #include "core/common/WinPath.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -25,10 +26,15 @@ bool deleteTree(const QString& folder)
     return DelTree(folder) <= 0;
 }
 
+// Where a hand-back of one folder stopped, for the message that names it;
+// none when it did its work.
+using StoppedAt = std::optional<QString>;
+const StoppedAt Done = std::nullopt;
+
 // The slot holds no game or activity under these names that could take the
 // place of the library's (a pipe, a socket or a device, passed over): the
 // library's files of those names go into the copy that replaces its folder.
-bool keepLibraryFiles(const QString& libraryFolder, const QString& staging, const QStringList& names)
+StoppedAt keepLibraryFiles(const QString& libraryFolder, const QString& staging, const QStringList& names)
 {
     bool kept = false;
     for (const QString& name : names) {
@@ -36,10 +42,10 @@ bool keepLibraryFiles(const QString& libraryFolder, const QString& staging, cons
         if (!FileSystem::isFile(own))
             continue;
         if (!FileSystem::copyFileFlushed(own, WinPath::join(staging, name), false))
-            return false;
+            return own;
         kept = true;
     }
-    return !kept || FileSystem::syncFolder(staging);
+    return !kept || FileSystem::syncFolder(staging) ? Done : StoppedAt(staging);
 }
 
 // A library folder that is not there yet is made only for a file it gains,
@@ -47,7 +53,7 @@ bool keepLibraryFiles(const QString& libraryFolder, const QString& staging, cons
 // never leaves an empty folder that a later pass would take for the route's
 // (what it leaves goes with the next start), and a merge with nothing to add
 // makes none.
-bool addAsNewFolder(
+StoppedAt addAsNewFolder(
     const QString& slotFolder, const QList<FileSystem::Entry>& entries, const QString& libraryFolder)
 {
     const QString parent = WinPath::parentOf(libraryFolder);
@@ -58,21 +64,21 @@ bool addAsNewFolder(
             continue;
         if (!building && FileSystem::makePath(parent))
             building = FileSystem::makeTemporaryFolder(parent);
-        if (!building
-            || !FileSystem::copyFileFlushed(
-                WinPath::join(slotFolder, entry.name), WinPath::join(*building, entry.name), false)) {
-            if (building)
-                static_cast<void>(DelTree(*building)); // else the next start removes it
-            return false;
+        if (!building)
+            return libraryFolder;
+        const QString from = WinPath::join(slotFolder, entry.name);
+        if (!FileSystem::copyFileFlushed(from, WinPath::join(*building, entry.name), false)) {
+            static_cast<void>(DelTree(*building)); // else the next start removes it
+            return from;
         }
     }
     if (!building)
-        return true;
+        return Done;
     if (!FileSystem::syncFolder(*building) || !FileSystem::rename(*building, libraryFolder)) {
         static_cast<void>(DelTree(*building)); // else the next start removes it
-        return false;
+        return libraryFolder;
     }
-    return FileSystem::syncFolder(parent);
+    return FileSystem::syncFolder(parent) ? Done : StoppedAt(parent);
 }
 
 // The library folder becomes a copy of the slot folder's top level. The copy
@@ -81,43 +87,51 @@ bool addAsNewFolder(
 // complete copy in its place, and the slot untouched. The copy is on the disk,
 // under the library folder's name, before it answers true: the slot's
 // originals are deleted next, and a crash must not leave only an empty copy.
-bool replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
+StoppedAt replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
 {
     if (!FileSystem::isFolder(slotFolder))
-        return true;
+        return Done;
     const QString staging = libraryFolder + QStringLiteral(".returning");
     const QString replaced = libraryFolder + QStringLiteral(".replaced");
-    if (!deleteTree(staging) || !deleteTree(replaced) || !FileSystem::makePath(staging))
-        return false;
+    if (!deleteTree(staging) || !FileSystem::makePath(staging))
+        return staging;
+    if (!deleteTree(replaced))
+        return replaced;
     const CopyAllFilesResult copied = CopyAllFilesDurably(slotFolder, staging, pattern);
-    if (copied.failed > 0 || !keepLibraryFiles(libraryFolder, staging, copied.passedOver)) {
+    StoppedAt stopped = copied.failed > 0 ? StoppedAt(copied.firstFailed) : Done;
+    if (!stopped)
+        stopped = keepLibraryFiles(libraryFolder, staging, copied.passedOver);
+    if (stopped) {
         static_cast<void>(DelTree(staging)); // a copy left over is cleared on the next try
-        return false;
+        return stopped;
     }
     if (FileSystem::exists(libraryFolder) && !FileSystem::rename(libraryFolder, replaced))
-        return false;
+        return libraryFolder;
     if (!FileSystem::rename(staging, libraryFolder)) {
         static_cast<void>(FileSystem::rename(replaced, libraryFolder));
-        return false;
+        return libraryFolder;
     }
     // A flush that fails leaves the copy in place; the slot stays as it is.
-    return FileSystem::syncFolder(WinPath::parentOf(libraryFolder)) && deleteTree(replaced);
+    const QString parent = WinPath::parentOf(libraryFolder);
+    if (!FileSystem::syncFolder(parent))
+        return parent;
+    return deleteTree(replaced) ? Done : StoppedAt(replaced);
 }
 
 // The slot folder's top-level files are added to the library folder, which
 // loses nothing: a file it holds under the same name with other bytes is
 // kept under a numbered name beside the slot's, and one with the same bytes
 // is left as it is. Run again after a cut, it adds only what is still
-// missing. Every copy is on the disk before it answers true: the slot's
-// originals are deleted next.
-bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
+// missing. Every copy is on the disk before it answers that it is done: the
+// slot's originals are deleted next.
+StoppedAt mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
 {
     if (!FileSystem::isFolder(slotFolder))
-        return true;
+        return Done;
     const std::optional<QList<FileSystem::Entry>> entries
         = FileSystem::trySearch(WinPath::join(slotFolder, pattern));
     if (!entries)
-        return false;
+        return slotFolder;
     // What a merge that failed or was killed left of its copies goes first,
     // or a later load would copy it into the slot; one that stays harms
     // nothing here and goes with the next start.
@@ -137,31 +151,37 @@ bool mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, con
                 continue;
             if (!FileSystem::rename(
                     to, WinPath::join(libraryFolder, numberedName(libraryFolder, entry.name))))
-                return false;
+                return to;
         }
         if (!FileSystem::copyFileFlushed(from, to, false))
-            return false;
+            return from;
         added = true;
     }
-    return !added || FileSystem::syncFolder(libraryFolder);
+    return !added || FileSystem::syncFolder(libraryFolder) ? Done : StoppedAt(libraryFolder);
 }
 
-using HandOne = bool (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
+using HandOne
+    = StoppedAt (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
 
 StepResult handEach(const QString& simulatorFolder, const QString& routeKey, HandOne hand)
 {
-    const auto failed = [&routeKey](const QString& what) {
+    const auto failed = [&routeKey](const QString& what, const QString& where) {
         return StepResult::failed(
-            QStringLiteral("The %1 of %2 could not be handed back to the library.").arg(what, routeKey));
+            QStringLiteral("The %1 of %2 could not be handed back to the library (stopped at %3).")
+                .arg(what, routeKey, WinPath::forDisplay(where)));
     };
-    if (const auto saves = Library::saves(routeKey);
-        saves && !hand(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
-        return failed(QStringLiteral("saved games"));
+    if (const auto saves = Library::saves(routeKey)) {
+        if (const StoppedAt stopped
+            = hand(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
+            return failed(QStringLiteral("saved games"), *stopped);
+    }
     for (const HandedFolder& folder : activityFolders()) {
         const auto target = Library::activityFolder(folder.kind, routeKey);
-        if (target
-            && !hand(PreviousRoute::slotFolderOf(simulatorFolder, folder), *target, QStringLiteral("*.*")))
-            return failed(folder.kind);
+        if (!target)
+            continue;
+        if (const StoppedAt stopped
+            = hand(PreviousRoute::slotFolderOf(simulatorFolder, folder), *target, QStringLiteral("*.*")))
+            return failed(folder.kind, *stopped);
     }
     return StepResult::done();
 }
@@ -253,28 +273,36 @@ StepResult recordHandedBack(const QString& simulatorFolder)
     // the next route's hand-back would file under its own key.
     const QString saves = LoadSlot::savesFolder(simulatorFolder);
     const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
-    const StepResult unremoved
-        = StepResult::failed(QStringLiteral("The saved games could not be removed from the simulator."));
+    const auto unremoved = [](const QString& where) {
+        return StepResult::failed(
+            QStringLiteral("The saved games could not be removed from the simulator (stopped at %1).")
+                .arg(WinPath::forDisplay(where)));
+    };
     if (FileSystem::exists(saves) && !FileSystem::rename(saves, returned))
-        return unremoved;
+        return unremoved(saves);
     if (!WriteINI(
             LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile())) {
         static_cast<void>(FileSystem::rename(returned, saves)); // else the library's copy serves
         return StepResult::failed(QStringLiteral("The library index could not be written."));
     }
-    return deleteTree(returned) ? StepResult::done() : unremoved;
+    return deleteTree(returned) ? StepResult::done() : unremoved(returned);
 }
 
 StepResult emptySlotActivityFolders(const QString& simulatorFolder)
 {
     const QString slot = LoadSlot::folder(simulatorFolder);
+    const auto unemptied = [](const QString& where) {
+        return StepResult::failed(
+            QStringLiteral("The load slot's activities could not be emptied (stopped at %1).")
+                .arg(WinPath::forDisplay(where)));
+    };
     for (const HandedFolder& folder : activityFolders()) {
-        if (!deleteTree(WinPath::join(slot, folder.slotName.toLower())))
-            return StepResult::failed(QStringLiteral("The load slot's activities could not be emptied."));
+        if (const QString emptied = WinPath::join(slot, folder.slotName.toLower()); !deleteTree(emptied))
+            return unemptied(emptied);
     }
     for (const HandedFolder& folder : activityFolders()) {
-        if (!FileSystem::makePath(WinPath::join(slot, folder.slotName.toUpper())))
-            return StepResult::failed(QStringLiteral("The load slot's activities could not be emptied."));
+        if (const QString made = WinPath::join(slot, folder.slotName.toUpper()); !FileSystem::makePath(made))
+            return unemptied(made);
     }
     return StepResult::done();
 }

@@ -77,7 +77,10 @@ void addFailures(CopyAllFilesResult& total, const CopyAllFilesResult& copy)
 // One failure that no copy counted, with errno telling why.
 CopyAllFilesResult oneFailure()
 {
-    return { 0, 1, errno, {} };
+    CopyAllFilesResult failure;
+    failure.failed = 1;
+    failure.error = errno;
+    return failure;
 }
 
 } // namespace

@@ -309,34 +309,53 @@ Found find(const QString& simulatorFolder, const QString& loadedKey)
     return found;
 }
 
+// Where the slot's state was kept, or where keeping it stopped.
+struct SetAside {
+    std::optional<QString> folder;
+    QString stoppedAt;
+};
+
+// Where a durable copy of one slot folder into the folder being built
+// stopped; none when it is whole.
+std::optional<QString> copyStopped(const StateFolder& from, const QString& building)
+{
+    if (!FileSystem::isFolder(from.slotFolder))
+        return std::nullopt;
+    const CopyAllFilesResult copied
+        = CopyAllFilesDurably(from.slotFolder, WinPath::join(building, from.name), from.pattern);
+    return copied.failed > 0 ? std::optional(copied.firstFailed) : std::nullopt;
+}
+
 // Copies the slot's saved games and activity folders durably into a new
 // folder in Library::unclaimedFolder(), named by the date and time; its
-// path, or none when a copy failed (the slot is untouched then, and so is
-// any folder kept before).
-std::optional<QString> setAside(const QString& simulatorFolder)
+// path, or where it stopped when a copy failed (the slot is untouched then,
+// and so is any folder kept before).
+SetAside setAside(const QString& simulatorFolder)
 {
     const QString folder = newUnclaimedFolder();
     // Built under another name and renamed when whole: a copy cut short
     // never looks like one that is complete.
     const QString building = folder + Partial;
-    bool copied = FileSystem::makePath(building);
+    std::optional<QString> stopped = FileSystem::makePath(building) ? std::nullopt : std::optional(building);
     for (const StateFolder& from : stateFolders(simulatorFolder)) {
-        copied = copied
-            && (!FileSystem::isFolder(from.slotFolder)
-                || CopyAllFilesDurably(from.slotFolder, WinPath::join(building, from.name), from.pattern)
-                        .failed
-                    == 0);
+        if (!stopped)
+            stopped = copyStopped(from, building);
     }
-    if (!copied || !FileSystem::syncFolder(building)) {
+    if (!stopped && !FileSystem::syncFolder(building))
+        stopped = building;
+    if (stopped) {
         static_cast<void>(DelTree(building)); // the slot still holds what it copied
-        return std::nullopt;
+        return { std::nullopt, *stopped };
     }
     // The slot's files are deleted next: the folder is found under its name
     // after a crash, and so is the unclaimed folder, which may be new.
-    if (!FileSystem::rename(building, folder) || !FileSystem::syncFolder(Library::unclaimedFolder())
-        || !FileSystem::syncFolder(Library::folder()))
-        return std::nullopt;
-    return folder;
+    if (!FileSystem::rename(building, folder))
+        return { std::nullopt, building };
+    for (const QString& parent : { Library::unclaimedFolder(), Library::folder() }) {
+        if (!FileSystem::syncFolder(parent))
+            return { std::nullopt, parent };
+    }
+    return { folder, QString() };
 }
 
 // The note's first words: what the index named, and whether the slot was
@@ -392,12 +411,15 @@ Kept keptAside(const QString& simulatorFolder, const QString& loadedKey)
 {
     Kept kept = handingBack(LibraryIndex::NoData);
     std::optional<QString> folder = keptBefore(slotState(simulatorFolder));
-    if (!folder)
-        folder = setAside(simulatorFolder);
     if (!folder) {
-        kept.step = StepResult::failed(QStringLiteral(
-            "The saved games and activities in the load slot could not be kept in the library."));
-        return kept;
+        const SetAside setAsideNow = setAside(simulatorFolder);
+        if (!setAsideNow.folder) {
+            kept.step = StepResult::failed(QStringLiteral("The saved games and activities in the load slot "
+                                                          "could not be kept in the library (stopped at %1).")
+                                               .arg(WinPath::forDisplay(setAsideNow.stoppedAt)));
+            return kept;
+        }
+        folder = setAsideNow.folder;
     }
     kept.keptIn = folder->mid(ProgramFolder::path().size() + 1);
     kept.note = toldBy(loadedKey, std::nullopt) + StateInSlot

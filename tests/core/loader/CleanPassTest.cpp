@@ -219,7 +219,8 @@ TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStopItBeforeTheSlotGoes)
     EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
 
     EXPECT_EQ(m_bar.caption(),
-        QStringLiteral("The saved games of Alpine could not be handed back to the library."));
+        QStringLiteral("The saved games of Alpine could not be handed back to the library (stopped at %1).")
+            .arg(WinPath::forDisplay(programFile("routes/Saves/Alpine.returning"))));
     EXPECT_EQ(m_bar.colour, BarColor::Red);
     EXPECT_FALSE(ProgramState::current().CleanDone);
     EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), QStringList { "old.sav" });

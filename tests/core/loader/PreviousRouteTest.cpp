@@ -5,6 +5,7 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
+#include "core/common/WinPath.h"
 #include "core/loader/PreviousRoute.h"
 
 #include "support/ZipBuilder.h"
@@ -75,7 +76,8 @@ TEST_F(PreviousRouteTest, SlotSavesStayWhenTheyCannotReachTheLibrary)
     put(library() + QStringLiteral("\\Saves"), "in the way");
 
     EXPECT_EQ(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).failure,
-        QStringLiteral("The saved games of route1 could not be handed back to the library."));
+        QStringLiteral("The saved games of route1 could not be handed back to the library (stopped at %1).")
+            .arg(WinPath::forDisplay(librarySaves() + QStringLiteral(".returning"))));
     EXPECT_EQ(names(slotSaves()), (QStringList { "new.sav", "new.sav.bak", "notes.txt", "Second.SAV" }));
     EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act")),
         QByteArray("stale"));

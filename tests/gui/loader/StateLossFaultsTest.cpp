@@ -542,6 +542,22 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\nTemp=New Line\r\n");
             t.expectOldKeptWhenIndexLost(true, StateLossFaultsTest::Pass::Clean);
         } },
+    { "1 index and undo list both lost, the library's unclaimed folder blocked",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            t.put(Library::unclaimedFolder(), "in the way");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Red);
+            EXPECT_TRUE(
+                bar.caption().startsWith("The saved games and activities in the load slot could not be "
+                                         "kept in the library (stopped at "
+                    + WinPath::forDisplay(Library::unclaimedFolder()))
+                && bar.caption().endsWith(".partial)."))
+                << bar.caption().toStdString();
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+            ASSERT_TRUE(FileSystem::removeFile(Library::unclaimedFolder()));
+            t.expectOldKeptWhenIndexLost(false);
+        } },
     { "1 index and undo list both lost, then Clean",
         [](StateLossFaultsTest& t) {
             t.loseIndexAndUndoList();
@@ -694,8 +710,9 @@ const FaultRow Rows[] = {
                 PermissionsBindRoot bound;
                 ASSERT_TRUE(bound.holds());
                 ASSERT_TRUE(QFile::setPermissions(saves, QFile::WriteOwner | QFile::ExeOwner));
-                EXPECT_EQ(
-                    t.load().caption(), "The saved games of Old could not be handed back to the library.");
+                EXPECT_EQ(t.load().caption(),
+                    "The saved games of Old could not be handed back to the library (stopped at C:\\Program "
+                    "Files\\Microsoft Games\\Train Simulator\\Saves\\Sorvn-route).");
                 ASSERT_TRUE(
                     QFile::setPermissions(saves, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
             }
@@ -713,7 +730,11 @@ const FaultRow Rows[] = {
                 PermissionsBindRoot bound;
                 ASSERT_TRUE(bound.holds());
                 ASSERT_TRUE(QFile::setPermissions(saves, QFile::WriteOwner | QFile::ExeOwner));
-                EXPECT_EQ(t.load().colour, BarColor::Red);
+                const BarRecorder& bar = t.load();
+                EXPECT_EQ(bar.colour, BarColor::Red);
+                EXPECT_EQ(bar.caption(),
+                    "The saved games of Old could not be handed back to the library (stopped at C:\\Program "
+                    "Files\\Microsoft Games\\Train Simulator\\Saves\\Sorvn-route).");
                 ASSERT_TRUE(
                     QFile::setPermissions(saves, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
             }
@@ -770,8 +791,9 @@ const FaultRow Rows[] = {
         [](StateLossFaultsTest& t) {
             {
                 FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
-                EXPECT_EQ(
-                    t.load().caption(), "The saved games of Old could not be handed back to the library.");
+                EXPECT_EQ(t.load().caption(),
+                    "The saved games of Old could not be handed back to the library (stopped at C:\\Program "
+                    "Files\\Microsoft Games\\Train Simulator\\Saves\\Sorvn-route\\game.sav).");
             }
             EXPECT_EQ(t.loaded(), "Old");
             t.expectOldStateKept();

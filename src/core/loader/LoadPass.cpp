@@ -9,6 +9,7 @@
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/common/ProgressSink.h"
+#include "core/common/WinPath.h"
 #include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/InterruptedPass.h"
@@ -175,7 +176,8 @@ Result run(ProgressSink& sink, const View& view)
     // that a load cut short from here on fills with the new one.
     if (!LoadedRouteProof::forget(simulatorFolder))
         return stop(sink, Outcome::Stopped,
-            QStringLiteral("The load slot's record of its route could not be removed."));
+            QStringLiteral("The load slot's record of its route, %1, could not be removed.")
+                .arg(WinPath::forDisplay(LoadSlot::routeRecord(simulatorFolder))));
     if (const StepResult emptied = PreviousRoute::emptySlotActivityFolders(simulatorFolder); !emptied.ok())
         return stop(sink, Outcome::Stopped, emptied.failure);
     tell(view.repaint);
@@ -215,7 +217,8 @@ Result run(ProgressSink& sink, const View& view)
     if (!LoadedRouteProof::record(simulatorFolder, newKey)) {
         static_cast<void>(RouteCompanions::withdrawSavedGames(places));
         return stop(sink, Outcome::Stopped,
-            QStringLiteral("The load slot's record of its route could not be written."));
+            QStringLiteral("The load slot's record of its route, %1, could not be written.")
+                .arg(WinPath::forDisplay(LoadSlot::routeRecord(simulatorFolder))));
     }
     if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, newKey, ProgramFolder::indexFile())) {
         static_cast<void>(RouteCompanions::withdrawSavedGames(places));

@@ -542,6 +542,16 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\nTemp=New Line\r\n");
             t.expectOldKeptWhenIndexLost(true, StateLossFaultsTest::Pass::Clean);
         } },
+    { "1 slot's record of its route that cannot be removed",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inSlot("Sorvane-loaded.bk\\in the way"), "in the way");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Red);
+            EXPECT_EQ(bar.caption(),
+                "The load slot's record of its route, " + WinPath::forDisplay(t.inSlot("Sorvane-loaded.bk"))
+                    + ", could not be removed.");
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+        } },
     { "1 index and undo list both lost, the library's unclaimed folder blocked",
         [](StateLossFaultsTest& t) {
             t.loseIndexAndUndoList();

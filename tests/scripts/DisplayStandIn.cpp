@@ -16,9 +16,12 @@
 
 namespace {
 
-// The first display numbers are those of real servers.
-constexpr int FirstNumber = 100;
-constexpr int LastNumber = 999;
+// Far above the numbers of real servers, and of the virtual displays that
+// xvfb-run -a, counting up from 99, starts for other tests at the same time:
+// a stand-in bound where such a server is to listen would keep it from
+// starting.
+constexpr int FirstNumber = 5000;
+constexpr int LastNumber = 5999;
 
 // A socket bound to the address, listening when it answers; -1 when the
 // address is taken.

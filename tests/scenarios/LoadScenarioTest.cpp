@@ -43,8 +43,7 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
             "hv-bak-tsection.dat = stock tsection",
             "tsection.dat = alpine tsection",
         }));
-    EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")),
-        (Contents { "one.sav = one", "two.sav = two" }));
+    EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")), AlpineSaves);
     EXPECT_EQ(loaded(), "Alpine");
 }
 

@@ -20,6 +20,8 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <utility>
+
 // Two routes from download to slot and back: both imported through Add
 // Routes, the slot set up by Clean, Alpine loaded and driven (saved games,
 // an edited and a new activity, a file of the user's own), then Bravo loaded
@@ -79,6 +81,10 @@ inline const Contents SlotWithBravo {
     "tsection.dat = stock tsection",
 };
 
+// Alpine's saves folder as the user left it: two games and a note.
+inline const Contents AlpineSaves { "Kobenhavn run.txt = notes on the run", "one.sav = one",
+    "two.sav = two" };
+
 class LoadScenarioTest : public LoaderTest {
 protected:
     explicit LoadScenarioTest(const QString& simulatorFolder = SimulatorFixture::DefaultFolder)
@@ -112,7 +118,7 @@ protected:
         ASSERT_EQ(load("Alpine").outcome, LoadPass::Outcome::Finished);
         put(slotSaves() + "\\one.sav", "one");
         put(slotSaves() + "\\two.sav", "two");
-        put(slotSaves() + "\\notes.txt", "not a save");
+        put(slotSaves() + "\\Kobenhavn run.txt", "notes on the run");
         put(slot() + "\\ACTIVITIES\\run.act", "edited run");
         put(slot() + "\\ACTIVITIES\\New.act", "new act");
         put(slot() + "\\PATHS\\New.pat", "new pat");
@@ -170,10 +176,11 @@ protected:
     }
 
     // Alpine's state after Bravo was loaded over it: the slot's saved games
-    // only, and the activities and paths as the user left them.
+    // with the user's notes beside them, and the activities and paths as the
+    // user left them.
     void expectAlpineStateInLibrary() const
     {
-        EXPECT_EQ(alpineLibrary("Saves"), (Contents { "one.sav = one", "two.sav = two" }));
+        EXPECT_EQ(alpineLibrary("Saves"), AlpineSaves);
         EXPECT_EQ(alpineLibrary("activities/activities"),
             (Contents { "New.act = new act", "Run.act = edited run" }));
         EXPECT_EQ(
@@ -275,12 +282,12 @@ protected:
             return bytes(slotHolds ? inSlot : library() + '\\' + inLibrary);
         };
         // Saves set aside while the route was handed back come back with it.
-        for (const char* game : { "one", "two" }) {
-            const QString name = QStringLiteral("%1.sav").arg(game);
+        for (const auto& [name, game] : { std::pair { "one.sav", "one" }, { "two.sav", "two" },
+                 { "Kobenhavn run.txt", "notes on the run" } }) {
             const QString returned = LoadSlot::returnedSavesFolder(simulator()) + '\\' + name;
-            EXPECT_TRUE(state(slotSaves() + '\\' + name, "Saves\\Alpine\\" + name) == game
+            EXPECT_TRUE(state(slotSaves() + '\\' + name, QStringLiteral("Saves\\Alpine\\") + name) == game
                 || (alpineInSlot && bytes(returned) == game))
-                << game;
+                << name;
         }
         EXPECT_EQ(
             state(slot() + "\\ACTIVITIES\\run.act", "activities\\activities\\Alpine\\run.act"), "edited run");

@@ -7,18 +7,20 @@
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
 #include "core/common/NumberedName.h"
-#include "core/common/OrdinaryFiles.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
 
 #include <array>
 #include <optional>
-#include <utility>
 
 namespace {
 
 using PreviousRoute::activityFolders;
 using PreviousRoute::HandedFolder;
+
+// Every file of a slot folder goes back, the saves folder's too: a note the
+// user keeps beside a saved game is theirs as much as the game.
+const QString AllFiles = QStringLiteral("*.*");
 
 // DelTree's -1 is a folder that is not there: nothing left to delete.
 bool deleteTree(const QString& folder)
@@ -160,6 +162,32 @@ StoppedAt mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder
     return !added || FileSystem::syncFolder(libraryFolder) ? Done : StoppedAt(libraryFolder);
 }
 
+// Puts back into the slot's saves folder what was set aside of it, the
+// folder made again when missing, and answers where that stopped. A folder
+// or a link always comes back: the user keeps it there, and no hand-back
+// takes it to the library. Files come back only when asked; one whose name
+// the slot's folder holds again keeps its place (a game saved since then).
+StoppedAt putBack(const QString& returned, const QString& saves, bool filesToo)
+{
+    const std::optional<QList<FileSystem::Entry>> entries
+        = FileSystem::trySearch(WinPath::join(returned, QStringLiteral("*")));
+    if (!entries)
+        return returned;
+    for (const FileSystem::Entry& entry : *entries) {
+        if (entry.name == u"." || entry.name == u"..")
+            continue;
+        const bool usersOwn = entry.isFolder || entry.isSymLink;
+        const QString kept = WinPath::join(saves, entry.name);
+        if (!usersOwn && (!filesToo || FileSystem::exists(kept)))
+            continue;
+        if (!FileSystem::makeFolder(saves))
+            return saves;
+        if (const QString from = WinPath::join(returned, entry.name); !FileSystem::rename(from, kept))
+            return from;
+    }
+    return Done;
+}
+
 using HandOne
     = StoppedAt (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
 
@@ -171,8 +199,7 @@ StepResult handEach(const QString& simulatorFolder, const QString& routeKey, Han
                 .arg(what, routeKey, WinPath::forDisplay(where)));
     };
     if (const auto saves = Library::saves(routeKey)) {
-        if (const StoppedAt stopped
-            = hand(LoadSlot::savesFolder(simulatorFolder), *saves, QStringLiteral("*.sav")))
+        if (const StoppedAt stopped = hand(LoadSlot::savesFolder(simulatorFolder), *saves, AllFiles))
             return failed(QStringLiteral("saved games"), *stopped);
     }
     for (const HandedFolder& folder : activityFolders()) {
@@ -180,7 +207,7 @@ StepResult handEach(const QString& simulatorFolder, const QString& routeKey, Han
         if (!target)
             continue;
         if (const StoppedAt stopped
-            = hand(PreviousRoute::slotFolderOf(simulatorFolder, folder), *target, QStringLiteral("*.*")))
+            = hand(PreviousRoute::slotFolderOf(simulatorFolder, folder), *target, AllFiles))
             return failed(folder.kind, *stopped);
     }
     return StepResult::done();
@@ -212,16 +239,7 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
     const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
     if (!FileSystem::isFolder(returned))
         return StepResult::done();
-    bool recovered = true;
-    if (loadedKey != LibraryIndex::NoData) {
-        recovered = FileSystem::exists(saves) || FileSystem::makeFolder(saves);
-        for (const QString& name : OrdinaryFiles::find(WinPath::join(returned, QStringLiteral("*.*")))) {
-            const QString kept = WinPath::join(saves, name);
-            recovered = recovered
-                && (FileSystem::exists(kept) || FileSystem::rename(WinPath::join(returned, name), kept));
-        }
-    }
-    if (!recovered || !deleteTree(returned))
+    if (putBack(returned, saves, loadedKey != LibraryIndex::NoData) || !deleteTree(returned))
         return StepResult::failed(
             QStringLiteral("The saved games set aside by an interrupted load could not be put back."));
     return StepResult::done();
@@ -229,13 +247,12 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
 
 QStringList filesNotHandedBack(const QString& simulatorFolder)
 {
-    QList<std::pair<QString, QString>> folders { { LoadSlot::savesFolder(simulatorFolder),
-        QStringLiteral("*.sav") } };
+    QStringList folders { LoadSlot::savesFolder(simulatorFolder) };
     for (const HandedFolder& folder : activityFolders())
-        folders.append({ slotFolderOf(simulatorFolder, folder), QStringLiteral("*.*") });
+        folders.append(slotFolderOf(simulatorFolder, folder));
     QStringList files;
-    for (const auto& [folder, pattern] : folders) {
-        for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(folder, pattern))) {
+    for (const QString& folder : folders) {
+        for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(folder, AllFiles))) {
             if (!entry.isFolder && !entry.isSymLink && !entry.isRegular)
                 files.append(WinPath::join(folder, entry.name));
         }
@@ -285,6 +302,8 @@ StepResult recordHandedBack(const QString& simulatorFolder)
         static_cast<void>(FileSystem::rename(returned, saves)); // else the library's copy serves
         return StepResult::failed(QStringLiteral("The library index could not be written."));
     }
+    if (const StoppedAt stopped = putBack(returned, saves, false))
+        return unremoved(*stopped);
     return deleteTree(returned) ? StepResult::done() : unremoved(returned);
 }
 

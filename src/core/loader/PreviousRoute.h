@@ -25,11 +25,12 @@ QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 
 // Finishes what a pass cut short while handing a route back left: the slot's
 // saves folder set aside goes when the index no longer names the route, and
-// otherwise comes back, games saved since then keeping their place.
+// otherwise comes back, games saved since then keeping their place. A folder
+// or a link of the user's in it comes back either way.
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey);
 
-// The slot's saved games and activity files that are pipes, sockets or
-// devices: they hold no bytes to keep and their read could block, so every
+// The files of the slot's saves and activity folders that are pipes, sockets
+// or devices: they hold no bytes to keep and their read could block, so every
 // hand-back passes them over, and leaves the library's files of their names
 // as they are. A pass names them in its finish.
 QStringList filesNotHandedBack(const QString& simulatorFolder);
@@ -37,10 +38,11 @@ QStringList filesNotHandedBack(const QString& simulatorFolder);
 QString notHandedBackNote(const QStringList& files);
 
 // Hands the route's state back to the library under its key, whether or not
-// its archive is still there. Each library folder is replaced only by a
-// complete copy of its slot folder, made beside it; a slot folder that is
-// missing hands back nothing and the library keeps its own. The slot is not
-// changed.
+// its archive is still there: every file of the slot's saves folder (the
+// saved games and whatever the user keeps beside them) and of its activity
+// folders. Each library folder is replaced only by a complete copy of its
+// slot folder, made beside it; a slot folder that is missing hands back
+// nothing and the library keeps its own. The slot is not changed.
 StepResult handBack(const QString& simulatorFolder, const QString& routeKey);
 
 // As handBack, for a slot whose route the index did not record: the slot's
@@ -51,7 +53,8 @@ StepResult mergeBack(const QString& simulatorFolder, const QString& routeKey);
 // Once the route's state is in the library: records in the index that nothing
 // is loaded, so that a pass cut short after this point never hands the
 // emptied slot back over the library, then removes the slot's saves folder,
-// whose games are in the library now.
+// whose files are in the library now. A folder or a link the user keeps in it
+// is no saved game and goes to no library: it stays where it is.
 StepResult recordHandedBack(const QString& simulatorFolder);
 
 // Empties the slot's four activity folders and creates them again.

@@ -148,7 +148,8 @@ CopyAllFilesResult copySavedGames(const LoadPlaces& places)
     const QString library = librarySaves(places);
     if (library.isEmpty())
         return {};
-    const CopyAllFilesResult copied = CopyAllFiles(library, saves, QStringLiteral("*.sav"));
+    // The games come back with every file that went to the library beside them.
+    const CopyAllFilesResult copied = CopyAllFiles(library, saves, AllFiles);
     // Games of this route left in the simulator while the index does not say
     // it is loaded would be handed back under the next route's key.
     if (copied.failed > 0)
@@ -159,10 +160,12 @@ CopyAllFilesResult copySavedGames(const LoadPlaces& places)
 bool withdrawSavedGames(const LoadPlaces& places)
 {
     const QString library = librarySaves(places);
-    return library.isEmpty()
-        || FileSystem::removeFilesIn(LoadSlot::savesFolder(places.simulatorFolder),
-            OrdinaryFiles::find(WinPath::join(library, QStringLiteral("*.sav"))))
-               .isEmpty();
+    if (library.isEmpty())
+        return true;
+    // Each file the copy took, hidden ones too.
+    const std::optional<QStringList> copied = OrdinaryFiles::tryFindCopied(WinPath::join(library, AllFiles));
+    return copied
+        && FileSystem::removeFilesIn(LoadSlot::savesFolder(places.simulatorFolder), *copied).isEmpty();
 }
 
 int installConsists(const LoadPlaces& places, ProgressSink& sink)

@@ -36,12 +36,14 @@ StateCopy copyState(const LoadPlaces& places, ProgressSink& sink);
 // files that did not arrive.
 CopyAllFilesResult copyActivities(const LoadPlaces& places, ProgressSink& sink);
 
-// The route's saved games from the library into the simulator's saves folder
-// of the slot. On failure the games that arrived are taken out again.
+// The route's saved games, and the files kept beside them, from the library
+// into the simulator's saves folder of the slot. On failure the files that
+// arrived are taken out again.
 CopyAllFilesResult copySavedGames(const LoadPlaces& places);
 
-// Takes the route's saved games out of the simulator's saves folder again,
-// for a load that stops after copying them; false when some stay.
+// Takes the route's saved games and their files out of the simulator's saves
+// folder again, for a load that stops after copying them; false when some
+// stay.
 [[nodiscard]] bool withdrawSavedGames(const LoadPlaces& places);
 
 // "Transferring path data...": the route's consists into the simulator's

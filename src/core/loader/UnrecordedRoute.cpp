@@ -26,7 +26,6 @@ namespace {
 
 using UnrecordedRoute::Kept;
 
-const QString SavedGames = QStringLiteral("*.sav");
 const QString AllFiles = QStringLiteral("*.*");
 
 // One of the slot's folders of the route's state: the files of it that are
@@ -40,8 +39,8 @@ struct StateFolder {
 
 QList<StateFolder> stateFolders(const QString& simulatorFolder)
 {
-    QList<StateFolder> folders { { LoadSlot::savesFolder(simulatorFolder), SavedGames,
-        QStringLiteral("Saves"), [](const QString& key) { return QList { Library::saves(key) }; } } };
+    QList<StateFolder> folders { { LoadSlot::savesFolder(simulatorFolder), AllFiles, QStringLiteral("Saves"),
+        [](const QString& key) { return QList { Library::saves(key) }; } } };
     for (const PreviousRoute::HandedFolder& folder : PreviousRoute::activityFolders()) {
         // A load copies the route's shipped activities in along with the
         // library's own.

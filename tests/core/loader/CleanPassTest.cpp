@@ -74,7 +74,7 @@ protected:
         simulatorFile("ROUTES/Sorvn-route/ACTIVITIES/driven.act");
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
-        simulatorFile("SAVES/Sorvn-route/notes.txt");
+        simulatorFile("SAVES/Sorvn-route/Kobenhavn run.txt", "notes");
         EXPECT_TRUE(LoadedRouteProof::record(m_simulator.path(), "Alpine"));
     }
 
@@ -149,7 +149,9 @@ TEST_F(CleanPassTest, RebuildsTheSlotFromStockFilesAndHandsTheLoadedRouteBack)
     EXPECT_EQ(m_bar.caption(), CleanPass::FinishedCaption);
     EXPECT_TRUE(ProgramState::current().CleanDone);
 
-    EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), (QStringList { "a.sav", "b.sav" }));
+    EXPECT_EQ(
+        tree(programFile("routes/Saves/Alpine")), (QStringList { "Kobenhavn run.txt", "a.sav", "b.sav" }));
+    EXPECT_EQ(programBytes("routes/Saves/Alpine/Kobenhavn run.txt"), "notes");
     EXPECT_FALSE(simulatorHas("SAVES/Sorvn-route"));
     EXPECT_EQ(programBytes("routes/activities/activities/Alpine/driven.act"), "x");
     EXPECT_EQ(loaded(), LibraryIndex::NoData);
@@ -174,14 +176,14 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
         QStringList librarySaves;
         QStringList keptApart;
     } cases[] = {
-        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", true, Outcome::Finished, { "a.sav", "b.sav" },
-            {} },
+        { "archive gone", "[Current]\r\nLoaded=Alpine\r\n", true, Outcome::Finished,
+            { "Kobenhavn run.txt", "a.sav", "b.sav" }, {} },
         { "archive gone, no record", "[Current]\r\nLoaded=Alpine\r\n", false, Outcome::FinishedUnrecordedKept,
-            { "a.sav", "b.sav", "old.sav" }, {} },
+            { "Kobenhavn run.txt", "a.sav", "b.sav", "old.sav" }, {} },
         { "nothing loaded", "[Current]\r\nLoaded=No Data!\r\n", false, Outcome::FinishedUnrecordedKept,
             { "old.sav" },
-            { "Saves/", "Saves/a.sav", "Saves/b.sav", "activities/", "activities/driven.act", "paths/",
-                "services/", "traffic/" } },
+            { "Saves/", "Saves/Kobenhavn run.txt", "Saves/a.sav", "Saves/b.sav", "activities/",
+                "activities/driven.act", "paths/", "services/", "traffic/" } },
     };
     QFile::remove(programFile("routes/Alpine.svz"));
     for (const auto& c : cases) {
@@ -192,6 +194,7 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
         simulatorFile("ROUTES/Sorvn-route/ACTIVITIES/driven.act");
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
+        simulatorFile("SAVES/Sorvn-route/Kobenhavn run.txt", "notes");
         ASSERT_TRUE(c.recorded ? LoadedRouteProof::record(m_simulator.path(), "Alpine")
                                : LoadedRouteProof::forget(m_simulator.path()));
         putIndex(c.index);
@@ -201,6 +204,7 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
 
         EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), c.librarySaves);
         EXPECT_FALSE(simulatorHas("SAVES/Sorvn-route/a.sav"));
+        EXPECT_FALSE(simulatorHas("SAVES/Sorvn-route/Kobenhavn run.txt"));
         const QStringList apart
             = QDir(programFile("routes/unclaimed")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         EXPECT_EQ(apart.isEmpty() ? QStringList() : tree(programFile("routes/unclaimed/" + apart.first())),

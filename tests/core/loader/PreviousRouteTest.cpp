@@ -10,6 +10,9 @@
 
 #include "support/ZipBuilder.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 // "route1" was loaded and driven: the slot holds its saved games and edited
@@ -24,7 +27,7 @@ protected:
         put(slotSaves() + QStringLiteral("\\new.sav"), "new");
         put(slotSaves() + QStringLiteral("\\Second.SAV"), "second");
         put(slotSaves() + QStringLiteral("\\new.sav.bak"), "not a save");
-        put(slotSaves() + QStringLiteral("\\notes.txt"), "not a save");
+        put(slotSaves() + QStringLiteral("\\notes.txt"), "notes");
         put(librarySaves() + QStringLiteral("\\old.sav"), "old");
         put(slot() + QStringLiteral("\\ACTIVITIES\\edited.act"), "edited");
         put(slot() + QStringLiteral("\\ACTIVITIES\\deeper\\inner.act"), "inner");
@@ -45,8 +48,10 @@ TEST_F(PreviousRouteTest, HandsTheSlotStateBackAndForgetsTheLoadedRoute)
 {
     EXPECT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).ok());
 
-    EXPECT_EQ(names(librarySaves()), (QStringList { "new.sav", "Second.SAV" }));
+    // Every file of the saves folder goes back, not only the games.
+    EXPECT_EQ(names(librarySaves()), (QStringList { "new.sav", "new.sav.bak", "notes.txt", "Second.SAV" }));
     EXPECT_EQ(bytes(librarySaves() + QStringLiteral("\\new.sav")), QByteArray("new"));
+    EXPECT_EQ(bytes(librarySaves() + QStringLiteral("\\notes.txt")), QByteArray("notes"));
     EXPECT_EQ(loaded(), QStringLiteral("route1")) << "until the pass records it";
     EXPECT_TRUE(exists(slotSaves()));
     EXPECT_FALSE(exists(librarySaves() + QStringLiteral(".returning")));
@@ -90,6 +95,40 @@ TEST_F(PreviousRouteTest, AKeyThatIsNoPlainNameHandsBackNothing)
     EXPECT_EQ(names(librarySaves()), QStringList { "old.sav" });
     EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act")),
         QByteArray("stale"));
+}
+
+// The simulator makes no folder or link in its saves folder: one there is the
+// user's and no game of the route. No hand-back takes it to the library, so
+// the slot's saves folder keeps it when its files have gone, also when a pass
+// cut short after the index stopped naming the route left it set aside.
+TEST_F(PreviousRouteTest, AFolderOrALinkOfTheUsersStaysInTheSlotsSavesFolder)
+{
+    const QString kept = slotSaves() + QStringLiteral("\\Kept runs\\old run.sav");
+    const QString link = m_simulator.nativePath(QStringLiteral("SAVES/Sorvn-route/latest.sav"));
+    const QString returned = LoadSlot::returnedSavesFolder(simulator());
+    const struct {
+        const char* name;
+        bool cutShort;
+    } cases[] = { { "handed back", false }, { "set aside by a pass cut short", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(kept, "old run");
+        ASSERT_TRUE(QFile::link(m_simulator.nativePath(QStringLiteral("SAVES/Sorvn-route/new.sav")), link));
+        if (c.cutShort) {
+            ASSERT_TRUE(FileSystem::rename(slotSaves(), returned));
+            EXPECT_TRUE(PreviousRoute::recoverSetAsideSaves(simulator(), LibraryIndex::NoData).ok());
+        } else {
+            ASSERT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).ok());
+            ASSERT_TRUE(PreviousRoute::recordHandedBack(simulator()).ok());
+            EXPECT_FALSE(exists(librarySaves() + QStringLiteral("\\Kept runs")));
+            EXPECT_FALSE(exists(librarySaves() + QStringLiteral("\\latest.sav")));
+            EXPECT_EQ(names(slotSaves()), QStringList { "latest.sav" }) << "the games went";
+        }
+        EXPECT_EQ(bytes(kept), QByteArray("old run"));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(exists(returned));
+        ASSERT_LE(DelTree(slotSaves()), 0);
+    }
 }
 
 TEST_F(PreviousRouteTest, SlotActivityFoldersComeBackEmptyInCapitals)

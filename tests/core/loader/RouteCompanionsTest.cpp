@@ -1,5 +1,6 @@
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgramState.h"
 #include "core/loader/RouteCompanions.h"
@@ -258,4 +259,26 @@ TEST_F(RouteCompanionsTest, MissingTrackTextureIsSkipped)
 
     EXPECT_EQ(bytes(slot() + QStringLiteral("\\Textures\\ACleanTrack1.ace")), "old");
     EXPECT_EQ(bytes(slot() + QStringLiteral("\\Textures\\Snow\\ACleanTrack1.ace")), "stock");
+}
+
+// The library keeps every file of the route's saves folder, so all of them
+// come back into the simulator with the games, hidden ones too; a load that
+// stops afterwards takes each of them out again, and leaves the folder the
+// user keeps there.
+TEST_F(RouteCompanionsTest, SavedGamesComeWithTheFilesBesideThemAndLeaveWithThem)
+{
+    const QString saves = LoadSlot::savesFolder(simulator());
+    const QString librarySaves = library() + QStringLiteral("\\Saves\\Alpine");
+    put(librarySaves + QStringLiteral("\\run.sav"), "game");
+    put(librarySaves + QStringLiteral("\\Kobenhavn run.txt"), "notes");
+    put(librarySaves + QStringLiteral("\\.run.sav"), "hidden");
+    put(saves + QStringLiteral("\\Kept runs\\old.sav"), "user's folder");
+
+    EXPECT_EQ(RouteCompanions::copySavedGames(places()).failed, 0);
+    EXPECT_EQ(names(saves), (QStringList { ".run.sav", "Kobenhavn run.txt", "run.sav" }));
+    EXPECT_EQ(bytes(saves + QStringLiteral("\\Kobenhavn run.txt")), "notes");
+
+    EXPECT_TRUE(RouteCompanions::withdrawSavedGames(places()));
+    EXPECT_EQ(names(saves), QStringList());
+    EXPECT_EQ(bytes(saves + QStringLiteral("\\Kept runs\\old.sav")), "user's folder");
 }

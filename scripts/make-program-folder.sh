@@ -11,7 +11,11 @@
 # copy is made beside the program folder under a name this script owns,
 # compared with build/program, flushed, and only then renamed into place, so
 # that an interrupted copy is never taken for a finished one; what a killed
-# run left under that name is removed by the next. build/program is left as
+# run left under that name is removed by the next. The copy's own processes
+# go on when the run alone is killed: a run that makes the folder holds a
+# lock on build/program, which they inherit, so that the next run says the
+# copy is still under way instead of removing it; the lock ends with the last
+# of them, so a copy that ended never blocks a run. build/program is left as
 # it is. While build/program holds a library that was not carried over, each
 # run says so.
 #
@@ -54,6 +58,16 @@ copy_failed() {
     "Nothing was changed in $earlier_shown, and $given was not made." >&2
   exit 1
 }
+
+if [ ! -e "$folder" ] && [ ! -L "$folder" ] && [ -d "$earlier" ]; then
+  exec 9<"$earlier"
+  if ! flock -n 9; then
+    echo "Sorvane's library in $earlier_shown is still being copied by an earlier run (the copy goes on" \
+      "when the run itself is stopped), so the program folder $given is not made yet. Run again once the" \
+      "copy has ended." >&2
+    exit 1
+  fi
+fi
 
 # Only a run killed while making the folder leaves this name behind.
 if [ -e "$unfinished" ] || [ -L "$unfinished" ]; then

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -82,13 +83,20 @@ protected:
             << page;
     }
 
-    // A refresh of 0 seconds may already have been followed when Chromium
-    // dumps the DOM; then what it hands back is the target page itself.
-    void expectRedirect(const QString& relative, const QString& target, const QString& targetText) const
+    // The page a redirect page refreshes to at once, read from the page as
+    // written. The redirect page is never handed to the browser: what
+    // Chromium dumps of it depends on how far it has followed the refresh
+    // (under load, an empty document). The page it leads to is.
+    QString refreshTargetOf(const QString& relative) const
     {
-        const QString dom = domOf(relative);
-        const bool refresh = dom.contains(QStringLiteral("content=\"0;URL=") + target + u'"');
-        EXPECT_TRUE(refresh || dom.contains(targetText)) << dom.toStdString();
+        static const QRegularExpression refresh(
+            QStringLiteral("<META HTTP-EQUIV=\"Refresh\" content=\"0;URL=([^\"]+)\">"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QString page = QString::fromLatin1(programBytes(relative).value_or(QByteArray()));
+        const QString target = refresh.match(page).captured(1);
+        EXPECT_FALSE(target.isEmpty()) << relative.toStdString() << " refreshes to no page:\n"
+                                       << page.toStdString();
+        return target;
     }
 
     QString m_chromium;
@@ -110,7 +118,9 @@ TEST_F(ReportPagesInBrowserTest, CheckupReportShowsEverySectionAndNameAsText)
     ASSERT_EQ(
         CheckupReport::ShowCheckupReport(QStringLiteral("1.1.2")).outcome, CheckupReport::Outcome::Written);
 
-    const QString dom = domOf(MiscInfo + QStringLiteral("report.html"));
+    const QString report = refreshTargetOf(MiscInfo + QStringLiteral("temp.html"));
+    EXPECT_EQ(report, "report.html");
+    const QString dom = domOf(MiscInfo + report);
     for (const char* text : { "Sorvane Checkup Results for:", "Activities with problems:",
              "Services with problems:", "Consists with missing trains:", "Missing Locomotives:",
              "Missing Wagons:", "There are no missing wagons.", "Usa1", "Yard Work", "yard.act",
@@ -118,9 +128,6 @@ TEST_F(ReportPagesInBrowserTest, CheckupReportShowsEverySectionAndNameAsText)
              "dash9w.", "Generated with Sorvane Version 1.1.2" })
         EXPECT_TRUE(dom.contains(QLatin1String(text))) << text;
     expectInertNames(dom, "report.html");
-
-    expectRedirect(MiscInfo + QStringLiteral("temp.html"), QStringLiteral("report.html"),
-        QStringLiteral("Generated with Sorvane Version 1.1.2"));
 }
 
 TEST_F(ReportPagesInBrowserTest, RoutesReportShowsEverySectionAndNameAsText)
@@ -134,15 +141,14 @@ TEST_F(ReportPagesInBrowserTest, RoutesReportShowsEverySectionAndNameAsText)
     // No desktop opener is installed here: the pages are written, the opening fails.
     ASSERT_EQ(RoutesReport::show(QStringLiteral("1.1.2")).outcome, RoutesReport::Outcome::NotOpened);
 
-    const QString dom = domOf(MiscInfo + QStringLiteral("routereport.html"));
+    const QString report = refreshTargetOf(MiscInfo + QStringLiteral("routereporttemp.html"));
+    EXPECT_EQ(report, "routereport.html");
+    const QString dom = domOf(MiscInfo + report);
     for (const char* text : { "Sorvane Routes Added Results for:", "Routes added:",
              "Manual installation required:", "Patch files and misc.:", "Corrupted zip files.:",
              "No patches or otherwise were found.", "Alpine.zip", "Broken.zip" })
         EXPECT_TRUE(dom.contains(QLatin1String(text))) << text;
     expectInertNames(dom, "routereport.html");
-
-    expectRedirect(MiscInfo + QStringLiteral("routereporttemp.html"), QStringLiteral("routereport.html"),
-        QStringLiteral("Routes added:"));
 }
 
 } // namespace

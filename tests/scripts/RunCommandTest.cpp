@@ -16,8 +16,12 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -373,6 +377,33 @@ TEST(RunCommandTest, SaysOnEachRunThatTheEarlierLibraryIsNotInUse)
     EXPECT_FALSE(without.output.contains(QStringLiteral("build/program"))) << without.output.toStdString();
 }
 
+// A cp that copies and then kills the script that ran it, as a user who
+// stops that script alone does, and goes on with the given lines. It leaves
+// its process id in the clone's cp.pid.
+void putCopyThatKillsItsRun(const Clone& clone, const QByteArray& then = {})
+{
+    clone.putScript(QStringLiteral("bin/cp"),
+        "#!/bin/sh\necho $$ >\"$(dirname \"$0\")/../cp.pid\"\n/bin/cp \"$@\" || exit\nkill -9 $PPID\n"
+            + then);
+}
+
+// Waits until that cp has ended, and with it every file it held open. It is
+// none of the test's children, so its end is awaited through a process
+// handle.
+void waitUntilTheCopyEnded(const Clone& clone)
+{
+    QFile record(clone.path(QStringLiteral("cp.pid")));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    // Through the system call: Debian 12's <sys/pidfd.h> cannot be linked
+    // from C++ (its declarations lack C linkage).
+    const auto handle = static_cast<int>(::syscall(SYS_pidfd_open, record.readAll().trimmed().toInt(), 0));
+    if (handle < 0)
+        return; // it has ended and been reaped
+    pollfd ended { handle, POLLIN, 0 };
+    EXPECT_EQ(::poll(&ended, 1, -1), 1);
+    ::close(handle);
+}
+
 // A run killed while it copies leaves its unfinished copy under a name of its
 // own beside the program folder; the next run removes it and copies anew.
 TEST(RunCommandTest, RemovesTheCopyAKilledRunLeft)
@@ -381,17 +412,60 @@ TEST(RunCommandTest, RemovesTheCopyAKilledRunLeft)
     clone.put(Program + QStringLiteral("/routes/Alpine.svz"), "archive");
     clone.put(Program + QStringLiteral("/routes/Saves/Alpine/Drive.sav"), "saved game");
     const Files earlier = filesBelow(clone.path(Program));
-    clone.putScript(QStringLiteral("bin/cp"), "#!/bin/sh\n/bin/cp \"$@\"\nkill -9 $PPID\n");
+    putCopyThatKillsItsRun(clone);
 
     const Outcome killed = clone.run({ { "PATH", "{clone}/bin:" + qEnvironmentVariable("PATH") } });
     ASSERT_NE(killed.status, StandInStatus) << killed.output.toStdString();
     ASSERT_EQ(namesIn(clone.path(QStringLiteral("home"))).size(), 1) << "the unfinished copy";
+    waitUntilTheCopyEnded(clone);
 
     const Outcome next = clone.run();
 
     EXPECT_EQ(next.status, StandInStatus) << next.output.toStdString();
     EXPECT_EQ(namesIn(clone.path(QStringLiteral("home"))), QStringList { QStringLiteral("Sorvane") });
     EXPECT_EQ(filesBelow(clone.path(QStringLiteral("home/Sorvane"))), earlier);
+}
+
+// The copy goes on when its run alone is killed. A run meanwhile says that it
+// is still under way and leaves it alone; once it has ended, the next run
+// removes what it left and copies anew.
+TEST(RunCommandTest, SaysACopyGoingOnAfterItsRunWasKilledIsStillUnderWay)
+{
+    Clone clone;
+    clone.put(Program + QStringLiteral("/routes/Alpine.svz"), "archive");
+    const Files earlier = filesBelow(clone.path(Program));
+    // The copy goes on until the test closes its end of this pipe.
+    const QString go = clone.path(QStringLiteral("go"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(go).constData(), 0600), 0);
+    int held = ::open(QFile::encodeName(go).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    putCopyThatKillsItsRun(clone, "read line <\"$(dirname \"$0\")/../go\"\n");
+    const QString home = clone.path(QStringLiteral("home"));
+
+    const Outcome killed = clone.run({ { "PATH", "{clone}/bin:" + qEnvironmentVariable("PATH") } });
+    const QStringList unfinished = namesIn(home);
+    const Outcome meanwhile = clone.run();
+    const Files copied = unfinished.size() == 1 ? filesBelow(home + u'/' + unfinished[0]) : Files();
+    ::close(held);
+    waitUntilTheCopyEnded(clone);
+
+    EXPECT_NE(killed.status, StandInStatus) << killed.output.toStdString();
+    ASSERT_EQ(unfinished.size(), 1) << "the copy under way";
+    EXPECT_EQ(meanwhile.status, 1) << meanwhile.output.toStdString();
+    EXPECT_TRUE(meanwhile.output.contains(
+        QStringLiteral(
+            "is still being copied by an earlier run (the copy goes on when the run itself is stopped), "
+            "so the program folder ")
+        + home + QStringLiteral("/Sorvane is not made yet")))
+        << meanwhile.output.toStdString();
+    EXPECT_FALSE(meanwhile.output.contains(QStringLiteral("cannot be made")))
+        << meanwhile.output.toStdString();
+    EXPECT_EQ(copied, earlier) << "the copy under way is left alone";
+
+    const Outcome next = clone.run();
+    EXPECT_EQ(next.status, StandInStatus) << next.output.toStdString();
+    EXPECT_EQ(namesIn(home), QStringList { QStringLiteral("Sorvane") });
+    EXPECT_EQ(filesBelow(home + QStringLiteral("/Sorvane")), earlier);
 }
 
 // A copy that fails, or that does not match build/program, makes no program

@@ -57,8 +57,10 @@ QString escaped(const QString& name)
 {
     QString out;
     out.reserve(name.size());
-    for (const QChar c : name) {
-        switch (c.unicode()) {
+    // By code point, so that a character beyond U+FFFF (an emoji) becomes
+    // one reference, not one per half of its UTF-16 pair.
+    for (const char32_t c : name.toUcs4()) {
+        switch (c) {
         case '&':
             out += QStringLiteral("&amp;");
             break;
@@ -72,10 +74,10 @@ QString escaped(const QString& name)
             out += QStringLiteral("&quot;");
             break;
         default:
-            if (c.unicode() > 0xFF)
-                out += QStringLiteral("&#%1;").arg(c.unicode());
+            if (c > 0xFF)
+                out += QStringLiteral("&#%1;").arg(uint(c));
             else
-                out += c;
+                out += QChar(c);
         }
     }
     return out;

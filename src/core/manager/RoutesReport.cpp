@@ -44,7 +44,7 @@ const std::array<Section, 4>& sections()
                 "<font color = \"Green\"><b>green</b></font> and its zip file is shown in <b>black</b>  "
                 "enclosed within parenthesis.  In cases where a name was not able to be determined, the "
                 "zip file name has been used in its place.  If you would like to make a back up of "
-                "these routes, the original zip files scan be found by clicking the <B>\"Route "
+                "these routes, the original zip files can be found by clicking the <B>\"Route "
                 "Files\"</b> button on the Route Manager screen.</font><BR><BR>\r\n\r\n"),
             QStringLiteral("Green"), QStringLiteral("No new routes were automatically added.") },
         { QStringLiteral("[Manual install]"), RouteReport::Exe,

@@ -1,5 +1,7 @@
 #include "CaptionProgressBar.h"
 
+#include "gui/toolkit/WholeTextTip.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -41,8 +43,7 @@ void CaptionProgressBar::setElideMode(Qt::TextElideMode mode)
 
 QString CaptionProgressBar::shownCaption() const
 {
-    return m_elideMode == Qt::ElideNone ? m_caption
-                                        : fontMetrics().elidedText(m_caption, m_elideMode, width());
+    return fontMetrics().elidedText(m_caption, m_elideMode, width());
 }
 
 QColor CaptionProgressBar::colorFromBgr(long bgrColor)
@@ -66,4 +67,9 @@ void CaptionProgressBar::paintEvent(QPaintEvent*)
     }
     painter.setPen(Qt::white);
     painter.drawText(rect(), Qt::AlignCenter, shownCaption());
+}
+
+bool CaptionProgressBar::event(QEvent* event)
+{
+    return WholeTextTip::answer(this, event, shownCaption(), m_caption) || QWidget::event(event);
 }

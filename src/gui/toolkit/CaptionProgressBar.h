@@ -6,7 +6,9 @@
 
 // A progress bar that draws a status text inside itself. Colours are given as
 // the product gives them, a long of blue-green-red bytes (49152 is green,
-// 221 red); every change is drawn at once.
+// 221 red); every change is drawn at once. A pass ends with its outcome in the
+// caption, so a caption wider than the bar is never lost: it is cut where the
+// elide mode says, with an ellipsis, and shows whole in the bar's tooltip.
 class CaptionProgressBar : public QWidget {
     Q_OBJECT
 
@@ -22,11 +24,11 @@ public:
     void setMax(int max);
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
-    // A caption wider than the bar loses what the mode says (by default
-    // nothing: it is drawn centred and cut at both ends). A bar that names
-    // files in its captions elides in the middle, keeping the name's end.
+    // A caption wider than the bar loses what the mode says: by default its
+    // end, so that it reads from its first word. A bar that names files in
+    // its captions elides in the middle, keeping the name's end.
     void setElideMode(Qt::TextElideMode mode);
-    // The caption as the bar draws it.
+    // The caption as the bar draws it, centred.
     QString shownCaption() const;
     long barColor() const { return m_barColor; }
     void setBarColor(long bgrColor);
@@ -37,11 +39,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     int m_value = 0;
     int m_max = 100;
     QString m_caption;
     long m_barColor = DesignColor;
-    Qt::TextElideMode m_elideMode = Qt::ElideNone;
+    Qt::TextElideMode m_elideMode = Qt::ElideRight;
 };

@@ -1,8 +1,8 @@
 #include "gui/toolkit/ElidedLabel.h"
 
-#include <QHelpEvent>
+#include "gui/toolkit/WholeTextTip.h"
+
 #include <QPainter>
-#include <QToolTip>
 
 QString ElidedLabel::shownText() const
 {
@@ -25,13 +25,5 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 
 bool ElidedLabel::event(QEvent* event)
 {
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        if (shownText() != text())
-            QToolTip::showText(help->globalPos(), text(), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QLabel::event(event);
+    return WholeTextTip::answer(this, event, shownText(), text()) || QLabel::event(event);
 }

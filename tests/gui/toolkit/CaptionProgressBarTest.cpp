@@ -1,7 +1,11 @@
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ProgressBarSink.h"
 
+#include "support/QtPrinters.h"
+
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <memory>
 
@@ -14,6 +18,15 @@ QColor topRowAt(CaptionProgressBar& bar, double fraction)
 {
     const QImage shot = bar.grab().toImage();
     return shot.pixelColor(static_cast<int>(shot.width() * fraction), 0);
+}
+
+// The tooltip the bar shows when the pointer rests on it; empty for none.
+QString toolTipOf(CaptionProgressBar& bar)
+{
+    QToolTip::hideText();
+    QHelpEvent request(QEvent::ToolTip, bar.rect().center(), bar.mapToGlobal(bar.rect().center()));
+    QCoreApplication::sendEvent(&bar, &request);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 } // namespace
 
@@ -66,6 +79,46 @@ TEST(CaptionProgressBarTest, CaptionReplacesThePreviousOne)
     EXPECT_NE(second, first);
     bar.setCaption("");
     EXPECT_EQ(bar.grab().toImage(), empty);
+}
+
+// An outcome is read from its first word: a caption wider than the bar is cut
+// at its end only, and shows whole in the tooltip; one that fits is drawn
+// whole, centred, with no tooltip. A bar that names files keeps both ends.
+TEST(CaptionProgressBarTest, EveryWordOfACaptionCanBeRead)
+{
+    const QString note = QStringLiteral(
+        "The library index named Coastal Run as the loaded route, but the load slot did not hold it: the "
+        "saved games and activities in the load slot went back to the library as Coastal Run's.");
+    const QChar ellipsis(0x2026);
+    const struct {
+        const char* what;
+        QString caption;
+        Qt::TextElideMode mode;
+        QString shownStart;
+        QString shownEnd;
+        bool tip;
+    } cases[] = {
+        { "a caption that fits", QStringLiteral("Finished loading route!"), Qt::ElideRight,
+            QStringLiteral("Finished loading route!"), QStringLiteral("Finished loading route!"), false },
+        { "a long note", note, Qt::ElideRight, QStringLiteral("The library index named"), ellipsis, true },
+        { "a long file name", QStringLiteral("Cannot read ") + note + QStringLiteral(".svz"), Qt::ElideMiddle,
+            QStringLiteral("Cannot read"), QStringLiteral("Coastal Run's..svz"), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CaptionProgressBar bar;
+        bar.setGeometry(0, 0, 368, 24);
+        if (c.mode != Qt::ElideRight)
+            bar.setElideMode(c.mode);
+        bar.show();
+        bar.setCaption(c.caption);
+
+        const QString shown = bar.shownCaption();
+        EXPECT_TRUE(shown.startsWith(c.shownStart)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(c.shownEnd)) << shown.toStdString();
+        EXPECT_LE(bar.fontMetrics().horizontalAdvance(shown), bar.width()) << shown.toStdString();
+        EXPECT_EQ(toolTipOf(bar), c.tip ? c.caption : QString());
+    }
 }
 
 TEST(ProgressBarSinkTest, DrivesTheBar)

@@ -4,6 +4,7 @@
 #include "core/common/TimeZone.h"
 #include "gui/app/HandOverWindows.h"
 #include "gui/app/ProgramInstance.h"
+#include "gui/app/SimulatorLock.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/manager/QtPictureConverter.h"
@@ -27,9 +28,11 @@ int main(int argc, char* argv[])
     QtPictureConverter::install();
     HandOverWindows::provide();
 
-    // A second copy says so and leaves before it touches anything.
+    // A second copy, from this program folder or from another one on the same
+    // simulator, says so and leaves before it touches anything.
     SingleInstance lock(ProgramFolder::path());
-    ProgramInstance::hold(&lock);
+    SimulatorLock simulator;
+    ProgramInstance::hold(&lock, &simulator);
     if (!ProgramInstance::claim()) {
         return 0;
     }

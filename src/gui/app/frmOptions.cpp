@@ -9,6 +9,7 @@
 #include "core/common/Registry.h"
 #include "core/common/Shell.h"
 #include "core/common/WinPath.h"
+#include "gui/app/ProgramInstance.h"
 #include "gui/app/frmMain.h"
 #include "gui/artwork/Artwork.h"
 #include "gui/toolkit/FolderPicker.h"
@@ -197,6 +198,10 @@ void frmOptions::btnOK_Click()
         MessageBox::show(WrongFolder);
         return;
     }
+    // Refused here, the screen stays for another choice; the main window
+    // would end the program, whose settings would then name the held folder.
+    if (!ProgramInstance::claimSimulator(state.TrainSimPath))
+        return;
     if (SimulatorFolder::hasTrainExe(state.TrainSimPath)) {
         Registry::SetKeyValue(Registry::HKEY_LOCAL_MACHINE, SimulatorFolder::RegistryKey,
             SimulatorFolder::RegistryValue, state.TrainSimPath, Registry::REG_SZ);

@@ -8,13 +8,19 @@
 
 namespace {
 
-// The executable a process runs, as the lock records its owner; empty when
-// the system does not say (another user's process).
-QString executableName(qint64 pid)
+// The executable a process runs; empty when the system does not say
+// (another user's process).
+QString executablePath(qint64 pid)
 {
     QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
     target.remove(QStringLiteral(" (deleted)"));
-    return QFileInfo(target).fileName();
+    return target;
+}
+
+// The executable's name, as the lock records its owner.
+QString executableName(qint64 pid)
+{
+    return QFileInfo(executablePath(pid)).fileName();
 }
 
 // The lock names an owner that is not running here: its process is gone, or
@@ -41,9 +47,9 @@ SingleInstance::Claim claimOf(const QLockFile& lock)
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& folder)
+SingleInstance::SingleInstance(const QString& folder, const QString& fileName)
     : m_folder(folder)
-    , m_lock(QDir(folder).filePath(QString::fromLatin1(LockFileName)))
+    , m_lock(QDir(folder).filePath(fileName))
 {
     // Only a dead holder makes the lock stale, however long the program runs.
     m_lock.setStaleLockTime(0);
@@ -57,4 +63,13 @@ SingleInstance::Claim SingleInstance::tryLock()
         && m_lock.tryLock(0))
         return Claim::Held;
     return claimOf(m_lock);
+}
+
+QString SingleInstance::holderFolder() const
+{
+    qint64 pid = 0;
+    if (!m_lock.getLockInfo(&pid, nullptr, nullptr))
+        return {};
+    const QString executable = executablePath(pid);
+    return executable.isEmpty() ? QString() : QFileInfo(executable).absolutePath();
 }

@@ -2,22 +2,28 @@
 
 #include "core/common/FileSystem.h"
 #include "core/common/ProgramState.h"
+#include "gui/app/SimulatorLock.h"
 #include "gui/app/frmOptions.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/manager/frmRoutes.h"
 #include "gui/support/AnswerWhenShown.h"
+#include "gui/support/EndedProcess.h"
+#include "gui/support/LockFromAnotherHost.h"
 #include "gui/toolkit/ImageButton.h"
 #include "gui/toolkit/NotOpenedMessage.h"
 #include "gui/toolkit/SingleInstance.h"
 #include "support/FlashTarget.h"
+#include "support/FolderFiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 using namespace LibraryIndex;
 
@@ -245,6 +251,74 @@ TEST_F(NavigationTest, ASecondCopyOnlySaysItIsAlreadyRunning)
     EXPECT_FALSE(FileSystem::exists(index()));
     EXPECT_FALSE(FileSystem::exists(program("\\routes")));
     EXPECT_EQ(FileSystem::readFile(ProgramFolder::settingsFile()), settingsBefore);
+}
+
+// The first copy holds the simulator from the test's own folder; the second
+// runs from the fixture's program folder, or from the same one as the first.
+TEST_F(NavigationTest, ASecondCopyOnTheSameSimulatorSaysWhoHoldsItAndChangesNothing)
+{
+    const QString simulatorHeld = "The Train Simulator in\r\n\r\nC:\\Program Files\\Microsoft Games\\Train "
+                                  "Simulator\r\n\r\nis in use by ";
+    const QString onlyOne = "\r\n\r\nOnly one Sorvane at a time can work on a simulator. Please close that "
+                            "one, then start this one again.";
+    enum class First { OtherFolder, SameFolder, Unnamed };
+    const struct {
+        const char* label;
+        First first;
+        QString text;
+    } cases[] = {
+        { "another program folder", First::OtherFolder,
+            simulatorHeld + "the Sorvane started from\r\n\r\n" + QCoreApplication::applicationDirPath()
+                + onlyOne },
+        { "the same program folder", First::SameFolder, "Sorvane is already running." },
+        { "a copy the system does not name", First::Unnamed, simulatorHeld + "another Sorvane." + onlyOne },
+    };
+    // Set up already, so no welcome; a start-up sweep would take the temporary.
+    m_temp.createFolder(
+        "prefix/drive_c/Program Files/Microsoft Games/Train Simulator/ROUTES/Sorvn-route/SHAPES");
+    m_temp.createFile(
+        "prefix/drive_c/Program Files/Microsoft Games/Train Simulator/ROUTES/Sorvn-route/.sorvane-copy-1",
+        "x");
+    const QString executableName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const auto settingsBefore = FileSystem::readFile(ProgramFolder::settingsFile());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        m_processEnds = 0;
+        SingleInstance firstProgramFolder(m_program.path());
+        if (c.first == First::SameFolder) {
+            ASSERT_EQ(firstProgramFolder.tryLock(), SingleInstance::Claim::Held);
+        }
+        SimulatorLock firstSimulator;
+        // Another machine's copy: its number here is a process the system
+        // does not name.
+        std::optional<EndedProcess> unnamed;
+        if (c.first == First::Unnamed) {
+            unnamed.emplace();
+            ASSERT_TRUE(writeLockFromAnotherHost(
+                m_simulator.nativePath(SimulatorLock::LockFileName), unnamed->pid(), executableName));
+        } else {
+            ASSERT_TRUE(firstSimulator.claim(m_simulator.path()).held);
+        }
+        const auto simulatorBefore = filesBelow(m_simulator.nativePath());
+        SingleInstance lock(m_program.path());
+        SimulatorLock simulator;
+        ProgramInstance::hold(&lock, &simulator);
+
+        frmMain* main = Forms::load<frmMain>();
+        main->showModeless();
+        processPendingEvents();
+
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList { c.text });
+        EXPECT_EQ(m_processEnds, 1);
+        EXPECT_EQ(filesBelow(m_simulator.nativePath()), simulatorBefore);
+        EXPECT_FALSE(FileSystem::exists(index()));
+        EXPECT_EQ(FileSystem::readFile(ProgramFolder::settingsFile()), settingsBefore);
+        main->unload();
+        processPendingEvents();
+        ProgramInstance::hold(nullptr);
+    }
 }
 
 TEST_F(NavigationTest, AProgramFolderThatCannotHoldTheLockIsSaidPlainly)

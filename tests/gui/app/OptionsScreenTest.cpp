@@ -5,6 +5,8 @@
 #include "core/common/ProgramState.h"
 #include "core/common/Registry.h"
 #include "core/common/WinPath.h"
+#include "gui/app/ProgramInstance.h"
+#include "gui/app/SimulatorLock.h"
 #include "gui/app/frmMain.h"
 #include "gui/app/frmOptions.h"
 #include "gui/toolkit/FolderPicker.h"
@@ -14,6 +16,7 @@
 #include "support/FlashTarget.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -186,6 +189,46 @@ TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateCho
         EXPECT_TRUE(backOnMainWindow());
         Forms::find<frmMain>()->unload();
     }
+}
+
+// This copy works on the fixture's simulator; another copy, running from the
+// test's own folder, on the other one.
+TEST_F(OptionsScreenTest, OkOnASimulatorAnotherCopyWorksOnKeepsTheScreenUntilThatCopyEnds)
+{
+    const SimulatorFixture other(m_temp, QStringLiteral("Games\\Other Simulator"));
+    SimulatorLock mine;
+    ASSERT_TRUE(mine.claim(m_simulator.path()).held);
+    ProgramInstance::hold(nullptr, &mine);
+    struct LetGo {
+        ~LetGo() { ProgramInstance::hold(nullptr); }
+    } letGo;
+    auto otherCopy = std::make_unique<SimulatorLock>();
+    ASSERT_TRUE(otherCopy->claim(other.path()).held);
+    setRegistryPath(m_simulator.path());
+    QFile::remove(programFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini")));
+
+    auto* options = open(other.path());
+    options->btnOK_Click();
+
+    EXPECT_EQ(MessageBox::shownTexts(),
+        QStringList { "The Train Simulator in\r\n\r\nC:\\Games\\Other Simulator\r\n\r\nis in use by the "
+                      "Sorvane started from\r\n\r\n"
+            + QCoreApplication::applicationDirPath()
+            + "\r\n\r\nOnly one Sorvane at a time can work on a simulator. Please close that one, or choose "
+              "another folder." });
+    EXPECT_EQ(Forms::find<frmOptions>(), options);
+    EXPECT_EQ(Forms::find<frmMain>(), nullptr);
+    EXPECT_EQ(registryTrainSimPath(), m_simulator.path());
+    EXPECT_EQ(Settings::trainSimPath(QString()), QString()) << "the folder is not saved";
+    EXPECT_FALSE(SimulatorLock().claim(m_simulator.path()).held) << "this copy keeps its simulator";
+
+    otherCopy.reset();
+    options->btnOK_Click();
+    EXPECT_EQ(MessageBox::shownTexts().size(), 1);
+    EXPECT_TRUE(backOnMainWindow());
+    EXPECT_EQ(Settings::trainSimPath(QString()), other.path());
+    EXPECT_FALSE(SimulatorLock().claim(other.path()).held) << "the lock moved with the choice";
+    EXPECT_TRUE(SimulatorLock().claim(m_simulator.path()).held);
 }
 
 // Closing the screen used to end the program: the close box is its Cancel.

@@ -1,5 +1,7 @@
 #include "gui/toolkit/SingleInstance.h"
 
+#include "gui/support/LockFromAnotherHost.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -25,13 +27,9 @@ pid_t deadProcess()
     return child;
 }
 
-// A lock file as Qt writes it, left by another machine's copy of the program.
 void putLock(const QTemporaryDir& folder, qint64 pid, const QString& appName)
 {
-    QFile lock(folder.filePath("sorvane.lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(pid) + '\n' + appName.toUtf8() + "\nold-container-7f3a\n"
-        + "0123456789abcdef0123456789abcdef\n" + "00000000-0000-0000-0000-000000000000\n");
+    ASSERT_TRUE(writeLockFromAnotherHost(folder.filePath("sorvane.lock"), pid, appName));
 }
 
 TEST(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstIsGone)
@@ -44,6 +42,7 @@ TEST(SingleInstanceTest, SecondHolderIsRefusedUntilTheFirstIsGone)
 
     SingleInstance second(folder.path());
     EXPECT_EQ(second.tryLock(), Claim::HeldByAnother);
+    EXPECT_EQ(second.holderFolder(), QCoreApplication::applicationDirPath()) << "the holder's program folder";
 
     first.reset();
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("sorvane.lock")));

@@ -351,12 +351,8 @@ bool mayCopy(const QString& nativeFrom, struct stat& fromStat, const QString& na
 // bytes and then its folder, which holds its name.
 enum class Flush { None, Data, DataAndFolder };
 
-bool copyChecked(const QString& from, const QString& to, bool overwrite, Flush flush)
+bool copyNative(const QString& nativeFrom, const QString& nativeTo, bool overwrite, Flush flush)
 {
-    if (injectFault(Operation::Copy))
-        return false;
-    const QString nativeFrom = WinPath::toNative(from);
-    const QString nativeTo = WinPath::toNative(to);
     struct stat fromStat;
     if (!mayCopy(nativeFrom, fromStat, nativeTo, overwrite))
         return false;
@@ -368,6 +364,12 @@ bool copyChecked(const QString& from, const QString& to, bool overwrite, Flush f
         return false;
     WinPath::noteCreated(nativeTo);
     return flush != Flush::DataAndFolder || flushFolder(nativeParent(nativeTo));
+}
+
+bool copyChecked(const QString& from, const QString& to, bool overwrite, Flush flush)
+{
+    return !injectFault(Operation::Copy)
+        && copyNative(WinPath::toNative(from), WinPath::toNative(to), overwrite, flush);
 }
 
 } // namespace
@@ -653,6 +655,26 @@ bool removeTree(const QString& folder)
 
 namespace {
 
+// A rename on the disk, over the target only when asked. It cannot cross
+// from one file system to another (EXDEV), nor can it in a test that keeps
+// every folder on a disk of its own.
+bool renameNative(const QString& nativeFrom, const QString& nativeTo, bool replace)
+{
+    if (foldersOnSeparateDisks() && nativeParent(nativeFrom) != nativeParent(nativeTo)) {
+        errno = EXDEV;
+        return false;
+    }
+    const QByteArray from = encoded(nativeFrom);
+    const QByteArray to = encoded(nativeTo);
+    if ((replace ? ::rename(from.constData(), to.constData())
+                 : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE))
+        != 0)
+        return false;
+    WinPath::noteRemoved(nativeFrom);
+    WinPath::noteCreated(nativeTo);
+    return true;
+}
+
 bool renameNoReplace(const QString& from, const QString& to)
 {
     const QString nativeFrom = WinPath::toNative(from);
@@ -669,13 +691,7 @@ bool renameNoReplace(const QString& from, const QString& to)
         if (nativeTo == nativeFrom)
             return true;
     }
-    if (::renameat2(AT_FDCWD, encoded(nativeFrom).constData(), AT_FDCWD, encoded(nativeTo).constData(),
-            RENAME_NOREPLACE)
-        != 0)
-        return false;
-    WinPath::noteRemoved(nativeFrom);
-    WinPath::noteCreated(nativeTo);
-    return true;
+    return renameNative(nativeFrom, nativeTo, false);
 }
 
 } // namespace
@@ -708,16 +724,90 @@ bool replaceFile(const QString& from, const QString& to)
         errno = EISDIR;
         return false;
     }
-    if (::rename(encoded(nativeFrom).constData(), encoded(nativeTo).constData()) != 0)
+    return renameNative(nativeFrom, nativeTo, true);
+}
+
+namespace {
+
+// A file's bytes reach the disk before a new name of it does.
+bool flushFile(const QString& native)
+{
+    const int fd = ::open(encoded(native).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    WinPath::noteRemoved(nativeFrom);
-    WinPath::noteCreated(nativeTo);
+    const bool flushed = flushData(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return flushed;
+}
+
+bool removeNativeFile(const QString& native)
+{
+    if (injectFault(Operation::Delete) || ::unlink(encoded(native).constData()) != 0)
+        return false;
+    WinPath::noteRemoved(native);
     return true;
 }
 
+// The rest of a move whose rename could not cross from one file system to
+// the other: a copy under a temporary's name in the target folder, flushed,
+// renamed into place (over the target only when asked), the folder flushed,
+// and only then the source deleted. A copy that took no file's place goes
+// again when a later step fails, so that the source is all there is, as
+// before the move.
+bool moveAcross(const QString& nativeFrom, const QString& nativeTo, bool replace)
+{
+    if (injectFault(Operation::Copy) || !copyNative(nativeFrom, nativeTo, replace, Flush::Data))
+        return false;
+    if (flushFolder(nativeParent(nativeTo)) && removeNativeFile(nativeFrom))
+        return true;
+    if (!replace) {
+        const int error = errno;
+        static_cast<void>(removeNativeFile(nativeTo)); // when it stays too, both hold the file
+        errno = error;
+    }
+    return false;
+}
+
+// A move whose bytes and new name are on the disk when it answers true: the
+// source's bytes are flushed, the rename made, then its folder flushed; the
+// copy across file systems where the rename cannot be made.
+bool moveDurably(const QString& nativeFrom, const QString& nativeTo, bool replace,
+    const std::function<bool()>& renameInPlace)
+{
+    if (nativeFrom.isEmpty() || nativeTo.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (!flushFile(nativeFrom))
+        return false;
+    if (renameInPlace())
+        return flushFolder(nativeParent(nativeTo));
+    return errno == EXDEV && moveAcross(nativeFrom, nativeTo, replace);
+}
+
+} // namespace
+
 bool replaceFileDurably(const QString& from, const QString& to)
 {
-    return syncFile(from) && replaceFile(from, to) && syncFolder(WinPath::parentOf(to));
+    return moveDurably(
+        WinPath::toNative(from), WinPath::toNative(to), true, [&] { return replaceFile(from, to); });
+}
+
+bool moveFile(const QString& from, const QString& to)
+{
+    return moveDurably(
+        WinPath::toNative(from), WinPath::toNative(to), false, [&] { return rename(from, to); });
+}
+
+bool moveFileNamed(const QString& folder, const QString& name, const QString& to)
+{
+    const QString nativeFolder = WinPath::toNative(folder);
+    const QString nativeFrom = nativeFolder.isEmpty() ? QString() : nativeFolder + u'/' + name;
+    const QString nativeTo = WinPath::toNative(to);
+    return moveDurably(nativeFrom, nativeTo, false,
+        [&] { return !injectFault(Operation::Rename) && renameNative(nativeFrom, nativeTo, false); });
 }
 
 bool copyFile(const QString& from, const QString& to, bool overwrite)
@@ -742,14 +832,7 @@ bool syncFile(const QString& path)
         errno = ENOENT;
         return false;
     }
-    const int fd = ::open(encoded(native).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = flushData(fd);
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return flushed;
+    return flushFile(native);
 }
 
 bool syncFolder(const QString& folder)

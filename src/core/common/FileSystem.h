@@ -105,11 +105,25 @@ std::optional<Target> follow(const QString& folder, const Entry& entry);
 // Renames a file over an existing file in one step, so that the target is
 // never missing in between; a folder at the target is refused.
 [[nodiscard]] bool replaceFile(const QString& from, const QString& to);
-// As replaceFile, and the file's bytes are on the disk before the rename and
-// its new name after it: for a file written by other means (an archive) that
-// a caller then offers to delete the source of. When only the last flush
-// fails, the file is in place but not known to be durable, and it answers
-// false.
+// Moves a file to a name that is free, its bytes and its new name on the
+// disk when it answers true, so that what it was made from may be deleted
+// next. Where the two folders lie on different file systems (a folder the
+// user keeps on another disk), which no rename crosses, the file is copied
+// under a temporary's name (isTemporaryName) into the target folder,
+// flushed, renamed into place without replacing anything, the folder
+// flushed, and only then is the source deleted. False when it did not move:
+// the source is where it was and nothing is at the target, except when only
+// the flush after a rename failed: the file is at its new name then, but not
+// known to be durable.
+[[nodiscard]] bool moveFile(const QString& from, const QString& to);
+// As moveFile, for a file named in its folder by a name no path string can
+// carry (it holds a "\"): the name is taken whole, as the disk holds it.
+[[nodiscard]] bool moveFileNamed(const QString& folder, const QString& name, const QString& to);
+// As replaceFile, and durable as moveFile: for a file written by other
+// means (an archive) that a caller then offers to delete the source of.
+// Across file systems the flushed copy replaces the target before the
+// source is deleted. When only the last flush, or that delete, fails, the
+// file is in place but the move is not complete, and it answers false.
 [[nodiscard]] bool replaceFileDurably(const QString& from, const QString& to);
 [[nodiscard]] bool copyFile(const QString& from, const QString& to, bool overwrite);
 // As copyFile, and the copy's bytes and name are on the disk before it

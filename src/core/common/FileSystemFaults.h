@@ -53,6 +53,13 @@ public:
     // the disk meanwhile, or a kill. Operations the action makes itself are
     // neither counted nor failed.
     void runAt(int call, std::function<void()> action);
+    // From now on every folder lies on a file system of its own, as a
+    // folder the user keeps on another disk does: a rename from one folder
+    // into another fails with EXDEV (once it is counted, when it is not
+    // failed on purpose). A move then copies, and the operations of its copy
+    // are counted and failed as any others.
+    void putFoldersOnSeparateDisks() { m_separateDisks = true; }
+    bool separateDisks() const { return m_separateDisks; }
 
     bool failsNext(Operation kind);
 
@@ -65,6 +72,7 @@ private:
     int m_failures = 0;
     int m_actionAt = 0;
     std::function<void()> m_action;
+    bool m_separateDisks = false;
     FailingOperation* m_previous;
 };
 
@@ -76,6 +84,12 @@ inline FailingOperation* activeFault = nullptr;
 inline bool injectFault(Operation kind)
 {
     return Detail::activeFault && Detail::activeFault->failsNext(kind);
+}
+
+// True while a test keeps every folder on a file system of its own.
+inline bool foldersOnSeparateDisks()
+{
+    return Detail::activeFault && Detail::activeFault->separateDisks();
 }
 
 } // namespace FileSystem

@@ -15,6 +15,13 @@ QString faceStem(BlinkingButton button);
 
 } // namespace Blink
 
+// A download a pass could not get through for the disk's fault, held back
+// for a later run, and the step that failed, as the bar says it.
+struct HeldBackZip {
+    QString key;
+    QString reason;
+};
+
 // The values that live for the whole process and carry requests from one
 // window to the next. Windows are created afresh on each visit; this state
 // survives them. It is one object, reset as a whole.
@@ -33,7 +40,7 @@ struct ProgramState {
     QStringList StockFiles;
     // The downloads Add Routes' pre-pass could not convert because the disk
     // failed; its import pass holds them back.
-    QStringList UnconvertedZips;
+    QList<HeldBackZip> UnconvertedZips;
 
     bool WelcomeDone = false; // the first-run dialog was answered in this run
     bool LibraryBroken = false; // the route list met an archive whose key has no name

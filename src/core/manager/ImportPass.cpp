@@ -66,11 +66,11 @@ void prepare(ImportRun& run)
                 + u'.');
     }
     ProgramState& state = ProgramState::current();
-    QStringList unconverted = std::exchange(state.UnconvertedZips, {});
+    QList<HeldBackZip> unconverted = std::exchange(state.UnconvertedZips, {});
     if (state.RebuildRunning)
         unconverted += InstallerZipRebuild::rebuildAll(run.progress);
-    for (const QString& key : std::as_const(unconverted))
-        run.holdBack(key, QStringLiteral("Could not convert ") + key + QStringLiteral(".zip."));
+    for (const HeldBackZip& zip : std::as_const(unconverted))
+        run.holdBack(zip.key, zip.reason);
     DownloadedZips::settleKeys();
 }
 

@@ -131,7 +131,9 @@ Conversion rebuild(const QString& key, ProgressSink& progress)
     // its original is kept there; else the new zip goes again and the download
     // stays as it came. Every file the zip is written from is one of ours,
     // just written: a zip that cannot be made is the disk's fault too.
-    const bool complete = writer.createZip() && MadeZips::moveIntoPlace(*building, built)
+    const bool written = writer.createZip();
+    const bool moved = written && MadeZips::moveIntoPlace(*building, built);
+    const bool complete = moved
         && FileSystem::copyFileDurably(
             download, RouteKey::zipIn(ProgramFolder::installedZipsFolder(), key), true)
         && FileSystem::forceRemove(download);
@@ -143,19 +145,22 @@ Conversion rebuild(const QString& key, ProgressSink& progress)
             static_cast<void>(FileSystem::forceRemove(*building));
         if (!FileSystem::exists(built) || FileSystem::forceRemove(built))
             MadeZips::forget(made);
-        return Conversion::DiskFailed;
+        return written && !moved ? Conversion::NotMoved : Conversion::DiskFailed;
     }
     return Conversion::Made;
 }
 
-QStringList rebuildAll(ProgressSink& progress)
+QList<HeldBackZip> rebuildAll(ProgressSink& progress)
 {
-    QStringList diskFailed;
+    QList<HeldBackZip> diskFailed;
     for (const QString& key : DownloadedZips::keys()) {
         progress.setCaption(
             QStringLiteral("Checking ") + key + QStringLiteral(".zip for non-standard files..."));
-        if (rebuild(key, progress) == Conversion::DiskFailed)
-            diskFailed.append(key);
+        const Conversion conversion = rebuild(key, progress);
+        if (conversion == Conversion::DiskFailed)
+            diskFailed.append({ key, QStringLiteral("Could not convert ") + key + QStringLiteral(".zip.") });
+        else if (conversion == Conversion::NotMoved)
+            diskFailed.append({ key, MadeZips::notMoved(MadeZips::keyFor(key) + QStringLiteral(".zip")) });
     }
     return diskFailed;
 }

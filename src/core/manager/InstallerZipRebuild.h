@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/ProgramState.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,13 +23,17 @@ enum class Conversion {
     // judges the download.
     LeftForImport,
     DiskFailed, // a write, copy, rename or delete failed: a later run tries again
+    // The new zip was made but could not be moved from the build folder
+    // into downloaded_routes: a later run tries again.
+    NotMoved,
 };
 
 // The archive work yields to the window through progress.
 [[nodiscard]] Conversion rebuild(const QString& key, ProgressSink& progress);
 
-// Every download in turn, each announced on the bar. Returns the keys whose
-// conversion the disk failed, for the import pass to hold back.
-[[nodiscard]] QStringList rebuildAll(ProgressSink& progress);
+// Every download in turn, each announced on the bar. Returns the downloads
+// whose conversion the disk failed, each with the step that failed, for the
+// import pass to hold back.
+[[nodiscard]] QList<HeldBackZip> rebuildAll(ProgressSink& progress);
 
 } // namespace InstallerZipRebuild

@@ -117,10 +117,16 @@ std::optional<QString> buildingZip()
     return WinPath::join(folder, BuildingName);
 }
 
+// downloaded_routes may be a folder the user keeps on another disk.
 bool moveIntoPlace(const QString& building, const QString& target)
 {
-    return FileSystem::syncFile(building) && FileSystem::rename(building, target)
-        && FileSystem::syncFolder(WinPath::parentOf(target));
+    return FileSystem::moveFile(building, target);
+}
+
+QString notMoved(const QString& zipName)
+{
+    return QStringLiteral("Could not move ") + zipName + QStringLiteral(" into ")
+        + WinPath::fileName(ProgramFolder::downloadsFolder()) + u'.';
 }
 
 bool deleteKeptCopies()

@@ -44,6 +44,9 @@ std::optional<QString> buildingZip();
 // downloaded_routes, its bytes and its new name on the disk when it answers
 // true: the download it was made from may be deleted next.
 [[nodiscard]] bool moveIntoPlace(const QString& building, const QString& target);
+// What the bar says when a zip made in the build folder, named as the user
+// finds it in downloaded_routes, could not be moved there.
+QString notMoved(const QString& zipName);
 
 // Deletes the copies of every listed zip in original_zips\Installed and
 // original_zips\Not_Installed, then empties the list. False, keeping the

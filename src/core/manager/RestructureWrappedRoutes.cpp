@@ -175,7 +175,9 @@ public:
             if (noted && (!FileSystem::exists(madeZip) || FileSystem::forceRemove(madeZip)))
                 MadeZips::forget(m_made);
             if (m_diskFailed)
-                m_run.holdBack(m_key, QStringLiteral("Could not rebuild ") + m_key + QStringLiteral(".zip."));
+                m_run.holdBack(m_key,
+                    m_notMoved ? MadeZips::notMoved(m_made + QStringLiteral(".zip"))
+                               : QStringLiteral("Could not rebuild ") + m_key + QStringLiteral(".zip."));
             else
                 SetAside::zip(m_run, m_key, SetAsideReason::Damaged, KeptCopy::OfThisZip);
             return;
@@ -202,10 +204,12 @@ public:
         // The repacked zip takes the download's place: its bytes must be on
         // the disk before the download's are gone.
         const std::optional<QString> building = MadeZips::buildingZip();
-        if (!building || !m_repacker.write(*building)
-            || !FileSystem::replaceFileDurably(*building, m_download)) {
+        const bool written = building && m_repacker.write(*building);
+        if (!written || !FileSystem::replaceFileDurably(*building, m_download)) {
             discard(building);
-            m_run.holdBack(m_key, QStringLiteral("Could not repack ") + m_key + QStringLiteral(".zip."));
+            m_run.holdBack(m_key,
+                written ? MadeZips::notMoved(QStringLiteral("the repacked ") + m_key + QStringLiteral(".zip"))
+                        : QStringLiteral("Could not repack ") + m_key + QStringLiteral(".zip."));
         }
     }
 
@@ -321,9 +325,10 @@ private:
     bool writeAs(const QString& key)
     {
         const std::optional<QString> building = MadeZips::buildingZip();
-        if (building && m_repacker.write(*building)
-            && MadeZips::moveIntoPlace(*building, RouteKey::zipIn(m_downloads, key)))
+        const bool written = building && m_repacker.write(*building);
+        if (written && MadeZips::moveIntoPlace(*building, RouteKey::zipIn(m_downloads, key)))
             return true;
+        m_notMoved = written;
         m_diskFailed = !m_repacker.failedOnSources();
         discard(building);
         return false;
@@ -348,6 +353,8 @@ private:
     // The rebuild failed on the disk (a write, copy, rename or delete), not
     // on what the zips hold.
     bool m_diskFailed = false;
+    // The step that failed was the move of the complete zip into place.
+    bool m_notMoved = false;
 };
 
 } // namespace

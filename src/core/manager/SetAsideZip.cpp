@@ -10,8 +10,6 @@
 #include "core/manager/RouteReport.h"
 
 #include <QFile>
-#include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -110,7 +108,7 @@ std::optional<QString> moveInto(
         return std::nullopt;
     static_cast<void>(SetAttributes(source, FileAttribute::Archive)); // the move says whether it went
     const bool moved = place->holdsSame ? FileSystem::removeFile(source)
-                                        : FileSystem::rename(source, WinPath::join(folder, place->name));
+                                        : FileSystem::moveFile(source, WinPath::join(folder, place->name));
     return moved ? std::optional(place->name) : std::nullopt;
 }
 
@@ -141,25 +139,22 @@ void refuseDownload(ImportRun& run, const QString& fileName)
     const Destination destination = destinationOf(SetAsideReason::Damaged);
     const QString& folder = destination.folder;
     // The name may hold a "\", which every Windows path string splits into
-    // two names, so the download is moved by its native path.
-    const QByteArray source
-        = QFile::encodeName(WinPath::toNative(ProgramFolder::downloadsFolder()) + u'/' + fileName);
+    // two names, so the download is named by its native path, or as one
+    // name in its folder.
+    const QString downloads = ProgramFolder::downloadsFolder();
+    const QByteArray source = QFile::encodeName(WinPath::toNative(downloads) + u'/' + fileName);
     const std::optional<Place> place = placeFor(QFile::decodeName(source), folder,
         RouteKey::plainStandIn(RouteKey::ofFileName(fileName)), QStringLiteral(".zip"));
-    const QByteArray target
-        = place ? QFile::encodeName(WinPath::toNative(WinPath::join(folder, place->name))) : QByteArray();
     const bool moved = place
         && (place->holdsSame
                 ? ::unlink(source.constData()) == 0
-                : ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE)
-                    == 0);
+                : FileSystem::moveFileNamed(downloads, fileName, WinPath::join(folder, place->name)));
     if (!moved) {
         run.fail(QStringLiteral("Could not set aside a download whose name is no file name."));
         return;
     }
-    WinPath::noteRemoved(QFile::decodeName(source));
-    if (!place->holdsSame)
-        WinPath::noteCreated(QFile::decodeName(target));
+    if (place->holdsSame)
+        WinPath::noteRemoved(QFile::decodeName(source));
     recordSetAside(run, RouteKey::ofFileName(place->name), destination);
 }
 

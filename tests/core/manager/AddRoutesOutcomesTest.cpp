@@ -13,6 +13,7 @@
 #include "core/manager/RouteReport.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
+#include "support/OtherDiskFolder.h"
 #include "support/ZipBuilder.h"
 #include "support/ZipContents.h"
 
@@ -137,6 +138,12 @@ enum class Run {
     // The pre-pass, then the import pass on a program disk that has filled
     // up: no file can be written.
     ImportOnAFullDisk,
+    // The pre-pass, then the import pass on the row's failing disk.
+    ImportOnAFailingDisk,
+    // Add Routes with these folders of the program folder on another file
+    // system (a link to /dev/shm), as a user may keep them.
+    DownloadsOnAnotherDisk,
+    LibraryOnAnotherDisk, // routes and original_zips
 };
 
 struct Outcome {
@@ -161,10 +168,16 @@ struct Outcome {
     const char* failure = nullptr;
     // The disk fails the nth operation of this kind (none when 0) while the
     // self-extractors are converted: in the pre-pass, or in the import pass
-    // of Clean's rebuild. The same run on a sound disk then files the route.
+    // of Clean's rebuild; or, for ImportOnAFailingDisk, in the import pass.
+    // The same run on a sound disk then files the route.
     FileSystem::Operation failing = FileSystem::Operation::Write;
     int nth = 0;
     FileSystem::FailingOperation::Repeat repeat = FileSystem::FailingOperation::Repeat::Once;
+    // That disk keeps every folder on a file system of its own, so that a
+    // move copies, and the nth operation is one of its copy.
+    bool separateDisks = false;
+    // The archive the run on a sound disk files.
+    const char* filedOnASoundDisk = "routes/Sorvn-SelfX.svz";
 };
 
 void PrintTo(const Outcome& o, std::ostream* out)
@@ -541,6 +554,116 @@ std::vector<Outcome> outcomes()
             "original_zips/Installed/SelfX.zip = SelfX.zip\n",
             "", nothingFiled, "", {}, FreshIndex, Run::CleanRebuild, "Could not convert SelfX.zip.",
             FileSystem::Operation::Write, 1 },
+        // What the user's downloads become does not depend on the disk they
+        // are kept on: every zip Add Routes makes, and every download it
+        // sets aside, is moved across.
+        { "DownloadsOnAnotherDisk",
+            { { "Plain.zip", plain }, { "Wrapped.zip", wrapped }, { "Mac.zip", mac } }, 3,
+            "original_zips/Installed/Mac.zip = Mac.zip\n"
+            "original_zips/Installed/Plain.zip = Plain.zip\n"
+            "original_zips/Installed/Wrapped.zip = Wrapped.zip\n"
+            "routes/Mac.svz {Mac.trk readme.txt tiles/-1.t}\n"
+            "routes/Plain.svz = Plain.zip\n"
+            "routes/Sorvn-Wrapped.svz {Wrapped.trk notes.txt readme.txt tiles/-1.t world/w.w}\n"
+            "routes/activities/activities/Plain/Run.act\n"
+            "routes/activities/paths/Plain/Run.pat\n"
+            "routes/activities/services/Plain/Run.srv\n"
+            "routes/activities/traffic/Plain/Run.trf\n"
+            "routes/consists/Plain/Run.con\n"
+            "routes/hvMac.jpg = placeholder\n"
+            "routes/hvPlain.jpg = placeholder\n"
+            "routes/hvSorvn-Wrapped.jpg = placeholder\n"
+            "routes/route_info/Mac/Mac.trk\n"
+            "routes/route_info/Mac/readme.txt\n"
+            "routes/route_info/Plain/Plain.trk\n"
+            "routes/route_info/Plain/pic.jpg\n"
+            "routes/route_info/Plain/readme.txt\n"
+            "routes/route_info/Sorvn-Wrapped/Wrapped.trk\n"
+            "routes/route_info/Sorvn-Wrapped/notes.txt\n"
+            "routes/route_info/Sorvn-Wrapped/readme.txt\n"
+            "routes/route_pics/Plain/pic.jpg\n",
+            "ADD:Mac.zip ADD:Plain.zip ADD:Sorvn-Wrapped.zip ALL:Mac.svz ALL:Plain.svz ALL:Sorvn-Wrapped.svz",
+            "[Current]\nLoaded=No Data!\nTemp=Wrapped Line\nZip=Sorvn-Wrapped\n[Versions]\nMac Line=1\n"
+            "Plain Line=1\nWrapped Line=1\n[Mac Line]\nZip=Mac\n[Mac]\nName=Mac Line\n[Plain "
+            "Line]\nZip=Plain\n"
+            "[Plain]\nName=Plain Line\n[Wrapped Line]\nZip=Sorvn-Wrapped\n[Sorvn-Wrapped]\nName=Wrapped "
+            "Line\n",
+            scriptOf("Mac", "Mac Line") + scriptOf("Plain", "Plain Line")
+                + scriptOf("Sorvn-Wrapped", "Wrapped Line"),
+            {}, FreshIndex, Run::DownloadsOnAnotherDisk },
+        { "SelfExtractorOnAnotherDisk", { { "SelfX.zip", selfExtractor } }, 1,
+            "original_zips/Installed/SelfX.zip = SelfX.zip\n"
+            "routes/Sorvn-SelfX.svz {SelfX.trk Sorvane_Zipped.txt docs/manual.txt readme.txt tiles/-1.t}\n"
+            "routes/hvSorvn-SelfX.jpg = placeholder\n"
+            "routes/route_info/Sorvn-SelfX/SelfX.trk\n"
+            "routes/route_info/Sorvn-SelfX/Sorvane_Zipped.txt\n"
+            "routes/route_info/Sorvn-SelfX/manual.txt\n"
+            "routes/route_info/Sorvn-SelfX/readme.txt\n",
+            "ADD:Sorvn-SelfX.zip ALL:Sorvn-SelfX.svz", indexWithOneRoute("Sorvn-SelfX", "SelfX Line"),
+            scriptOf("Sorvn-SelfX", "SelfX Line"), {}, FreshIndex, Run::DownloadsOnAnotherDisk },
+        { "DownloadsSetAsideFromAnotherDisk",
+            { { "Broken.zip", broken }, { "Patch.zip", patch }, { "My\\Route.zip", plain } }, 0,
+            "original_zips/Not_Installed/Patch.zip = Patch.zip\n"
+            "original_zips/bad_zip_files/Broken.zip = Broken.zip\n"
+            "original_zips/bad_zip_files/My_Route.zip = My\\Route.zip\n",
+            "MSC:Patch.zip BAD:My_Route.zip BAD:Broken.zip", nothingFiled, "", {}, FreshIndex,
+            Run::DownloadsOnAnotherDisk },
+        { "LibraryOnAnotherDisk",
+            { { "Plain.zip", plain }, { "Wrapped.zip", wrapped }, { "Broken.zip", broken } }, 2,
+            "original_zips/Installed/Plain.zip = Plain.zip\n"
+            "original_zips/Installed/Wrapped.zip = Wrapped.zip\n"
+            "original_zips/bad_zip_files/Broken.zip = Broken.zip\n"
+            "routes/Plain.svz = Plain.zip\n"
+            "routes/Sorvn-Wrapped.svz {Wrapped.trk notes.txt readme.txt tiles/-1.t world/w.w}\n"
+            "routes/activities/activities/Plain/Run.act\n"
+            "routes/activities/paths/Plain/Run.pat\n"
+            "routes/activities/services/Plain/Run.srv\n"
+            "routes/activities/traffic/Plain/Run.trf\n"
+            "routes/consists/Plain/Run.con\n"
+            "routes/hvPlain.jpg = placeholder\n"
+            "routes/hvSorvn-Wrapped.jpg = placeholder\n"
+            "routes/route_info/Plain/Plain.trk\n"
+            "routes/route_info/Plain/pic.jpg\n"
+            "routes/route_info/Plain/readme.txt\n"
+            "routes/route_info/Sorvn-Wrapped/Wrapped.trk\n"
+            "routes/route_info/Sorvn-Wrapped/notes.txt\n"
+            "routes/route_info/Sorvn-Wrapped/readme.txt\n"
+            "routes/route_pics/Plain/pic.jpg\n",
+            "ADD:Plain.zip ADD:Sorvn-Wrapped.zip BAD:Broken.zip ALL:Plain.svz ALL:Sorvn-Wrapped.svz",
+            "[Current]\nLoaded=No Data!\nTemp=Wrapped Line\nZip=Sorvn-Wrapped\n[Versions]\nPlain Line=1\n"
+            "Wrapped Line=1\n[Plain Line]\nZip=Plain\n[Plain]\nName=Plain Line\n[Wrapped Line]\n"
+            "Zip=Sorvn-Wrapped\n[Sorvn-Wrapped]\nName=Wrapped Line\n",
+            scriptOf("Plain", "Plain Line") + scriptOf("Sorvn-Wrapped", "Wrapped Line"), {}, FreshIndex,
+            Run::LibraryOnAnotherDisk },
+        // A move that fails is named, not the conversion it ends: the made
+        // zip goes again, and the download stays for a later run.
+        { "SelfExtractorNotMovedOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not move Sorvn-SelfX.zip into downloaded_routes.", FileSystem::Operation::Rename, 2 },
+        { "SelfExtractorNotCopiedAcrossDisks", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not move Sorvn-SelfX.zip into downloaded_routes.", FileSystem::Operation::Copy, 2,
+            FileSystem::FailingOperation::Repeat::Once, true },
+        { "SelfExtractorCopyNotFlushedAcrossDisks", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not move Sorvn-SelfX.zip into downloaded_routes.", FileSystem::Operation::Sync, 4,
+            FileSystem::FailingOperation::Repeat::Once, true },
+        { "SelfExtractorBuildNotDeletedAcrossDisks", { { "SelfX.zip", selfExtractor } }, 0,
+            "downloaded_routes/SelfX.zip = SelfX.zip\n", "", nothingFiled, "", {}, FreshIndex, Run::AddRoutes,
+            "Could not move Sorvn-SelfX.zip into downloaded_routes.", FileSystem::Operation::Delete, 4,
+            FileSystem::FailingOperation::Repeat::Once, true },
+        { "WrappedRouteNotCopiedAcrossDisks", { { "Wrapped.zip", wrapped } }, 0,
+            "downloaded_routes/Wrapped.zip = Wrapped.zip\n"
+            "original_zips/Installed/Wrapped.zip = Wrapped.zip\n",
+            "", nothingFiled, "", {}, FreshIndex, Run::ImportOnAFailingDisk,
+            "Could not move Sorvn-Wrapped.zip into downloaded_routes.", FileSystem::Operation::Copy, 2,
+            FileSystem::FailingOperation::Repeat::Once, true, "routes/Sorvn-Wrapped.svz" },
+        { "MacZipNotCopiedAcrossDisks", { { "Mac.zip", mac } }, 0,
+            "downloaded_routes/Mac.zip = Mac.zip\n"
+            "original_zips/Installed/Mac.zip = Mac.zip\n",
+            "", nothingFiled, "", {}, FreshIndex, Run::ImportOnAFailingDisk,
+            "Could not move the repacked Mac.zip into downloaded_routes.", FileSystem::Operation::Copy, 2,
+            FileSystem::FailingOperation::Repeat::Once, true, "routes/Mac.svz" },
     };
 }
 
@@ -553,9 +676,16 @@ protected:
     {
         const Outcome& o = GetParam();
         std::optional<FileSystem::FailingOperation> converting;
+        const auto onTheRowsDisk = [&](std::optional<FileSystem::FailingOperation>& guard) {
+            if (disk == Disk::AsTheRowHasIt && o.nth > 0) {
+                guard.emplace(o.failing, o.nth, o.repeat);
+                if (o.separateDisks)
+                    guard->putFoldersOnSeparateDisks();
+            }
+        };
         const auto convertOnTheRowsDisk = [&] {
-            if (disk == Disk::AsTheRowHasIt && o.nth > 0)
-                converting.emplace(o.failing, o.nth, o.repeat);
+            if (o.run != Run::ImportOnAFailingDisk)
+                onTheRowsDisk(converting);
         };
         if (o.run == Run::CleanRebuild) {
             EXPECT_TRUE(RouteReport::fresh().saveTo(RouteReport::file()));
@@ -573,6 +703,8 @@ protected:
         if (o.run == Run::ImportOnAFullDisk)
             failing.emplace(
                 FileSystem::Operation::Write, 1, FileSystem::FailingOperation::Repeat::FromThenOn);
+        if (o.run == Run::ImportOnAFailingDisk)
+            onTheRowsDisk(failing);
         ImportRun run(bar);
         return ImportPass::run(run);
     }
@@ -662,6 +794,14 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
 {
     const Outcome& o = GetParam();
     ProgramFolderTree::createFolders();
+    std::optional<OtherDiskFolder> otherDisk;
+    const QStringList elsewhere = o.run == Run::DownloadsOnAnotherDisk ? QStringList { "downloaded_routes" }
+        : o.run == Run::LibraryOnAnotherDisk ? QStringList { "routes", "original_zips" }
+                                             : QStringList {};
+    if (!elsewhere.isEmpty() && !otherDisk.emplace(m_temp.path()).isValid())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    for (const QString& folder : elsewhere)
+        ASSERT_TRUE(otherDisk->moveHere(programFile(folder))) << folder.toStdString();
     // The marker the pre-pass packs into the zips it makes follows the
     // fixture rule too.
     putProgramFile("resources/Do_Not_Delete!/misc_info/Sorvane_Zipped.txt", "Sorvane_Zipped.txt");
@@ -711,7 +851,7 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
         EXPECT_EQ(again.caption(), "Finished adding 1 new route.");
         EXPECT_EQ(
             QDir(programFile("downloaded_routes")).entryList(QDir::Files | QDir::Hidden), QStringList {});
-        EXPECT_TRUE(QFile::exists(programFile("routes/Sorvn-SelfX.svz")));
+        EXPECT_TRUE(QFile::exists(programFile(o.filedOnASoundDisk)));
     }
     expectEveryRouteSelectableAndLoadable();
 }

@@ -150,7 +150,7 @@ TEST_F(AddRoutesPrePassTest, DownloadsWithoutAUsableInstallerStayUntouched)
         EXPECT_EQ(programBytes("downloaded_routes/Route.zip"), c.zip);
         EXPECT_EQ(filesIn("original_zips/Installed"), QStringList {});
         EXPECT_EQ(MadeZips::listed(), QStringList {});
-        EXPECT_EQ(ProgramState::current().UnconvertedZips, QStringList {}) << "the import pass judges it";
+        EXPECT_TRUE(ProgramState::current().UnconvertedZips.isEmpty()) << "the import pass judges it";
         EXPECT_EQ(programBytes("Resources/setup.exe"), "bait beside the scratch folder");
     }
 }
@@ -204,6 +204,8 @@ struct DiskStep {
     const char* label;
     FileSystem::Operation failing;
     int nth;
+    // The steps of the new zip's move into downloaded_routes are told apart.
+    InstallerZipRebuild::Conversion answer = InstallerZipRebuild::Conversion::DiskFailed;
 };
 
 void PrintTo(const DiskStep& step, std::ostream* out)
@@ -229,7 +231,7 @@ TEST_P(FailedConversionTest, DownloadStaysAsItCameForALaterRun)
     download("X.zip", original);
     {
         FileSystem::FailingOperation disk(step.failing, step.nth);
-        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), Conversion::DiskFailed);
+        EXPECT_EQ(InstallerZipRebuild::rebuild("X", m_sink), step.answer);
         EXPECT_EQ(disk.failures(), 1);
     }
     EXPECT_EQ(filesIn("downloaded_routes"), QStringList { "X.zip" });
@@ -253,9 +255,12 @@ INSTANTIATE_TEST_SUITE_P(AddRoutesPrePass, FailedConversionTest,
         DiskStep { "RenamedInstallerNotDeleted", FileSystem::Operation::Delete, 3 },
         DiskStep { "MadeZipNotNoted", FileSystem::Operation::Write, 4 },
         DiskStep { "NewZipNotWritten", FileSystem::Operation::Write, 5 },
-        DiskStep { "NewZipNotFlushed", FileSystem::Operation::Sync, 3 },
-        DiskStep { "NewZipNotRenamed", FileSystem::Operation::Rename, 2 },
-        DiskStep { "NewZipNotNamedOnTheDisk", FileSystem::Operation::Sync, 4 },
+        DiskStep {
+            "NewZipNotFlushed", FileSystem::Operation::Sync, 3, InstallerZipRebuild::Conversion::NotMoved },
+        DiskStep {
+            "NewZipNotRenamed", FileSystem::Operation::Rename, 2, InstallerZipRebuild::Conversion::NotMoved },
+        DiskStep { "NewZipNotNamedOnTheDisk", FileSystem::Operation::Sync, 4,
+            InstallerZipRebuild::Conversion::NotMoved },
         DiskStep { "OriginalNotKept", FileSystem::Operation::Copy, 2 },
         DiskStep { "KeptCopyNotFlushed", FileSystem::Operation::Sync, 5 },
         DiskStep { "KeptCopyNotNamedOnTheDisk", FileSystem::Operation::Sync, 6 },
@@ -316,7 +321,7 @@ TEST_F(AddRoutesPrePassTest, ExistingRebuiltZipKeepsTheDownload)
     EXPECT_EQ(programBytes("downloaded_routes/Sorvn-X.zip"), "an earlier rebuild");
     EXPECT_EQ(filesIn("downloaded_routes"), (QStringList { "Sorvn-X.zip", "X.zip" }));
     EXPECT_EQ(MadeZips::listed(), QStringList {});
-    EXPECT_EQ(ProgramState::current().UnconvertedZips, QStringList {});
+    EXPECT_TRUE(ProgramState::current().UnconvertedZips.isEmpty());
 }
 
 } // namespace

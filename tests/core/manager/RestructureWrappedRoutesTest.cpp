@@ -149,6 +149,8 @@ struct FailedCase {
     FileSystem::Operation failing = FileSystem::Operation::Write;
     int nth = 0; // 0: nothing fails
     bool diskAtFault = false; // else the zip cannot be read
+    // What the run says when the disk is at fault.
+    const char* failure = "Could not rebuild wrapped.zip.";
 };
 
 void PrintTo(const FailedCase& c, std::ostream* out)
@@ -162,6 +164,8 @@ std::vector<FailedCase> failedCases()
     const QByteArray route = zipOf({ { "TILES\\x.t", "t" }, { "r.trk", "trk" } });
     const QByteArray garbage = "PK\x03\x04 not a zip";
     const QByteArray wrapped = zipOf({ { "Route.zip", route } });
+    // The step that failed is the complete zip's move into place.
+    const char* const NotMoved = "Could not move Sorvn-wrapped.zip into downloaded_routes.";
     const QByteArray damagedTile
         = ZipBuilder().storedFile("TILES/x.t", "damaged tile").file("r.trk", "trk").build();
     return {
@@ -181,10 +185,10 @@ std::vector<FailedCase> failedCases()
         { "ListOfMadeZipsNotWritten", wrapped, {}, Operation::Write, 1, true },
         { "InnerZipNotTakenOut", wrapped, {}, Operation::Write, 2, true },
         { "RebuiltZipNotWritten", wrapped, {}, Operation::Write, 3, true },
-        { "RebuiltZipNotRenamed", wrapped, {}, Operation::Rename, 1, true },
+        { "RebuiltZipNotRenamed", wrapped, {}, Operation::Rename, 1, true, NotMoved },
         { "BuildFolderNotMade", wrapped, {}, Operation::MakeFolder, 3, true },
-        { "RebuiltZipNotFlushed", wrapped, {}, Operation::Sync, 3, true },
-        { "RebuiltZipNotNamedOnTheDisk", wrapped, {}, Operation::Sync, 4, true },
+        { "RebuiltZipNotFlushed", wrapped, {}, Operation::Sync, 3, true, NotMoved },
+        { "RebuiltZipNotNamedOnTheDisk", wrapped, {}, Operation::Sync, 4, true, NotMoved },
         { "WorkFolderNotMade", wrapped, {}, Operation::MakeFolder, 1, true },
     };
 }
@@ -218,7 +222,7 @@ TEST_P(FailedRebuildTest, DamagedDownloadIsFiledAsBadAndOneTheDiskFailedStays)
         EXPECT_EQ(reportBytes(), reportWith({}));
         EXPECT_EQ(m_run.badFiles, QStringList {});
         EXPECT_EQ(m_run.heldBack, QStringList { "wrapped" });
-        EXPECT_EQ(m_run.failure, "Could not rebuild wrapped.zip.");
+        EXPECT_EQ(m_run.failure, c.failure);
         EXPECT_FALSE(ProgramState::current().ZipsSetAside);
     } else {
         EXPECT_EQ(programBytes("original_zips/bad_zip_files/wrapped.zip"), c.download);

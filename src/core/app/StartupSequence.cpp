@@ -1,13 +1,16 @@
 #include "core/app/StartupSequence.h"
 
 #include "core/app/AssociateFiles.h"
+#include "core/app/EmptyRouteFolders.h"
 #include "core/app/Layout.h"
 #include "core/app/LeftTemporaries.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/PermanentInstall.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/app/RouteList.h"
 #include "core/app/RouteRemoval.h"
+#include "core/app/SetAsideSaves.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
@@ -35,6 +38,22 @@ bool archiveExists(const QString& key)
 {
     const std::optional<QString> archive = Library::archive(key);
     return archive && FileSystem::exists(*archive);
+}
+
+// What a pass killed on the way left, settled before anything lists the
+// library or looks at the slot. A step that cannot finish now changes
+// nothing and stays for the next start; the pass it stands in the way of
+// settles it first and says why it cannot.
+void settleCutShortPasses()
+{
+    // A make-permanent run before a removal: it finishes its own.
+    static_cast<void>(PermanentInstall::finishInterrupted());
+    static_cast<void>(RouteRemoval::finishInterrupted());
+    const QString simulatorFolder = Settings::trainSimPath(NoData);
+    if (SimulatorFolder::isUsable(simulatorFolder) && FileSystem::isFolder(simulatorFolder))
+        static_cast<void>(SetAsideSaves::settle(simulatorFolder, readCurrent(Loaded, NoData)));
+    // An empty folder that stays harms nothing.
+    static_cast<void>(EmptyRouteFolders::removeUnlisted());
 }
 
 void dropIndexOfEmptyLibrary()
@@ -128,9 +147,7 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     // What a killed run left goes before any pass could take it for its own.
     // One that stays harms nothing and goes with the next start.
     static_cast<void>(LeftTemporaries::removeAll());
-    // Before anything lists the library. One that cannot be finished now
-    // stays recorded; Clean says why.
-    static_cast<void>(RouteRemoval::finishInterrupted());
+    settleCutShortPasses();
     dropIndexOfEmptyLibrary();
     repairStatusText();
     state.ZipsSetAside = false;

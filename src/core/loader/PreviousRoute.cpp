@@ -2,12 +2,12 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/SetAsideSaves.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
 #include "core/common/NumberedName.h"
-#include "core/common/OrdinaryFiles.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
 
@@ -208,20 +208,7 @@ QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey)
 {
-    const QString saves = LoadSlot::savesFolder(simulatorFolder);
-    const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
-    if (!FileSystem::isFolder(returned))
-        return StepResult::done();
-    bool recovered = true;
-    if (loadedKey != LibraryIndex::NoData) {
-        recovered = FileSystem::exists(saves) || FileSystem::makeFolder(saves);
-        for (const QString& name : OrdinaryFiles::find(WinPath::join(returned, QStringLiteral("*.*")))) {
-            const QString kept = WinPath::join(saves, name);
-            recovered = recovered
-                && (FileSystem::exists(kept) || FileSystem::rename(WinPath::join(returned, name), kept));
-        }
-    }
-    if (!recovered || !deleteTree(returned))
+    if (!SetAsideSaves::settle(simulatorFolder, loadedKey))
         return StepResult::failed(
             QStringLiteral("The saved games set aside by an interrupted load could not be put back."));
     return StepResult::done();

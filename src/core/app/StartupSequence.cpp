@@ -15,6 +15,7 @@
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/IniDocument.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 
@@ -41,7 +42,7 @@ bool archiveExists(const QString& key)
 }
 
 // What a pass killed on the way left, settled before anything lists the
-// library or looks at the slot. A step that cannot finish now changes
+// library or looks at the slot. A step that cannot finish now loses
 // nothing and stays for the next start; the pass it stands in the way of
 // settles it first and says why it cannot.
 void settleCutShortPasses()
@@ -49,9 +50,14 @@ void settleCutShortPasses()
     // A make-permanent run before a removal: it finishes its own.
     static_cast<void>(PermanentInstall::finishInterrupted());
     static_cast<void>(RouteRemoval::finishInterrupted());
+    // Which route the index names decides whether the set-aside games come
+    // back or go; an index that cannot be read names none for certain.
     const QString simulatorFolder = Settings::trainSimPath(NoData);
-    if (SimulatorFolder::isUsable(simulatorFolder) && FileSystem::isFolder(simulatorFolder))
-        static_cast<void>(SetAsideSaves::settle(simulatorFolder, readCurrent(Loaded, NoData)));
+    const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
+    if (index && SimulatorFolder::isUsable(simulatorFolder) && FileSystem::isFolder(simulatorFolder)) {
+        static_cast<void>(
+            SetAsideSaves::settle(simulatorFolder, index->value(Current, Loaded).value_or(NoData)));
+    }
     // An empty folder that stays harms nothing.
     static_cast<void>(EmptyRouteFolders::removeUnlisted());
 }

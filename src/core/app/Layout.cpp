@@ -1,5 +1,6 @@
 #include "core/app/Layout.h"
 
+#include "core/app/CleanRecord.h"
 #include "core/common/FileExists.h"
 #include "core/common/WinPath.h"
 
@@ -117,6 +118,11 @@ QString permanentRecord()
 QString removalRecord()
 {
     return WinPath::join(settingsFolder(), QStringLiteral("removal.ini"));
+}
+
+QString cleanRecord()
+{
+    return WinPath::join(settingsFolder(), QStringLiteral("clean.ini"));
 }
 
 QString miscInfo()
@@ -259,6 +265,16 @@ QString unclaimedFolder()
     return ProgramFolder::file(Unclaimed);
 }
 
+QStringList keyedFolders()
+{
+    QStringList parents;
+    for (const QString& tail : { Saves, WinPath::join(ActivityFolders, Activities), Consists, Custom,
+             WinPath::join(ActivityFolders, Paths), RouteInfo, RoutePictures,
+             WinPath::join(ActivityFolders, Services), WinPath::join(ActivityFolders, Traffic) })
+        parents.append(ProgramFolder::file(tail));
+    return parents;
+}
+
 QList<Item> items(const QString& key)
 {
     const std::pair<std::optional<QString>, bool> found[] = {
@@ -377,7 +393,8 @@ QString routeRecord(const QString& simulatorFolder)
 
 bool isSetUp(const QString& simulatorFolder)
 {
-    return FileExists(WinPath::join(folder(simulatorFolder), QStringLiteral("Shapes")));
+    return FileExists(WinPath::join(folder(simulatorFolder), QStringLiteral("Shapes")))
+        && !CleanRecord::underWay(simulatorFolder);
 }
 
 } // namespace LoadSlot

@@ -27,13 +27,14 @@ QString file(const QString& tail);
 const QStringList& tree();
 
 // resources\Do_Not_Delete!: the settings, the library index, the undo lists,
-// the records of a make-permanent run and of a removal under way.
+// the records of a make-permanent run, of a removal and of a Clean under way.
 QString settingsFolder();
 QString settingsFile(); // hvsv.ini
 QString indexFile(); // routes.ini, the library index
 QString scriptsIndex(); // scripts.ini, the custom script of each route key
 QString permanentRecord(); // permanent.ini, a make-permanent run under way
 QString removalRecord(); // removal.ini, a removal under way
+QString cleanRecord(); // clean.ini, a Clean under way (CleanRecord)
 // resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
 QString miscInfo();
 // misc_info\trains: the Checkup's working files and the pack trace.
@@ -100,6 +101,10 @@ struct Item {
     bool isFolder = false;
 };
 
+// The folders that hold one folder of each route key: the parents of the
+// folder items below.
+QStringList keyedFolders();
+
 // The twelve items that belong to a route, its archive first and the others
 // in the order a removal deletes them (the archive goes last: the route is
 // listed while it is there); none for a key that cannot name a file in the
@@ -148,7 +153,8 @@ QString returnedSavesFolder(const QString& simulatorFolder);
 // would take.
 QString routeRecord(const QString& simulatorFolder);
 
-// The set-up has built the slot: its Shapes folder is there.
+// The set-up has built the slot: its Shapes folder is there and no Clean of
+// it was cut short (CleanRecord), which would have left it incomplete.
 bool isSetUp(const QString& simulatorFolder);
 
 } // namespace LoadSlot

@@ -18,7 +18,9 @@ enum class Outcome {
     NothingChosen, // the route-list button blinks
     EmptyLibrary, // the Manage button blinks
     NoActivities, // the window asks through frmNoAct
-    NotSetUp, // the load slot was never built: the window offers frmWelcome
+    // The load slot was never built, or a Clean of it was cut short
+    // (LoadSlot::isSetUp): the window offers frmWelcome.
+    NotSetUp,
     Ready, // the window shows the load window for ProgramState's LoadZip
 };
 

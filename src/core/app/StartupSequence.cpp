@@ -1,17 +1,21 @@
 #include "core/app/StartupSequence.h"
 
 #include "core/app/AssociateFiles.h"
+#include "core/app/EmptyRouteFolders.h"
 #include "core/app/Layout.h"
 #include "core/app/LeftTemporaries.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/PermanentInstall.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/app/RouteList.h"
 #include "core/app/RouteRemoval.h"
+#include "core/app/SetAsideSaves.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
+#include "core/common/IniDocument.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 
@@ -35,6 +39,27 @@ bool archiveExists(const QString& key)
 {
     const std::optional<QString> archive = Library::archive(key);
     return archive && FileSystem::exists(*archive);
+}
+
+// What a pass killed on the way left, settled before anything lists the
+// library or looks at the slot. A step that cannot finish now loses
+// nothing and stays for the next start; the pass it stands in the way of
+// settles it first and says why it cannot.
+void settleCutShortPasses()
+{
+    // A make-permanent run before a removal: it finishes its own.
+    static_cast<void>(PermanentInstall::finishInterrupted());
+    static_cast<void>(RouteRemoval::finishInterrupted());
+    // Which route the index names decides whether the set-aside games come
+    // back or go; an index that cannot be read names none for certain.
+    const QString simulatorFolder = Settings::trainSimPath(NoData);
+    const std::optional<IniDocument> index = IniDocument::fromFile(ProgramFolder::indexFile());
+    if (index && SimulatorFolder::isUsable(simulatorFolder) && FileSystem::isFolder(simulatorFolder)) {
+        static_cast<void>(
+            SetAsideSaves::settle(simulatorFolder, index->value(Current, Loaded).value_or(NoData)));
+    }
+    // An empty folder that stays harms nothing.
+    static_cast<void>(EmptyRouteFolders::removeUnlisted());
 }
 
 void dropIndexOfEmptyLibrary()
@@ -128,9 +153,7 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     // What a killed run left goes before any pass could take it for its own.
     // One that stays harms nothing and goes with the next start.
     static_cast<void>(LeftTemporaries::removeAll());
-    // Before anything lists the library. One that cannot be finished now
-    // stays recorded; Clean says why.
-    static_cast<void>(RouteRemoval::finishInterrupted());
+    settleCutShortPasses();
     dropIndexOfEmptyLibrary();
     repairStatusText();
     state.ZipsSetAside = false;

@@ -28,8 +28,12 @@ struct StartupOutcome {
 // The main window's activation, everything between refusing a second instance
 // and offering the welcome (the window centres itself and shows the welcome).
 // Every run does the whole sequence again, so every step tests before it
-// creates or simply overwrites. Sets ProgramState's TrainSimPath, FlashTarget and
-// ZipsSetAside; writes routes.ini, hvsv.ini and the registry.
+// creates or simply overwrites. It runs while no pass is under way (a pass
+// runs in a modal window over this one, or in place of it), so it first
+// settles what a pass killed on the way left. Sets ProgramState's
+// TrainSimPath, FlashTarget and ZipsSetAside (and PermanentMode and
+// RemovedName when it finishes a make-permanent run for the Clean window);
+// writes routes.ini, hvsv.ini and the registry.
 class StartupSequence {
 public:
     static StartupOutcome run(const StartupInputs& inputs);

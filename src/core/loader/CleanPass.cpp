@@ -1,5 +1,6 @@
 #include "core/loader/CleanPass.h"
 
+#include "core/app/CleanRecord.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/PermanentInstall.h"
@@ -23,12 +24,8 @@ namespace CleanPass {
 
 namespace {
 
-// What the finish adds to its caption: the route the index lost track of, and
-// the files the hand-back passed over.
-struct Notes {
-    QString unrecorded;
-    QString notHandedBack;
-};
+// What the finish adds to its caption.
+using Notes = CleanRecord::Notes;
 
 Outcome finish(ProgressSink& sink, const Bar& bar, const Notes& notes = {})
 {
@@ -69,12 +66,33 @@ void startRebuild()
     ProgramState::current().RebuildRunning = true;
 }
 
+StepResult unwritten()
+{
+    return StepResult::failed(QStringLiteral("The record of this Clean could not be written: %1")
+                                  .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));
+}
+
+// A note the run again has nothing to say on is what the run cut short
+// would have said: it did what the note tells, and never showed it.
+void keepEarlierNotes(Notes& notes, const std::optional<CleanRecord::Record>& earlier)
+{
+    if (!earlier)
+        return;
+    if (notes.unrecorded.isEmpty())
+        notes.unrecorded = earlier->notes.unrecorded;
+    if (notes.notHandedBack.isEmpty())
+        notes.notHandedBack = earlier->notes.notHandedBack;
+}
+
 // Hands the loaded route's saved games, activities, paths, services and
 // traffic back to the library while the slot still holds them, then records
 // that nothing is loaded, so that a Clean run again after an interruption
 // cannot hand back an emptied slot over the library's copies. A route the
 // index lost, or names while the slot holds another, is kept as a load
-// keeps it; the note says so and where it went.
+// keeps it; the note says so and where it went. A Clean cut short once all
+// that was done leaves only the slot to rebuild: the run again hands back
+// nothing, since the slot may have lost the load's record and part of the
+// state already, and says what the run cut short would have said.
 StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
 {
     const QString loaded = ReadINI(
@@ -82,12 +100,22 @@ StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
     if (const StepResult recovered = PreviousRoute::recoverSetAsideSaves(simulatorFolder, loaded);
         !recovered.ok())
         return recovered;
+    const std::optional<CleanRecord::Record> earlier = CleanRecord::of(simulatorFolder);
+    if (earlier && earlier->stage == CleanRecord::Stage::Recorded && loaded == LibraryIndex::NoData) {
+        notes = earlier->notes;
+        return StepResult::done();
+    }
     notes.notHandedBack
         = PreviousRoute::notHandedBackNote(PreviousRoute::filesNotHandedBack(simulatorFolder));
     const UnrecordedRoute::Kept kept = UnrecordedRoute::keep(simulatorFolder, loaded);
     notes.unrecorded = kept.note;
+    keepEarlierNotes(notes, earlier);
     if (!kept.step.ok() || kept.key == LibraryIndex::NoData)
         return kept.step;
+    // Once part of the state is in the library, a run again may find none of
+    // it missing there and have nothing to say.
+    if (!CleanRecord::write(simulatorFolder, { CleanRecord::Stage::HandingBack, notes }))
+        return unwritten();
     const StepResult handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
                                          : PreviousRoute::handBack(simulatorFolder, kept.key);
     if (!handed.ok())
@@ -196,6 +224,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     Notes notes;
     if (const StepResult returned = returnLoadedRoute(simulatorFolder, notes); !returned.ok())
         return stop(sink, bar, returned.failure);
+    if (!CleanRecord::write(simulatorFolder, { CleanRecord::Stage::Recorded, notes }))
+        return stop(sink, bar, unwritten().failure);
     const QString slot = LoadSlot::folder(simulatorFolder);
     if (DelTree(slot) > 0)
         return stop(sink, bar, QStringLiteral("The load slot could not be deleted."));
@@ -211,6 +241,10 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
         return stop(sink, bar,
             QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
                 .arg(failed));
+    if (!CleanRecord::remove())
+        return stop(sink, bar,
+            QStringLiteral("The record of this Clean could not be deleted: %1")
+                .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));
     return finish(sink, bar, notes);
 }
 

@@ -10,7 +10,9 @@ class ProgressSink;
 // Clean: settles a make-permanent run that was cut short, then builds the
 // load slot afresh from the simulator's stock files after handing the loaded
 // route's state back to the library, puts the shipped undo lists back and
-// records that nothing is loaded. The Clean window runs it
+// records that nothing is loaded. From the hand-back until the slot is whole
+// again the Clean is recorded (CleanRecord): one cut short is finished by the
+// next, which knows that the state went back already. The Clean window runs it
 // from its timer; the welcome dialog's OK, the Route Manager's Clean and the
 // end of a library rebuild all lead there.
 namespace CleanPass {

@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/SetAsideSaves.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
@@ -162,32 +163,6 @@ StoppedAt mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder
     return !added || FileSystem::syncFolder(libraryFolder) ? Done : StoppedAt(libraryFolder);
 }
 
-// Puts back into the slot's saves folder what was set aside of it, the
-// folder made again when missing, and answers where that stopped. A folder
-// or a link always comes back: the user keeps it there, and no hand-back
-// takes it to the library. Files come back only when asked; one whose name
-// the slot's folder holds again keeps its place (a game saved since then).
-StoppedAt putBack(const QString& returned, const QString& saves, bool filesToo)
-{
-    const std::optional<QList<FileSystem::Entry>> entries
-        = FileSystem::trySearch(WinPath::join(returned, QStringLiteral("*")));
-    if (!entries)
-        return returned;
-    for (const FileSystem::Entry& entry : *entries) {
-        if (entry.name == u"." || entry.name == u"..")
-            continue;
-        const bool usersOwn = entry.isFolder || entry.isSymLink;
-        const QString kept = WinPath::join(saves, entry.name);
-        if (!usersOwn && (!filesToo || FileSystem::exists(kept)))
-            continue;
-        if (!FileSystem::makeFolder(saves))
-            return saves;
-        if (const QString from = WinPath::join(returned, entry.name); !FileSystem::rename(from, kept))
-            return from;
-    }
-    return Done;
-}
-
 using HandOne
     = StoppedAt (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
 
@@ -235,11 +210,7 @@ QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey)
 {
-    const QString saves = LoadSlot::savesFolder(simulatorFolder);
-    const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
-    if (!FileSystem::isFolder(returned))
-        return StepResult::done();
-    if (putBack(returned, saves, loadedKey != LibraryIndex::NoData) || !deleteTree(returned))
+    if (!SetAsideSaves::settle(simulatorFolder, loadedKey))
         return StepResult::failed(
             QStringLiteral("The saved games set aside by an interrupted load could not be put back."));
     return StepResult::done();
@@ -302,7 +273,7 @@ StepResult recordHandedBack(const QString& simulatorFolder)
         static_cast<void>(FileSystem::rename(returned, saves)); // else the library's copy serves
         return StepResult::failed(QStringLiteral("The library index could not be written."));
     }
-    if (const StoppedAt stopped = putBack(returned, saves, false))
+    if (const StoppedAt stopped = SetAsideSaves::putBack(simulatorFolder, false))
         return unremoved(*stopped);
     return deleteTree(returned) ? StepResult::done() : unremoved(returned);
 }

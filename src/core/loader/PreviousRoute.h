@@ -23,10 +23,9 @@ struct HandedFolder {
 const std::array<HandedFolder, 4>& activityFolders();
 QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder);
 
-// Finishes what a pass cut short while handing a route back left: the slot's
-// saves folder set aside goes when the index no longer names the route, and
-// otherwise comes back, games saved since then keeping their place. A folder
-// or a link of the user's in it comes back either way.
+// Finishes what a pass cut short while handing a route back left of the
+// slot's saves folder set aside (SetAsideSaves::settle); the start-up does
+// the same.
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey);
 
 // The files of the slot's saves and activity folders that are pipes, sockets

@@ -245,4 +245,30 @@ TEST_F(StartupSequenceTest, AStartRemovesTheTemporariesAKilledRunLeft)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
 
+// Add Routes killed while it extracted a route's pieces leaves the folder it
+// made for them empty, under a key the library does not know yet. The start
+// removes such a folder, and no folder that holds anything, nor one of a key
+// the index lists or whose archive is filed.
+TEST_F(StartupSequenceTest, AStartRemovesTheEmptyFoldersOfKeysTheLibraryDoesNotKnow)
+{
+    putIndex(index("Coastal", "Coastal", "Coastal Line"));
+    addArchive("Coastal");
+    addArchive("Unnamed");
+    const QStringList gone { "routes/activities/activities/Cut", "routes/route_info/Cut",
+        "routes/activities/traffic/Other" };
+    const QStringList kept { "routes/activities/activities/Coastal", "routes/activities/paths/Unnamed",
+        "routes/consists/Cut/inner", "routes/route_pics/Cut" };
+    for (const QString& folder : gone + kept)
+        ASSERT_TRUE(QDir().mkpath(m_program.path() + '/' + folder));
+    putProgramFile("routes/route_pics/Cut/picture.jpg");
+    WinPath::clearCache();
+
+    StartupSequence::run({ "Coastal Line" });
+
+    for (const QString& folder : gone)
+        EXPECT_FALSE(isProgramFolder(folder)) << folder.toStdString();
+    for (const QString& folder : kept)
+        EXPECT_TRUE(isProgramFolder(folder)) << folder.toStdString();
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/loader/LoadedRouteProof.h"
 #include "core/loader/StockFileList.h"
 #include "support/BarRecorder.h"
+#include "support/DiskSnapshot.h"
 #include "support/InstalledProgramTest.h"
 
 #include <QDir>
@@ -231,6 +232,61 @@ TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStopItBeforeTheSlotGoes)
     EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
     EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/b.sav"));
     EXPECT_EQ(loaded(), QStringLiteral("Alpine"));
+}
+
+// The Clean's record of itself: one that cannot be written stops it before
+// the state goes back or the slot goes; one that cannot be deleted once the
+// slot is whole stops it red too, and the slot stays unset until a Clean
+// gets rid of it. Either way the bar names the record.
+TEST_F(CleanPassTest, ARecordOfTheCleanThatFailsStopsItAndIsNamed)
+{
+    using FileSystem::Operation;
+    const struct {
+        const char* label;
+        Operation kind;
+        bool first; // else the last of its kind
+    } rows[] = {
+        { "first write", Operation::Write, true },
+        { "last delete", Operation::Delete, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        int calls = 0;
+        {
+            const DiskSnapshot before(m_temp.path());
+            const QStringList arranged = slot();
+            ProgramState::reset();
+            {
+                FileSystem::FailingOperation counter(row.kind);
+                ASSERT_EQ(CleanPass::run(m_bar, {}), Outcome::Finished);
+                calls = counter.calls();
+            }
+            const QStringList built = slot();
+            before.restore();
+            ProgramState::reset();
+            m_bar = BarRecorder();
+            {
+                FileSystem::FailingOperation failing(row.kind, row.first ? 1 : calls);
+                EXPECT_EQ(CleanPass::run(m_bar, {}), Outcome::Stopped);
+            }
+            EXPECT_EQ(m_bar.colour, BarColor::Red);
+            EXPECT_TRUE(m_bar.caption().contains(WinPath::forDisplay(ProgramFolder::settingsFolder())))
+                << m_bar.caption().toStdString();
+            if (row.first) {
+                EXPECT_EQ(loaded(), QStringLiteral("Alpine"));
+                EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
+                EXPECT_EQ(slot(), arranged);
+            } else {
+                EXPECT_EQ(slot(), built);
+                EXPECT_FALSE(LoadSlot::isSetUp(m_simulator.path()));
+            }
+            ProgramState::reset();
+            m_bar = BarRecorder();
+            EXPECT_EQ(CleanPass::run(m_bar, {}), Outcome::Finished) << m_bar.caption().toStdString();
+            EXPECT_TRUE(LoadSlot::isSetUp(m_simulator.path()));
+            before.restore();
+        }
+    }
 }
 
 TEST_F(CleanPassTest, UnusableSimulatorFolderStopsBeforeAnythingIsTouched)

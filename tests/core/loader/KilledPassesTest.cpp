@@ -1,0 +1,276 @@
+#include "support/DiskSnapshot.h"
+#include "support/LoadScenario.h"
+
+#include "core/app/PermanentInstall.h"
+#include "core/app/StartupSequence.h"
+#include "core/common/FileSystemFaults.h"
+#include "core/common/WinPath.h"
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Each pass that moves the user's state, run in a child process killed
+// before each of its file operations in turn, flushes too, as a crash or a
+// power cut would end it. The program is then started again, and the user
+// takes the next step of another kind: the start-up settles what the pass
+// left, nothing of the user's is lost, nothing is left behind, and no pass
+// ends green over a slot it did not make whole.
+namespace {
+
+enum Exit { Killed = 10, Ended };
+
+class KilledPassesTest : public LoadScenarioWithExtrasTest {
+protected:
+    // What a new process knows: nothing.
+    static void newProcess()
+    {
+        ProgramState::reset();
+        WinPath::clearCache();
+    }
+
+    // Runs the pass in a child process killed before its file operation of
+    // that number; true when it was killed, false when the pass ended first.
+    static bool killedAt(int call, const std::function<void()>& pass)
+    {
+        newProcess();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            FileSystem::FailingOperation kill(FileSystem::AnyOperation | FileSystem::Operation::Sync);
+            kill.runAt(call, [] { ::_exit(Killed); });
+            pass();
+            ::_exit(Ended);
+        }
+        int status = 0;
+        const bool waited = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+        EXPECT_TRUE(waited && (WEXITSTATUS(status) == Killed || WEXITSTATUS(status) == Ended));
+        return waited && WEXITSTATUS(status) == Killed;
+    }
+
+    // The main window's activation in the program started again.
+    static void start()
+    {
+        newProcess();
+        StartupSequence::run({ LibraryIndex::NoRouteLoaded });
+    }
+
+    // The Load button: a slot that is not set up sends the user to the
+    // welcome, which leads to a Clean. The Clean's outcome, if one ran.
+    std::optional<CleanPass::Outcome> setUpIfNeeded()
+    {
+        if (LoadSlot::isSetUp(simulator()))
+            return std::nullopt;
+        m_bar = BarRecorder();
+        return CleanPass::run(m_bar, {});
+    }
+
+    // Alpine's saved games, activities and paths in the library.
+    Contents alpineState() const
+    {
+        Contents state;
+        for (const char* tail : { "Saves", "activities/activities", "activities/paths" })
+            state += alpineLibrary(tail);
+        return state;
+    }
+
+    // What no pass may leave once the program was started again: a
+    // temporary, a saves folder set aside, or state filed a second time.
+    QStringList leftBehind() const
+    {
+        QStringList found;
+        QDirIterator it(m_temp.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (it.fileName().startsWith(".sorvane-") || it.fileName().startsWith(".~unzip")
+                || it.fileName().endsWith(".returned", Qt::CaseInsensitive) || it.fileName() == "unclaimed")
+                found.append(path);
+        }
+        return found;
+    }
+
+    void arrangeDrivenAlpine();
+    void cleanKilledEverywhere(CleanPass::Outcome finish);
+
+    // Runs the arranged pass killed at every file operation in turn, until
+    // it ends on its own, and checks each with the test's own steps.
+    void killEverywhere(const DiskSnapshot& arranged, const std::function<void()>& pass,
+        const std::function<void(bool killed)>& afterwards)
+    {
+        bool killed = true;
+        for (int call = 1; killed; ++call) {
+            SCOPED_TRACE("killed before file operation " + std::to_string(call));
+            arranged.restore();
+            killed = killedAt(call, pass);
+            start();
+            afterwards(killed);
+            if (HasFailure())
+                break;
+        }
+    }
+};
+
+// Alpine loaded and driven, with the stock horn its script replaces.
+void KilledPassesTest::arrangeDrivenAlpine()
+{
+    importAndSetUp();
+    put(horn(), "stock horn");
+    loadAndDriveAlpine();
+}
+
+// A Clean cut short after the hand-back leaves a slot that lacks the
+// simulator's files. The next start knows it, so the load goes through a
+// Clean that completes the slot, hands nothing back a second time and says
+// what the Clean cut short would have said of its hand-back.
+void KilledPassesTest::cleanKilledEverywhere(CleanPass::Outcome finish)
+{
+    const DiskSnapshot before(m_temp.path());
+    const auto clean = [this] { return CleanPass::run(m_bar, {}); };
+    newProcess();
+    ASSERT_EQ(clean(), finish);
+    const QString caption = m_bar.caption();
+    const Contents handedBack = alpineState();
+    start();
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
+    const Contents cleanedThenLoaded = slotContents();
+    before.restore();
+    start();
+    // Over a slot the index did not record, the load says so.
+    const LoadPass::Outcome overAlpine = load("Bravo").outcome;
+    const Contents loadedOverAlpine = slotContents();
+
+    killEverywhere(
+        before, [&] { static_cast<void>(clean()); },
+        [&](bool killed) {
+            expectNothingLost(true, true);
+            const std::optional<CleanPass::Outcome> setUp = setUpIfNeeded();
+            if (setUp) {
+                EXPECT_EQ(*setUp, finish);
+                EXPECT_EQ(m_bar.caption(), caption);
+            }
+            const bool cleaned = setUp || !killed;
+            EXPECT_EQ(load("Bravo").outcome, cleaned ? LoadPass::Outcome::Finished : overAlpine);
+            EXPECT_EQ(alpineState(), handedBack);
+            // Whole: as after the Clean, or as if no Clean had begun.
+            EXPECT_EQ(slotContents(), cleaned ? cleanedThenLoaded : loadedOverAlpine);
+            EXPECT_EQ(leftBehind(), QStringList());
+        });
+}
+
+TEST_F(KilledPassesTest, ACleanCutShortIsFinishedBeforeTheNextLoad)
+{
+    arrangeDrivenAlpine();
+    cleanKilledEverywhere(CleanPass::Outcome::Finished);
+}
+
+// As an earlier version left the slot: no record, no route loaded. The state
+// goes back to Alpine, whose files the slot holds, and the note says so once.
+TEST_F(KilledPassesTest, ACleanOfAnUnrecordedSlotCutShortFilesNothingTwice)
+{
+    arrangeDrivenAlpine();
+    ASSERT_TRUE(QFile::remove(WinPath::toNative(LoadSlot::routeRecord(simulator()))));
+    WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile());
+    cleanKilledEverywhere(CleanPass::Outcome::FinishedUnrecordedKept);
+}
+
+// A load cut short just after it set the slot's saves folder aside, before
+// the index stopped naming Alpine, left the simulator without Alpine's
+// games: the start puts them back. A Clean then hands Alpine or Bravo back.
+TEST_F(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
+{
+    arrangeDrivenAlpine();
+    const DiskSnapshot arranged(m_temp.path());
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
+    const Contents handedBack = alpineState();
+
+    killEverywhere(
+        arranged, [this] { static_cast<void>(load("Bravo")); },
+        [&](bool) {
+            if (loaded() == "Alpine") {
+                EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")),
+                    (Contents { "notes.txt = not a save", "one.sav = one", "two.sav = two" }));
+            }
+            EXPECT_EQ(leftBehind(), QStringList());
+            expectNothingLost(true);
+            m_bar = BarRecorder();
+            EXPECT_NE(CleanPass::run(m_bar, {}), CleanPass::Outcome::Stopped)
+                << m_bar.caption().toStdString();
+            EXPECT_EQ(alpineState(), handedBack);
+            EXPECT_EQ(leftBehind(), QStringList());
+        });
+}
+
+// Make Permanent cut short: the start finishes a run that had renamed the
+// slot and forgets one that had not, leaving nothing of either; the load
+// that follows goes through the Clean a renamed slot needs.
+TEST_F(KilledPassesTest, AMakePermanentCutShortIsSettledAtTheStart)
+{
+    arrangeDrivenAlpine();
+    // The main window's start names the loaded route so.
+    WriteINI(LibraryIndex::Current, LibraryIndex::Zip, "Alpine", ProgramFolder::indexFile());
+    const DiskSnapshot arranged(m_temp.path());
+    const QString routeFolder = simulator() + "\\ROUTES\\Alpine";
+    const auto makePermanent = [this] {
+        ProgramState::current().TrainSimPath = simulator();
+        return PermanentInstall::makePermanent("Alpine ", {}, [] { return 1; }).outcome;
+    };
+    ASSERT_EQ(makePermanent(), PermanentInstall::Outcome::HandedToClean);
+
+    killEverywhere(
+        arranged, [&] { static_cast<void>(makePermanent()); },
+        [&](bool) {
+            EXPECT_FALSE(exists(ProgramFolder::permanentRecord()));
+            EXPECT_EQ(leftBehind(), QStringList());
+            // The route is in one place: still loaded and in the library, or
+            // in its own folder and gone from the library.
+            const bool madePermanent = exists(routeFolder + "\\Alpine.trk");
+            EXPECT_NE(madePermanent, exists(slot() + "\\Alpine.trk"));
+            EXPECT_NE(madePermanent, exists(library() + "\\Alpine.svz"));
+            if (!madePermanent)
+                expectNothingLost(true);
+            const std::optional<CleanPass::Outcome> setUp = setUpIfNeeded();
+            EXPECT_EQ(setUp.has_value(), madePermanent);
+            if (setUp) {
+                EXPECT_EQ(*setUp, CleanPass::Outcome::Finished) << m_bar.caption().toStdString();
+            }
+            EXPECT_EQ(load("Bravo").outcome, LoadPass::Outcome::Finished);
+            EXPECT_EQ(leftBehind(), QStringList());
+        });
+}
+
+// Add Routes cut short while it extracted a route's pieces leaves the folder
+// it made for them empty under a key the index does not list yet: the start
+// removes it. The Clean that sets the slot up then finds the library as the
+// run left it.
+TEST_F(KilledPassesTest, AnAddRoutesCutShortLeavesNoEmptyFolder)
+{
+    const DiskSnapshot arranged(m_temp.path());
+    const auto addRoutes = [this] {
+        AddRoutesPrePass::run(m_bar);
+        ImportRun run(m_bar);
+        static_cast<void>(ImportPass::run(run));
+    };
+    const QStringList keyedFolders { "Saves", "activities/activities", "activities/paths",
+        "activities/services", "activities/traffic", "consists", "route_info", "route_pics" };
+
+    killEverywhere(arranged, addRoutes, [&](bool) {
+        for (const char* key : { "Alpine", "Bravo" }) {
+            if (!ReadINI(key, LibraryIndex::Name, "", ProgramFolder::indexFile()).isEmpty())
+                continue;
+            for (const QString& folder : keyedFolders) {
+                const QString onDisk = programFile("routes/" + folder + "/" + key);
+                EXPECT_TRUE(!QFileInfo::exists(onDisk)
+                    || !QDir(onDisk).isEmpty(
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+                    << onDisk.toStdString();
+            }
+        }
+        EXPECT_EQ(leftBehind(), QStringList());
+        const std::optional<CleanPass::Outcome> setUp = setUpIfNeeded();
+        ASSERT_TRUE(setUp);
+        EXPECT_EQ(*setUp, CleanPass::Outcome::Finished) << m_bar.caption().toStdString();
+    });
+}
+
+} // namespace

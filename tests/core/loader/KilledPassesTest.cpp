@@ -188,8 +188,7 @@ TEST_F(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
         arranged, [this] { static_cast<void>(load("Bravo")); },
         [&](bool) {
             if (loaded() == "Alpine") {
-                EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")),
-                    (Contents { "notes.txt = not a save", "one.sav = one", "two.sav = two" }));
+                EXPECT_EQ(contents(m_simulator.nativePath("SAVES/Sorvn-route")), AlpineSaves);
             }
             EXPECT_EQ(leftBehind(), QStringList());
             expectNothingLost(true);

@@ -1,5 +1,6 @@
 #include "core/loader/ExtractRouteArchive.h"
 
+#include "core/app/Layout.h"
 #include "core/common/CaseBlindSearch.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgressSink.h"
@@ -20,21 +21,6 @@ struct RootRule {
     QLatin1StringView folder; // "\tiles\" or "\world\"
     bool nested; // found below an enclosing folder, else at the top
 };
-
-// Generated terrain comes from the terrain cache and consists from the
-// library; neither is taken from the archive.
-bool isPlaced(const QString& relativePath)
-{
-    static const std::array<QString, 5> skippedEndings { QStringLiteral("_e.raw"), QStringLiteral("_n.raw"),
-        QStringLiteral(".bk"), QStringLiteral("\\"), QStringLiteral(".con") };
-    if (relativePath.isEmpty())
-        return false;
-    for (const QString& ending : skippedEndings) {
-        if (relativePath.endsWith(ending))
-            return false;
-    }
-    return true;
-}
 
 // The files the slot holds, listed once per folder: a route of 20,000 files
 // must not cost a case-blind path walk per entry.
@@ -137,6 +123,19 @@ QString rootPrefix(const QStringList& entryPaths)
     return {};
 }
 
+bool placesPath(const QString& relativePath)
+{
+    static const std::array<QString, 5> skippedEndings { QStringLiteral("_e.raw"), QStringLiteral("_n.raw"),
+        QStringLiteral(".bk"), QStringLiteral("\\"), QStringLiteral(".con") };
+    if (relativePath.isEmpty())
+        return false;
+    for (const QString& ending : skippedEndings) {
+        if (relativePath.endsWith(ending, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder)
 {
     RouteArchiveListing listing;
@@ -144,15 +143,18 @@ RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& sl
     for (const QString& path : entryPaths)
         lowered.append(path.toLower());
     listing.rootPrefix = rootPrefix(lowered);
+    const QString recordFolder = LoadSlot::RecordName.toLower() + u'\\';
     for (const QString& stored : lowered) {
         const QString relative
             = stored.startsWith(listing.rootPrefix) ? stored.mid(listing.rootPrefix.size()) : stored;
-        if (!isPlaced(relative))
+        if (!placesPath(relative))
             continue;
         // A wildcard would turn the entry's selection into a pattern; an entry
-        // named like a backup would overwrite the one the next load puts back.
+        // named like a backup would overwrite the one the next load puts back;
+        // a folder under the name of the load's record would keep every load
+        // from writing it.
         if (FileSystem::hasWildcards(stored) || UndoLists::isBackupName(WinPath::fileName(relative))
-            || !WinPath::safeJoin(slotFolder, relative)) {
+            || relative.startsWith(recordFolder) || !WinPath::safeJoin(slotFolder, relative)) {
             ++listing.refused;
             continue;
         }

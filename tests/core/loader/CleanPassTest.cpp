@@ -10,6 +10,7 @@
 #include "core/loader/StockFileList.h"
 #include "support/BarRecorder.h"
 #include "support/InstalledProgramTest.h"
+#include "support/LoadRecord.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -75,7 +76,7 @@ protected:
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
         simulatorFile("SAVES/Sorvn-route/notes.txt");
-        EXPECT_TRUE(LoadedRouteProof::record(m_simulator.path(), "Alpine"));
+        EXPECT_TRUE(recordLoad(m_simulator.path(), "Alpine"));
     }
 
     void simulatorFile(const QString& relative, const QByteArray& bytes = "x") const
@@ -192,9 +193,9 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
         simulatorFile("ROUTES/Sorvn-route/ACTIVITIES/driven.act");
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
-        ASSERT_TRUE(c.recorded ? LoadedRouteProof::record(m_simulator.path(), "Alpine")
-                               : LoadedRouteProof::forget(m_simulator.path()));
         putIndex(c.index);
+        ASSERT_TRUE(c.recorded ? recordLoad(m_simulator.path(), "Alpine")
+                               : LoadedRouteProof::forget(m_simulator.path()));
         ProgramState::current().CleanDone = false;
 
         EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), c.outcome);

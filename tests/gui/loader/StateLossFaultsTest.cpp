@@ -1,3 +1,4 @@
+#include "support/LoadRecord.h"
 #include "support/LoaderTest.h"
 #include "support/UnreadableFile.h"
 #include "support/ZipBuilder.h"
@@ -14,6 +15,7 @@
 #include "core/common/WinPath.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
+#include "core/loader/LoadedRouteProof.h"
 #include "core/loader/UndoLists.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
@@ -82,6 +84,7 @@ public:
         put(slotSaves() + "\\game.sav", "game");
         for (int i = 1; i <= 7; ++i)
             put(inSlot(QStringLiteral("TILES\\t%1_e.raw").arg(i)), "terrain");
+        EXPECT_TRUE(recordLoad(simulator(), "Old"));
     }
 
     ~StateLossFaultsTest() override
@@ -160,14 +163,16 @@ public:
     // The index was edited to name another route than the slot holds, Old
     // loaded and played: a load of New adds Old's games to Old's in the
     // library, says so, and leaves the named route's games as they were.
-    void expectNamedRouteUntouched(const QString& named, const QStringList& namedGames)
+    void expectNamedRouteUntouched(const QString& named, const QStringList& namedGames, Record record)
     {
         const BarRecorder bar = load();
         EXPECT_EQ(bar.colour, BarColor::Amber);
         EXPECT_EQ(bar.caption(),
             "Finished loading route. The library index named " + named
-                + " as the loaded route, but the load slot did not hold it: the saved games and activities "
-                  "in the load slot went back to the library as Old's.");
+                + " as the loaded route, but the load slot "
+                + (record == Record::Kept ? "could not be shown to hold it"
+                                          : "holds no record of that load by this version of Sorvane")
+                + ": the saved games and activities in the load slot were added to Old's in the library.");
         EXPECT_EQ(names(inLibrary("Saves\\" + named)), namedGames);
         EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
         EXPECT_EQ(loaded(), "New");
@@ -181,7 +186,7 @@ public:
         loadAndPlay("Old", "gameo.sav");
         loseRecord(record);
         putIndex("[Current]\r\nLoaded=Bravo\r\nZip=New\r\n");
-        expectNamedRouteUntouched("Bravo", { "gameb.sav" });
+        expectNamedRouteUntouched("Bravo", { "gameb.sav" }, record);
     }
 
     // Delta loaded and played, then Old, the index edited to name Delta and
@@ -195,7 +200,7 @@ public:
         putIndex("[Current]\r\nLoaded=Delta\r\nZip=New\r\n");
         // As a load whose backup of a slot file failed leaves it.
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), { inSlot("tiles\\old.t") }));
-        expectNamedRouteUntouched("Delta", { "gamed.sav" });
+        expectNamedRouteUntouched("Delta", { "gamed.sav" }, record);
     }
 
     // Old's saved game and edited activity are where the index says they
@@ -223,7 +228,7 @@ public:
         EXPECT_EQ(bar.caption(),
             (pass == Pass::Load ? QString("Finished loading route.") : CleanPass::FinishedCaption)
                 + " The library index named no loaded route: the saved games and activities in the load slot "
-                + (underItsKey ? QString("went back to the library as Old's.")
+                + (underItsKey ? QString("were added to Old's in the library.")
                                : "were moved to " + folder + '.'));
         EXPECT_EQ(loaded(), pass == Pass::Load ? QString("New") : LibraryIndex::NoData);
         EXPECT_FALSE(exists(slotSaves() + "\\game.sav"));
@@ -283,10 +288,12 @@ public:
             (QStringList { "earlier.act", "edited.act", "shipped.act" }));
     }
 
-    // The index and the undo list both lost, and a file of Old's in the slot
-    // saved again by the route editor: nothing tells the route.
+    // The index, the undo list and the slot's record all lost, and a file of
+    // Old's in the slot saved again by the route editor: nothing tells the
+    // route.
     void loseIndexAndUndoList() const
     {
+        ASSERT_TRUE(LoadedRouteProof::forget(simulator()));
         putIndex("[Current]\r\nZip=New\r\n");
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
         put(inSlot("World\\w.w"), "edited w");
@@ -544,6 +551,7 @@ const FaultRow Rows[] = {
         } },
     { "1 slot's record of its route that cannot be removed",
         [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(LoadedRouteProof::forget(t.simulator()));
             t.put(t.inSlot("Sorvane-loaded.bk\\in the way"), "in the way");
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.colour, BarColor::Red);
@@ -580,7 +588,7 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named no loaded route: the saved games and "
-                "activities in the load slot went back to the library as Old's.");
+                "activities in the load slot were added to Old's in the library.");
             t.expectEveryGameKept();
             EXPECT_TRUE(t.green(t.load("Old")));
             EXPECT_EQ(t.names(t.slotSaves()),
@@ -609,7 +617,7 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\n[Old]\r\nName=Old Line\r\nZip=Old\r\n");
             EXPECT_EQ(t.load().caption(),
                 "Finished loading route. The library index named no loaded route: the saved games and "
-                "activities in the load slot went back to the library as Old Line's.");
+                "activities in the load slot were added to Old Line's in the library.");
         } },
     { "2 index lost, and Old part of a route the list came from",
         [](StateLossFaultsTest& t) {
@@ -617,6 +625,7 @@ const FaultRow Rows[] = {
             // first, and none of the second, could be told from a list of both.
             t.putArchive("Part", ZipBuilder().file("Part/Tiles/old.t", "old").build());
             ASSERT_TRUE(FileSystem::removeFile(t.inLibrary("Old.svz")));
+            ASSERT_TRUE(LoadedRouteProof::forget(t.simulator()));
             t.putIndex("[Current]\r\nZip=New\r\n");
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.caption(),
@@ -643,9 +652,10 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_EQ(bar.caption(),
                 CleanPass::FinishedCaption
-                    + " The library index named New Line as the loaded route, but the load slot did not hold "
-                      "it: "
-                      "the saved games and activities in the load slot went back to the library as Old's.");
+                    + " The library index named New Line as the loaded route, but the load slot could not be "
+                      "shown to hold it: the saved games and activities in the load slot were added to Old's "
+                      "in "
+                      "the library.");
             EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
             EXPECT_EQ(t.names(t.inLibrary("activities\\activities\\New")), QStringList { "new.act" });
             t.expectOldStateKept();
@@ -656,8 +666,9 @@ const FaultRow Rows[] = {
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named Olld as the loaded route, but the load slot "
-                "did not hold it: the saved games and activities in the load slot went back to the library "
-                "as Old's.");
+                "could not be shown to hold it: the saved games and activities in the load slot were added "
+                "to "
+                "Old's in the library.");
             EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Olld")));
             t.expectOldStateKept();
             EXPECT_EQ(t.loaded(), "New");
@@ -671,7 +682,9 @@ const FaultRow Rows[] = {
             const BarRecorder bar = t.clean();
             EXPECT_EQ(bar.caption(),
                 CleanPass::FinishedCaption
-                    + " The library index named New as the loaded route, but the load slot did not hold it.");
+                    + " The library index named New as the loaded route, but the load slot could not be "
+                      "shown to "
+                      "hold it.");
             EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
             EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
         } },

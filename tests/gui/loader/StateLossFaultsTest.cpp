@@ -1,3 +1,4 @@
+#include "support/DiskSnapshot.h"
 #include "support/LoadRecord.h"
 #include "support/LoaderTest.h"
 #include "support/UnreadableFile.h"
@@ -6,6 +7,7 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadGate.h"
+#include "core/app/LoadedInIndex.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
@@ -26,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <csignal>
@@ -97,6 +100,7 @@ public:
     using LoaderTest::bytes;
     using LoaderTest::exists;
     using LoaderTest::m_simulator;
+    using LoaderTest::m_temp;
     using LoaderTest::names;
     using LoaderTest::programFile;
     using LoaderTest::put;
@@ -158,6 +162,55 @@ public:
         if (record == Record::Lost) {
             ASSERT_TRUE(FileSystem::removeFile(LoadSlot::routeRecord(simulator())));
         }
+    }
+
+    // The game, by its name and bytes (as loadAndPlay saves it), somewhere
+    // in the library.
+    bool keptInLibrary(const QString& game) const
+    {
+        QDirIterator it(programFile("routes"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            if (it.next().endsWith('/' + game) && bytes(WinPath::fromNative(it.filePath())) == game.toUtf8())
+                return true;
+        }
+        return false;
+    }
+
+    // Old's index, undo lists and record backed up, another route loaded
+    // and played, and the backup put back while the program is down (the
+    // record only when kept, else none is left, as an earlier version's
+    // load leaves none): a load of New adds the other route's game, amber,
+    // and Old's game stays in the library.
+    void expectBackUpPutBack(const QString& key, const QByteArray& archive, Record record)
+    {
+        const QStringList files { ProgramFolder::indexFile(), UndoLists::currentFile(),
+            UndoLists::defaultFile(), LoadSlot::routeRecord(simulator()) };
+        QList<std::optional<QByteArray>> backup;
+        for (const QString& file : files)
+            backup.append(bytes(file));
+        putArchive(key, archive);
+        loadAndPlay(key, "played.sav");
+        for (qsizetype i = 0; i < files.size(); ++i)
+            put(files[i], *backup[i]);
+        loseRecord(record);
+        EXPECT_EQ(load().colour, BarColor::Amber);
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\game.sav")), "game");
+        EXPECT_TRUE(keptInLibrary("played.sav"));
+    }
+
+    // The named route loaded and played, then the slot's route, whose load
+    // left no record (as an earlier version's load leaves none), and the
+    // index edited to name the first: a load of New adds the slot's games,
+    // amber, and leaves the named route's games as they were.
+    void expectUnrecordedLoadAdded(const QString& named, const QString& inSlot)
+    {
+        loadAndPlay(named, "named.sav");
+        loadAndPlay(inSlot, "slot.sav");
+        loseRecord(Record::Lost);
+        ASSERT_TRUE(WriteINI("Current", "Loaded", named, ProgramFolder::indexFile()));
+        EXPECT_EQ(load().colour, BarColor::Amber);
+        EXPECT_EQ(names(inLibrary("Saves\\" + named)), QStringList { "named.sav" });
+        EXPECT_TRUE(keptInLibrary("slot.sav"));
     }
 
     // The index was edited to name another route than the slot holds, Old
@@ -714,6 +767,115 @@ const FaultRow Rows[] = {
             EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
             EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Part")));
         } },
+    { "3 second version differing only in a shipped activity, its load unrecorded",
+        [](StateLossFaultsTest& t) {
+            const auto version = [](const QByteArray& run) {
+                return ZipBuilder()
+                    .file("Vee/Tiles/v.t", "vee")
+                    .file("Vee/World/v.w", "vee w")
+                    .file("Vee/Activities/run.act", run)
+                    .build();
+            };
+            t.putArchive("Vee", version("run one"));
+            t.putArchive("Vee2", version("run two"));
+            t.expectUnrecordedLoadAdded("Vee2", "Vee");
+        } },
+    { "3 two downloads of one route under two keys, its load unrecorded",
+        [](StateLossFaultsTest& t) {
+            t.putArchive("Old (2)", *t.bytes(t.inLibrary("Old.svz")));
+            t.expectUnrecordedLoadAdded("Old (2)", "Old");
+        } },
+    { "3 later version of the named route, index and undo lists from a backup, its load unrecorded",
+        [](StateLossFaultsTest& t) {
+            t.expectBackUpPutBack("Old3",
+                ZipBuilder()
+                    .file("Old3/Tiles/old.t", "old")
+                    .file("Old3/Tiles/more.t", "more")
+                    .file("Old3/World/w.w", "old w")
+                    .build(),
+                StateLossFaultsTest::Record::Lost);
+        } },
+    { "3 index, undo lists and record from a backup made before another route was loaded",
+        [](StateLossFaultsTest& t) {
+            t.expectBackUpPutBack("Charlie",
+                ZipBuilder()
+                    .file("Charlie/Tiles/c.t", "charlie")
+                    .file("Charlie/World/c.w", "charlie w")
+                    .build(),
+                StateLossFaultsTest::Record::Kept);
+        } },
+    { "3 record from a backup naming another route than the index and the slot's files",
+        [](StateLossFaultsTest& t) {
+            t.putRoutesSharingNames();
+            t.loadAndPlay("Bravo", "gameb.sav");
+            const std::optional<QByteArray> bravoRecord = t.bytes(LoadSlot::routeRecord(t.simulator()));
+            t.loadAndPlay("Old", "gameo.sav");
+            t.put(LoadSlot::routeRecord(t.simulator()), *bravoRecord);
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named Old as the loaded route, but the load slot "
+                "could not be shown to hold it: the saved games and activities in the load slot were added "
+                "to "
+                "Old's in the library.");
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Bravo")), QStringList { "gameb.sav" });
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
+        } },
+    { "3 slot an earlier version loaded: added once, then swaps replace",
+        [](StateLossFaultsTest& t) {
+            t.put(LoadSlot::routeRecord(t.simulator()), "[Current]\r\nLoaded=Old\r\n");
+            t.put(t.inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named Old as the loaded route, but the load slot "
+                "holds no record of that load by this version of Sorvane: the saved games and activities in "
+                "the load slot were added to Old's in the library.");
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\deleted.sav"));
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), QStringList { "game.sav" });
+        } },
+    { "3 slot's record or the index not written at the end of a load",
+        [](StateLossFaultsTest& t) {
+            const DiskSnapshot before(t.m_temp.path());
+            int writes = 0;
+            {
+                FailingOperation counting(Operation::Write);
+                ASSERT_TRUE(t.green(t.load()));
+                writes = counting.calls();
+            }
+            const QString record = "The load slot's record of its route, "
+                + WinPath::forDisplay(LoadSlot::routeRecord(t.simulator())) + ", could not be written.";
+            for (const auto& [nth, caption] : { std::pair { writes - 1, record },
+                     std::pair { writes, QString("The library index could not be written.") } }) {
+                SCOPED_TRACE(nth);
+                before.restore();
+                WinPath::clearCache();
+                BarRecorder bar;
+                {
+                    FailingOperation fault(Operation::Write, nth);
+                    bar = t.load();
+                }
+                EXPECT_EQ(bar.caption(), caption);
+                EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
+                EXPECT_EQ(LoadedInIndex::loadId(), QString()) << "no identity left to vouch for a load";
+                EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+                EXPECT_NE(t.load("Old").colour, BarColor::Red);
+                EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+            }
+        } },
+    { "5 archive entry under a folder of the record's name",
+        [](StateLossFaultsTest& t) {
+            t.putArchive("New",
+                ZipBuilder().file("New/Tiles/new.t", "new").file("New/Sorvane-loaded.bk/x.t", "x").build());
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.caption(), "Finished loading route, but 1 file could not be placed.");
+            EXPECT_EQ(t.loaded(), "New");
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.load().caption(), "Finished loading route, but 1 file could not be placed.");
+        } },
     { "3 ordinary swaps after play, a game deleted in the simulator",
         [](StateLossFaultsTest& t) {
             t.putRoutesSharingNames();
@@ -903,6 +1065,17 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_TRUE(bar.caption().endsWith(". " + note)) << bar.caption().toStdString();
             t.expectGamesBesideThePipeKept();
+        } },
+    { "14 pipe alone among the saved games of a route nothing tells",
+        [](StateLossFaultsTest& t) {
+            const QString note = t.arrangePipeAmongSavedGames();
+            t.loseIndexAndUndoList();
+            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\game.sav"));
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route/ACTIVITIES")).removeRecursively());
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(), "Finished loading route. " + note);
+            EXPECT_FALSE(t.exists(Library::unclaimedFolder()));
         } },
     { "14 socket among the activities",
         [](StateLossFaultsTest& t) {

@@ -44,8 +44,8 @@ enum class Proof {
 
 // Whether the slot holds the load the index records of the key: the
 // record names the key (case-blind, as keys name files) and the index's
-// LoadId, and every file it lists is in the slot at its size (a status call
-// per file, no read).
+// LoadId, and every file it lists is in the slot at its size (each folder
+// listed once, no file read).
 Proof proof(const QString& simulatorFolder, const QString& loadedKey);
 
 // The route whose state the slot holds when nothing proves it; the state is

@@ -132,7 +132,8 @@ public:
 TEST_P(LoadedRouteRecordTest, OnlyTheRecordedLoadWhoseFilesTheSlotHoldsIsProven)
 {
     GetParam().change(*this);
-    EXPECT_EQ(LoadedRouteProof::proof(simulator(), "Alpine"), GetParam().proof);
+    const QString indexed = ReadINI("Current", "Loaded", "none", ProgramFolder::indexFile());
+    EXPECT_EQ(LoadedRouteProof::proof(simulator(), indexed), GetParam().proof);
 }
 
 const RecordRow RecordRows[] = {

@@ -6,6 +6,7 @@
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
+#include "core/common/OrdinaryFiles.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
 #include "core/loader/LoadedRouteProof.h"
@@ -48,22 +49,13 @@ QList<StateFolder> stateFolders(const QString& simulatorFolder)
     return folders;
 }
 
-// The files a hand-back copies from a slot folder, as CopyAllFiles takes
-// them: ordinary files, hidden ones too; a pipe, a socket or a device holds
-// nothing to keep (PreviousRoute::filesNotHandedBack). None when the folder
-// is there but cannot be listed.
+// The files a hand-back copies from a slot folder, as CopyAllFilesDurably
+// takes them: a pipe, a socket or a device holds nothing to keep
+// (PreviousRoute::filesNotHandedBack). None when the folder is there but
+// cannot be listed.
 std::optional<QStringList> filesIn(const QString& folder, const QString& pattern)
 {
-    const std::optional<QList<FileSystem::Entry>> entries
-        = FileSystem::trySearch(WinPath::join(folder, pattern));
-    if (!entries)
-        return std::nullopt;
-    QStringList names;
-    for (const FileSystem::Entry& entry : *entries) {
-        if (entry.isRegular)
-            names.append(entry.name);
-    }
-    return names;
+    return OrdinaryFiles::tryFindCopied(WinPath::join(folder, pattern));
 }
 
 // The slot's state folders that hold files, with their names.

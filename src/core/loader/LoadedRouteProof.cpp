@@ -12,6 +12,7 @@
 #include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/PreviousRoute.h"
+#include "core/loader/SlotFiles.h"
 #include "core/loader/UndoLists.h"
 
 #include <QHash>
@@ -49,64 +50,6 @@ QSet<QString> scriptedFiles(const LoadPlaces& places)
         scripted.insert(WinPath::foldCase(path));
     return scripted;
 }
-
-// The slot's files by their paths relative to it, each folder listed once
-// when first asked: a route of 50,000 files costs a listing per folder, not
-// a case-blind path resolution per file. A name matches as a path component
-// does: exactly, else case-blind.
-class SlotFiles {
-public:
-    explicit SlotFiles(const QString& slot)
-        : m_slot(slot)
-    {
-    }
-
-    // The ordinary file's size; none for a file that is not there, or no
-    // ordinary file.
-    std::optional<qint64> sizeOf(const QString& relativePath)
-    {
-        const qsizetype cut = relativePath.lastIndexOf(QLatin1Char('\\'));
-        const Folder& folder = folderOf(cut < 0 ? QString() : relativePath.left(cut));
-        const QString name = relativePath.mid(cut + 1);
-        const auto exact = folder.exact.constFind(name);
-        const auto folded = folder.folded.constFind(WinPath::foldCase(name));
-        const FileSystem::Entry* entry = exact != folder.exact.cend() ? &*exact
-            : folded != folder.folded.cend()                          ? &*folded
-                                                                      : nullptr;
-        if (!entry || !entry->isRegular)
-            return std::nullopt;
-        return entry->size;
-    }
-
-private:
-    struct Folder {
-        QHash<QString, FileSystem::Entry> exact;
-        QHash<QString, FileSystem::Entry> folded; // the first in the listing's order
-    };
-
-    const Folder& folderOf(const QString& relativeFolder)
-    {
-        const QString key = WinPath::foldCase(relativeFolder);
-        auto found = m_folders.find(key);
-        if (found != m_folders.end())
-            return *found;
-        Folder folder;
-        const std::optional<QString> path
-            = relativeFolder.isEmpty() ? std::optional(m_slot) : WinPath::safeJoin(m_slot, relativeFolder);
-        for (const FileSystem::Entry& entry : path
-                ? FileSystem::search(WinPath::join(*path, QStringLiteral("*")))
-                : QList<FileSystem::Entry>()) {
-            folder.exact.insert(entry.name, entry);
-            const QString folded = WinPath::foldCase(entry.name);
-            if (!folder.folded.contains(folded))
-                folder.folded.insert(folded, entry);
-        }
-        return *m_folders.insert(key, folder);
-    }
-
-    QString m_slot;
-    QHash<QString, Folder> m_folders;
-};
 
 struct ListedFile {
     QString relativePath;
@@ -156,8 +99,10 @@ bool slotHoldsListed(const QString& simulatorFolder, const LoadRecord& record)
     if (record.loadId.isEmpty() || !record.listReadable)
         return false;
     SlotFiles slot(LoadSlot::folder(simulatorFolder));
-    return std::all_of(record.placed.cbegin(), record.placed.cend(),
-        [&slot](const ListedFile& file) { return slot.sizeOf(file.relativePath) == file.size; });
+    return std::all_of(record.placed.cbegin(), record.placed.cend(), [&slot](const ListedFile& file) {
+        const std::optional<FileSystem::Entry> entry = slot.file(file.relativePath);
+        return entry && entry->isRegular && entry->size == file.size;
+    });
 }
 
 // The library keeps something of the key: its archive or any of its folders.
@@ -338,9 +283,9 @@ std::optional<QString> record(const LoadPlaces& places, const QStringList& archi
             continue;
         seen.insert(folded);
         // A file the load could not place is no part of what it left.
-        if (const std::optional<qint64> size = slot.sizeOf(relative)) {
-            record.setValue(
-                Placed, QString::number(++listed), u'"' + QString::number(*size) + u',' + relative + u'"');
+        if (const std::optional<FileSystem::Entry> entry = slot.file(relative); entry && entry->isRegular) {
+            record.setValue(Placed, QString::number(++listed),
+                u'"' + QString::number(entry->size) + u',' + relative + u'"');
         }
     }
     if (!record.saveTo(LoadSlot::routeRecord(places.simulatorFolder)))

@@ -34,7 +34,10 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
             "PATHS/New.pat = new pat",
             "PATHS/Run.pat = shipped path",
             "SHAPES/signal.s = stock signal",
-            "Sorvane-loaded.bk = [Current]\r\nLoaded=Alpine\r\n",
+            "Sorvane-loaded.bk = "
+            "[Current]\r\nLoaded=Alpine\r\nLoadId=<id>\r\n[Placed]\r\n1=\"44,alpine.trk\"\r\n"
+            "2=\"11,tiles\\-1.t\"\r\n3=\"12,world\\w-1.w\"\r\n4=\"12,textures\\track.ace\"\r\n"
+            "5=\"15,tsection.dat\"\r\n",
             "TEXTURES/hv-bak-track.ace = stock track",
             "TEXTURES/track.ace = alpine track",
             "TILES/-1.t = alpine tile",

@@ -14,6 +14,7 @@
 #include "core/loader/UndoLists.h"
 #include "core/manager/AddRoutesPrePass.h"
 #include "core/manager/ImportPass.h"
+#include "support/LoadRecord.h"
 #include "support/ZipBuilder.h"
 
 #include <QDir>
@@ -56,7 +57,8 @@ inline ZipBuilder bravo()
 }
 
 // The slot's files, "path = bytes", sorted, in the letter case they have on
-// disk: folders as the slot was built, file names as the archive stores them.
+// disk: folders as the slot was built, file names as the archive stores them;
+// the identity of a load as withLoadIdShown shows it.
 using Contents = QStringList;
 
 inline const Contents StockOnly {
@@ -68,12 +70,13 @@ inline const Contents StockOnly {
 // After Alpine was driven and Bravo loaded over it: every stock file Alpine
 // overwrote is back, Bravo's own backup holds the stock signal, and the file
 // the user made stays, as it was never the load's; the load's record names
-// Bravo.
+// Bravo, its identity and the files it placed with their sizes.
 inline const Contents SlotWithBravo {
     "Bravo.trk = Tr_RouteFile (\r\n\tName ( \"Bravo Line\" )\r\n)\r\n",
     "SHAPES/hv-bak-signal.s = stock signal",
     "SHAPES/signal.s = bravo signal",
-    "Sorvane-loaded.bk = [Current]\r\nLoaded=Bravo\r\n",
+    "Sorvane-loaded.bk = [Current]\r\nLoaded=Bravo\r\nLoadId=<id>\r\n[Placed]\r\n1=\"43,bravo.trk\"\r\n"
+    "2=\"10,tiles\\-2.t\"\r\n3=\"11,world\\w-2.w\"\r\n4=\"12,shapes\\signal.s\"\r\n",
     "TEXTURES/track.ace = stock track",
     "TILES/-2.t = bravo tile",
     "WORLD/user.w = user's",
@@ -153,7 +156,8 @@ protected:
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
-            const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>";
+            const QByteArray bytes
+                = file.open(QIODevice::ReadOnly) ? withLoadIdShown(file.readAll()) : "<unreadable>";
             lines.append(QDir(nativeFolder).relativeFilePath(path) + " = " + QString::fromUtf8(bytes));
         }
         lines.sort();
@@ -260,7 +264,8 @@ protected:
             } else {
                 QFile file(path);
                 lines.append(relative + " = "
-                    + QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "<unreadable>"));
+                    + QString::fromUtf8(
+                        file.open(QIODevice::ReadOnly) ? withLoadIdShown(file.readAll()) : "<unreadable>"));
             }
         }
         lines.sort();

@@ -388,7 +388,7 @@ QString returnedSavesFolder(const QString& simulatorFolder)
 
 QString routeRecord(const QString& simulatorFolder)
 {
-    return WinPath::join(folder(simulatorFolder), QStringLiteral("Sorvane-loaded.bk"));
+    return WinPath::join(folder(simulatorFolder), RecordName);
 }
 
 bool isSetUp(const QString& simulatorFolder)

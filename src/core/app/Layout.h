@@ -151,6 +151,7 @@ QString returnedSavesFolder(const QString& simulatorFolder);
 // under a name ending ".bk", Pack Route and a rebuilt zip leave such files
 // out, and the simulator reads none; it is not a temporary, which a sweep
 // would take.
+inline const QString RecordName = QStringLiteral("Sorvane-loaded.bk");
 QString routeRecord(const QString& simulatorFolder);
 
 // The set-up has built the slot: its Shapes folder is there and no Clean of

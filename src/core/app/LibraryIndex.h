@@ -8,6 +8,9 @@ namespace LibraryIndex {
 
 inline const QString Current = QStringLiteral("Current");
 inline const QString Loaded = QStringLiteral("Loaded");
+// Beside Loaded: the identity of the load that placed that route in the slot
+// (LoadedInIndex), none while no route is loaded.
+inline const QString LoadId = QStringLiteral("LoadId");
 inline const QString Zip = QStringLiteral("Zip");
 inline const QString Temp = QStringLiteral("Temp");
 inline const QString Name = QStringLiteral("Name");

@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/LoadedInIndex.h"
 #include "core/app/RouteKey.h"
 #include "core/app/RouteList.h"
 #include "core/app/RoutePopup.h"
@@ -184,7 +185,7 @@ Result removeRoute(const IniDocument& index, const QString& displayName, const Q
     // route has left the slot.
     IniDocument kept = index;
     if (permanent) {
-        kept.setValue(Current, Loaded, NoData);
+        LoadedInIndex::set(kept, NoData);
         kept.setValue(Current, Temp, NoData);
     }
     if (!stayed) {

@@ -2,20 +2,21 @@
 
 #include "core/common/FileSystem.h"
 
-#include <algorithm>
 #include <zlib.h>
+
+namespace {
+
+// A route's largest files run to hundreds of megabytes: the file is read in
+// pieces of this size, never whole.
+constexpr qint64 PieceSize = 1 << 20;
+
+} // namespace
 
 std::optional<quint32> fileCrc32(const QString& path)
 {
-    const std::optional<QByteArray> bytes = FileSystem::readFile(path);
-    if (!bytes)
-        return std::nullopt;
-    // zlib takes its length as an unsigned int: a larger file goes in parts.
     uLong crc = crc32(0L, Z_NULL, 0);
-    for (qsizetype done = 0; done < bytes->size();) {
-        const auto part = static_cast<uInt>(std::min<qsizetype>(bytes->size() - done, 1 << 30));
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(bytes->constData() + done), part);
-        done += part;
-    }
-    return quint32(crc);
+    const bool read = FileSystem::readInPieces(path, PieceSize, [&crc](QByteArrayView piece) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+    });
+    return read ? std::optional(quint32(crc)) : std::nullopt;
 }

@@ -1081,27 +1081,58 @@ int removeTemporaryFiles(const QString& folder, bool recursive)
     return stayed;
 }
 
-std::optional<QByteArray> readFile(const QString& path)
+namespace {
+
+// The native path of a regular file to read, a link to one followed; empty,
+// errno telling why, for anything else.
+QString regularFileToRead(const QString& path)
 {
     const QString native = WinPath::toNative(path);
     struct stat st;
     if (native.isEmpty() || ::stat(encoded(native).constData(), &st) != 0) {
         errno = ENOENT;
-        return std::nullopt;
+        return {};
     }
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
-        return std::nullopt;
+        return {};
     }
     // A named pipe or a device would block the read, or never end it.
     if (!S_ISREG(st.st_mode)) {
         errno = EINVAL;
-        return std::nullopt;
+        return {};
     }
+    return native;
+}
+
+} // namespace
+
+std::optional<QByteArray> readFile(const QString& path)
+{
+    const QString native = regularFileToRead(path);
     QFile file(native);
-    if (!file.open(QIODevice::ReadOnly))
+    if (native.isEmpty() || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
     return file.readAll();
+}
+
+bool readInPieces(
+    const QString& path, qint64 pieceSize, const std::function<void(QByteArrayView piece)>& take)
+{
+    const QString native = regularFileToRead(path);
+    QFile file(native);
+    if (native.isEmpty() || pieceSize <= 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    // A small file takes a buffer of its own size, not a whole piece.
+    QByteArray piece(qBound<qint64>(1, file.size(), pieceSize), Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = file.read(piece.data(), piece.size());
+        if (read < 0)
+            return false;
+        if (read == 0)
+            return true;
+        take(QByteArrayView(piece.constData(), read));
+    }
 }
 
 namespace {

@@ -174,6 +174,12 @@ private:
 // The bytes of a regular file, a link to one followed; nothing for a pipe,
 // a device or a socket, whose read could block for good.
 std::optional<QByteArray> readFile(const QString& path);
+// The bytes of a regular file as readFile finds it, handed over piece by
+// piece (each at most pieceSize bytes, the last may be shorter): a file of
+// hundreds of megabytes is read in the memory of one piece. False when the
+// file cannot be opened or read to its end.
+[[nodiscard]] bool readInPieces(
+    const QString& path, qint64 pieceSize, const std::function<void(QByteArrayView piece)>& take);
 // Whole-file write that is never torn: written beside the target, synced and
 // its size checked before it replaces the old file; creates missing parents.
 // The folder is synced after the rename, so the new file is what a crash

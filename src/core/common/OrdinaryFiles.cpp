@@ -6,14 +6,14 @@ namespace OrdinaryFiles {
 
 namespace {
 
-std::optional<QStringList> tryFindFiles(const QString& pattern, bool hiddenToo)
+std::optional<QStringList> tryFindFiles(const QString& pattern, bool copied)
 {
     const std::optional<QList<FileSystem::Entry>> entries = FileSystem::trySearch(pattern);
     if (!entries)
         return std::nullopt;
     QStringList names;
     for (const FileSystem::Entry& entry : *entries) {
-        if (!entry.isFolder && !entry.isSymLink && (hiddenToo || !entry.hidden))
+        if (copied ? entry.isRegular : !entry.isFolder && !entry.isSymLink && !entry.hidden)
             names.append(entry.name);
     }
     return names;

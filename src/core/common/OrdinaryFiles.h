@@ -11,9 +11,10 @@ namespace OrdinaryFiles {
 // search's order.
 QStringList find(const QString& pattern);
 
-// The names of the files matching a search pattern that a folder copy takes
-// (CopyAllFiles): no folder or link, hidden files too; in the search's
-// order. Nothing when the folder is there but cannot be listed.
+// The names of the files matching a search pattern that a durable folder
+// copy takes (CopyAllFilesDurably): regular files, hidden ones too, no
+// folder, link, pipe, socket or device; in the search's order. Nothing when
+// the folder is there but cannot be listed.
 std::optional<QStringList> tryFindCopied(const QString& pattern);
 
 } // namespace OrdinaryFiles

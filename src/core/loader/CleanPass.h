@@ -38,7 +38,7 @@ enum class Outcome {
     // Amber "Finished!" with a note: the index named no loaded route while
     // the slot held the saved games or activities of one, which went back to
     // the library under the route's key or into a folder of their own; or it
-    // named a route the slot did not hold.
+    // named a route whose load the slot was not shown to hold.
     FinishedUnrecordedKept,
     // Amber "Finished!" naming the pipes, sockets or devices among the
     // loaded route's saved games or activities, which did not go to the

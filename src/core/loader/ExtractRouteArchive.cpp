@@ -1,14 +1,15 @@
 #include "core/loader/ExtractRouteArchive.h"
 
+#include "core/app/Layout.h"
 #include "core/common/CaseBlindSearch.h"
 #include "core/common/FileSystem.h"
 #include "core/common/ProgressSink.h"
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 #include "core/common/ZipReader.h"
+#include "core/loader/SlotFiles.h"
 #include "core/loader/UndoLists.h"
 
-#include <QHash>
 #include <QSet>
 #include <array>
 #include <cerrno>
@@ -19,57 +20,6 @@ namespace {
 struct RootRule {
     QLatin1StringView folder; // "\tiles\" or "\world\"
     bool nested; // found below an enclosing folder, else at the top
-};
-
-// Generated terrain comes from the terrain cache and consists from the
-// library; neither is taken from the archive.
-bool isPlaced(const QString& relativePath)
-{
-    static const std::array<QString, 5> skippedEndings { QStringLiteral("_e.raw"), QStringLiteral("_n.raw"),
-        QStringLiteral(".bk"), QStringLiteral("\\"), QStringLiteral(".con") };
-    if (relativePath.isEmpty())
-        return false;
-    for (const QString& ending : skippedEndings) {
-        if (relativePath.endsWith(ending))
-            return false;
-    }
-    return true;
-}
-
-// The files the slot holds, listed once per folder: a route of 20,000 files
-// must not cost a case-blind path walk per entry.
-class SlotFiles {
-public:
-    explicit SlotFiles(const QString& slotFolder)
-        : m_slot(slotFolder)
-    {
-    }
-
-    // The name the slot file has on disk, letter case included, so that its
-    // backup gives the same name back when it is restored.
-    std::optional<QString> nameOnDisk(const QString& relative)
-    {
-        const qsizetype cut = relative.lastIndexOf(QLatin1Char('\\'));
-        const QString folder = WinPath::foldCase(relative.left(qMax<qsizetype>(cut, 0)));
-        auto found = m_files.find(folder);
-        if (found == m_files.end()) {
-            QHash<QString, QString> names;
-            const QString path
-                = cut < 0 ? m_slot : WinPath::safeJoin(m_slot, relative.left(cut)).value_or(QString());
-            for (const FileSystem::Entry& entry :
-                FileSystem::search(WinPath::join(path, QStringLiteral("*")))) {
-                if (!entry.isFolder)
-                    names.insert(WinPath::foldCase(entry.name), entry.name);
-            }
-            found = m_files.insert(folder, names);
-        }
-        const auto name = found->constFind(WinPath::foldCase(relative.mid(cut + 1)));
-        return name == found->cend() ? std::nullopt : std::optional<QString>(*name);
-    }
-
-private:
-    QString m_slot;
-    QHash<QString, QHash<QString, QString>> m_files;
 };
 
 } // namespace
@@ -137,6 +87,19 @@ QString rootPrefix(const QStringList& entryPaths)
     return {};
 }
 
+bool placesPath(const QString& relativePath)
+{
+    static const std::array<QString, 5> skippedEndings { QStringLiteral("_e.raw"), QStringLiteral("_n.raw"),
+        QStringLiteral(".bk"), QStringLiteral("\\"), QStringLiteral(".con") };
+    if (relativePath.isEmpty())
+        return false;
+    for (const QString& ending : skippedEndings) {
+        if (relativePath.endsWith(ending, Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
 RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder)
 {
     RouteArchiveListing listing;
@@ -144,15 +107,18 @@ RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& sl
     for (const QString& path : entryPaths)
         lowered.append(path.toLower());
     listing.rootPrefix = rootPrefix(lowered);
+    const QString recordFolder = LoadSlot::RecordName.toLower() + u'\\';
     for (const QString& stored : lowered) {
         const QString relative
             = stored.startsWith(listing.rootPrefix) ? stored.mid(listing.rootPrefix.size()) : stored;
-        if (!isPlaced(relative))
+        if (!placesPath(relative))
             continue;
         // A wildcard would turn the entry's selection into a pattern; an entry
-        // named like a backup would overwrite the one the next load puts back.
+        // named like a backup would overwrite the one the next load puts back;
+        // a folder under the name of the load's record would keep every load
+        // from writing it.
         if (FileSystem::hasWildcards(stored) || UndoLists::isBackupName(WinPath::fileName(relative))
-            || !WinPath::safeJoin(slotFolder, relative)) {
+            || relative.startsWith(recordFolder) || !WinPath::safeJoin(slotFolder, relative)) {
             ++listing.refused;
             continue;
         }
@@ -192,11 +158,13 @@ RouteArchiveExtraction extractListed(
         if (seen.contains(WinPath::foldCase(relative)))
             continue;
         seen.insert(WinPath::foldCase(relative));
-        const std::optional<QString> name = slotFiles.nameOnDisk(relative);
-        if (!name)
+        // The name the slot file has on disk, letter case included, so that
+        // its backup gives the same name back when it is restored.
+        const std::optional<FileSystem::Entry> onDisk = slotFiles.file(relative);
+        if (!onDisk)
             continue;
         const QString target
-            = WinPath::join(WinPath::parentOf(*WinPath::safeJoin(slotFolder, relative)), *name);
+            = WinPath::join(WinPath::parentOf(*WinPath::safeJoin(slotFolder, relative)), onDisk->name);
         const QString backup = UndoLists::backupPath(target);
         result.backups.append(backup);
         // An older backup holds the file from before any load: it stays.

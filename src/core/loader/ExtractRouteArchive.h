@@ -50,8 +50,14 @@ QString sizeWarning(int entryCount);
 // at the archive's top.
 QString rootPrefix(const QStringList& entryPaths);
 
+// Whether a load places a file of this path below the route root (any
+// letter case): generated terrain comes from the terrain cache, consists
+// from the library, and neither a ".bk" file nor a folder entry is placed.
+bool placesPath(const QString& relativePath);
+
 // The entries to place, without generated terrain, backups, consists and
-// folder entries, each kept inside the slot.
+// folder entries, each kept inside the slot and out of the load's record
+// (LoadSlot::RecordName) and any folder of its name.
 RouteArchiveListing listEntries(const QStringList& entryPaths, const QString& slotFolder);
 
 // "Initializing parameters...": lists the entries of the archive as its

@@ -2,6 +2,7 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/LoadedInIndex.h"
 #include "core/app/RouteCustomFolder.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
@@ -211,16 +212,18 @@ Result run(ProgressSink& sink, const View& view)
     tell(view.repaint);
     // The record goes before the index: an index may come from a backup or
     // another machine and proves nothing of the slot; the record, written
-    // once the route's files and state are in place, does. A load stopped
-    // at either takes the route's games out of the simulator again: they
-    // are the library's still.
-    if (!LoadedRouteProof::record(simulatorFolder, newKey)) {
+    // once the route's files and state are in place, does, with the identity
+    // of this load that the index then records beside the key in one write.
+    // A load stopped at either takes the route's games out of the simulator
+    // again: they are the library's still.
+    const std::optional<QString> loadId = LoadedRouteProof::record(places, listing.relativePaths);
+    if (!loadId) {
         static_cast<void>(RouteCompanions::withdrawSavedGames(places));
         return stop(sink, Outcome::Stopped,
             QStringLiteral("The load slot's record of its route, %1, could not be written.")
                 .arg(WinPath::forDisplay(LoadSlot::routeRecord(simulatorFolder))));
     }
-    if (!WriteINI(LibraryIndex::Current, LibraryIndex::Loaded, newKey, ProgramFolder::indexFile())) {
+    if (!LoadedInIndex::write(newKey, *loadId)) {
         static_cast<void>(RouteCompanions::withdrawSavedGames(places));
         return stop(sink, Outcome::Stopped, QStringLiteral("The library index could not be written."));
     }

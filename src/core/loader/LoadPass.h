@@ -50,8 +50,9 @@ enum class Outcome {
     // previous one stayed (they stay listed for the next load to undo).
     FinishedIncomplete,
     // Amber, and loaded: the index named no loaded route while the slot held
-    // the saved games or activities of one, or named a route the slot did
-    // not hold; Result::unrecordedKeptIn says where the state went.
+    // the saved games or activities of one, or named a route whose load the
+    // slot was not shown to hold; Result::unrecordedKeptIn says where the
+    // state went.
     FinishedUnrecordedKept,
     // Amber, and loaded: among the previous route's saved games or
     // activities were pipes, sockets or devices, which did not go to the

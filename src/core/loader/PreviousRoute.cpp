@@ -2,11 +2,11 @@
 
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/LoadedInIndex.h"
 #include "core/app/SetAsideSaves.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
-#include "core/common/IniFile.h"
 #include "core/common/NumberedName.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
@@ -268,8 +268,7 @@ StepResult recordHandedBack(const QString& simulatorFolder)
     };
     if (FileSystem::exists(saves) && !FileSystem::rename(saves, returned))
         return unremoved(saves);
-    if (!WriteINI(
-            LibraryIndex::Current, LibraryIndex::Loaded, LibraryIndex::NoData, ProgramFolder::indexFile())) {
+    if (!LoadedInIndex::write(LibraryIndex::NoData)) {
         static_cast<void>(FileSystem::rename(returned, saves)); // else the library's copy serves
         return StepResult::failed(QStringLiteral("The library index could not be written."));
     }

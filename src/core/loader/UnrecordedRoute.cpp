@@ -1,7 +1,6 @@
 #include "core/loader/UnrecordedRoute.h"
 
 #include "core/app/Layout.h"
-#include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
@@ -10,14 +9,10 @@
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
-#include "core/loader/CustomScript.h"
-#include "core/loader/ExtractRouteArchive.h"
 #include "core/loader/LoadedRouteProof.h"
 #include "core/loader/PreviousRoute.h"
-#include "core/loader/UndoLists.h"
 
 #include <QDateTime>
-#include <QSet>
 
 #include <algorithm>
 #include <functional>
@@ -53,8 +48,10 @@ QList<StateFolder> stateFolders(const QString& simulatorFolder)
     return folders;
 }
 
-// The files a hand-back copies from a slot folder, as CopyAllFiles takes
-// them. None when the folder is there but cannot be listed.
+// The files a hand-back copies from a slot folder, as CopyAllFilesDurably
+// takes them: a pipe, a socket or a device holds nothing to keep
+// (PreviousRoute::filesNotHandedBack). None when the folder is there but
+// cannot be listed.
 std::optional<QStringList> filesIn(const QString& folder, const QString& pattern)
 {
     return OrdinaryFiles::tryFindCopied(WinPath::join(folder, pattern));
@@ -87,93 +84,6 @@ bool keptUnder(const StateFolder& folder, const QString& name, const QString& ke
             = libraryFolder ? WinPath::safeJoin(*libraryFolder, name) : std::nullopt;
         return copy && sameBytes(WinPath::join(folder.slotFolder, name), *copy);
     });
-}
-
-// The slot paths the key's archive places, case-folded; none when it cannot
-// be read.
-QSet<QString> placedNames(const QString& simulatorFolder, const QString& key)
-{
-    const std::optional<QString> archive = Library::archive(key);
-    if (!archive)
-        return {};
-    const QString slot = LoadSlot::folder(simulatorFolder);
-    const RouteArchiveCheck check = ExtractRouteArchive::checkArchive(*archive);
-    QSet<QString> placed;
-    for (const QString& relative : ExtractRouteArchive::listEntries(check.entries, slot).relativePaths)
-        placed.insert(WinPath::foldCase(*WinPath::safeJoin(slot, relative)));
-    return placed;
-}
-
-// The load of the key placed every file the list names, and nothing else:
-// each file its archive places is listed, and every other listed file is
-// one its custom script may place. A route whose files are a part of
-// another's does not fit that other's list, nor a route one of whose files
-// was left unlisted.
-bool placedExactly(const QString& simulatorFolder, const QString& key, const QSet<QString>& listed,
-    const QSet<QString>& placed)
-{
-    if (placed.isEmpty() || !listed.contains(placed))
-        return false;
-    QSet<QString> extra = listed - placed;
-    for (const QString& path :
-        CustomScript::placedFiles({ simulatorFolder, LoadSlot::folder(simulatorFolder), key }))
-        extra.remove(WinPath::foldCase(path));
-    return extra.isEmpty();
-}
-
-// The one route whose load the list tells by its names; none when no route,
-// or more than one, fits it. Names are no proof: many routes share them.
-std::optional<QString> routeListed(const QString& simulatorFolder)
-{
-    const QSet<QString> listed = UndoLists::listedInSlot(LoadSlot::folder(simulatorFolder));
-    const std::optional<QList<FileSystem::Entry>> archives = LibraryArchives::search();
-    if (listed.isEmpty() || !archives)
-        return std::nullopt;
-    std::optional<QString> fitting;
-    for (const QString& name : LibraryArchives::names(*archives)) {
-        const QString key = name.chopped(4);
-        if (!placedExactly(simulatorFolder, key, listed, placedNames(simulatorFolder, key)))
-            continue;
-        if (fitting)
-            return std::nullopt;
-        fitting = key;
-    }
-    return fitting;
-}
-
-// The slot is proven to hold the route the index names: its record names
-// it (case-blind, as keys name files), or, with no record, the slot holds
-// the files its archive places.
-bool proven(const QString& simulatorFolder, const QString& key)
-{
-    if (const std::optional<QString> recorded = LoadedRouteProof::recordedKey(simulatorFolder))
-        return recorded->compare(key, Qt::CaseInsensitive) == 0;
-    return LoadedRouteProof::placedBy(simulatorFolder, key) == LoadedRouteProof::Content::Placed;
-}
-
-// The library keeps something of the key: its archive or any of its folders.
-bool libraryKeeps(const QString& key)
-{
-    const QList<Library::Item> items = Library::items(key);
-    return std::any_of(items.cbegin(), items.cend(),
-        [](const Library::Item& item) { return FileSystem::exists(item.path); });
-}
-
-// The route the slot's state goes back to when the index names none, or
-// one the slot is not proven to hold (see keep()).
-std::optional<QString> routeTold(const QString& simulatorFolder, const QString& loadedKey)
-{
-    if (const std::optional<QString> recorded = LoadedRouteProof::recordedKey(simulatorFolder);
-        recorded && libraryKeeps(*recorded))
-        return recorded;
-    if (const std::optional<QString> placed = LoadedRouteProof::routePlaced(simulatorFolder))
-        return placed;
-    // A key whose archive went while its route was loaded is a route's, not
-    // a slip of the pen, while the library keeps its folders.
-    if (loadedKey != LibraryIndex::NoData && libraryKeeps(loadedKey)
-        && LoadedRouteProof::placedBy(simulatorFolder, loadedKey) == LoadedRouteProof::Content::Unknown)
-        return loadedKey;
-    return routeListed(simulatorFolder);
 }
 
 // The route as the route list shows it: its name in the index, else its key.
@@ -281,7 +191,7 @@ Kept handingBack(const QString& key, StepResult step = StepResult::done())
 // What the slot holds of a route the index does not record, or names
 // without proof.
 struct Found {
-    // The route its state goes back to (routeTold).
+    // The route its state goes back to (LoadedRouteProof::routeTold).
     std::optional<QString> key;
     // The slot holds saved games or activity files that the library does not
     // hold byte for byte under that key (as its own or as shipped defaults):
@@ -299,7 +209,7 @@ Found find(const QString& simulatorFolder, const QString& loadedKey)
     Found found;
     if (state.folders.isEmpty() && !state.unlisted)
         return found;
-    found.key = routeTold(simulatorFolder, loadedKey);
+    found.key = LoadedRouteProof::routeTold(simulatorFolder, loadedKey);
     found.holdsState = state.unlisted;
     for (const auto& [folder, names] : state.folders) {
         for (const QString& name : names)
@@ -357,18 +267,25 @@ SetAside setAside(const QString& simulatorFolder)
     return { folder, QString() };
 }
 
-// The note's first words: what the index named, and whether the slot was
-// found to hold another route or could not be shown to hold the named one,
-// to which its state then goes.
-QString toldBy(const QString& loadedKey, const std::optional<QString>& told)
+// What the index named, and how far the slot was shown to hold it.
+struct Named {
+    QString key;
+    LoadedRouteProof::Proof proof = LoadedRouteProof::Proof::Unproven;
+};
+
+// The note's first words: what the index named, and what the program knows
+// of the slot's load of it. A slot it was not shown to hold may hold its
+// files all the same.
+QString toldBy(const Named& named)
 {
-    if (loadedKey == LibraryIndex::NoData)
+    if (named.key == LibraryIndex::NoData)
         return QStringLiteral("The library index named no loaded route");
-    const QString named = QStringLiteral("The library index named %1 as the loaded route, but the load slot ")
-                              .arg(routeName(loadedKey));
-    return named
-        + (told == loadedKey ? QStringLiteral("could not be shown to hold it")
-                             : QStringLiteral("did not hold it"));
+    const QString index = QStringLiteral("The library index named %1 as the loaded route, but the load slot ")
+                              .arg(routeName(named.key));
+    return index
+        + (named.proof == LoadedRouteProof::Proof::Unrecorded
+                ? QStringLiteral("holds no record of that load by this version of Sorvane")
+                : QStringLiteral("could not be shown to hold it"));
 }
 
 const QString StateInSlot = QStringLiteral(": the saved games and activities in the load slot ");
@@ -378,35 +295,35 @@ const QString StateInSlot = QStringLiteral(": the saved games and activities in 
 // library keeps of the route. With nothing the library lacks, the route's
 // terrain still goes back and its games still leave the slot, as after any
 // hand-back.
-Kept mergedInto(const QString& loadedKey, const Found& found)
+Kept mergedInto(const Named& named, const Found& found)
 {
     Kept kept = handingBack(*found.key);
     kept.merge = true;
     if (found.holdsState) {
         kept.keptIn = *found.key;
-        kept.note = toldBy(loadedKey, found.key) + StateInSlot
-            + QStringLiteral("went back to the library as %1's.").arg(routeName(*found.key));
-    } else if (loadedKey != LibraryIndex::NoData) {
-        kept.note = toldBy(loadedKey, found.key) + u'.';
+        kept.note = toldBy(named) + StateInSlot
+            + QStringLiteral("were added to %1's in the library.").arg(routeName(*found.key));
+    } else if (named.key != LibraryIndex::NoData) {
+        kept.note = toldBy(named) + u'.';
     }
     return kept;
 }
 
 // No route to tell, and nothing the library lacks: the index must stop
 // naming a route that is not there.
-Kept nothingKept(const QString& simulatorFolder, const QString& loadedKey)
+Kept nothingKept(const QString& simulatorFolder, const Named& named)
 {
     Kept kept = handingBack(LibraryIndex::NoData);
-    if (loadedKey != LibraryIndex::NoData) {
+    if (named.key != LibraryIndex::NoData) {
         kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
-        kept.note = toldBy(loadedKey, std::nullopt) + u'.';
+        kept.note = toldBy(named) + u'.';
     }
     return kept;
 }
 
 // No route to tell: the state goes into a folder of its own in the library,
 // or is found there already.
-Kept keptAside(const QString& simulatorFolder, const QString& loadedKey)
+Kept keptAside(const QString& simulatorFolder, const Named& named)
 {
     Kept kept = handingBack(LibraryIndex::NoData);
     std::optional<QString> folder = keptBefore(slotState(simulatorFolder));
@@ -421,8 +338,7 @@ Kept keptAside(const QString& simulatorFolder, const QString& loadedKey)
         folder = setAsideNow.folder;
     }
     kept.keptIn = folder->mid(ProgramFolder::path().size() + 1);
-    kept.note = toldBy(loadedKey, std::nullopt) + StateInSlot
-        + QStringLiteral("were moved to %1.").arg(kept.keptIn);
+    kept.note = toldBy(named) + StateInSlot + QStringLiteral("were moved to %1.").arg(kept.keptIn);
     kept.step = PreviousRoute::recordHandedBack(simulatorFolder);
     return kept;
 }
@@ -433,7 +349,10 @@ namespace UnrecordedRoute {
 
 Kept keep(const QString& simulatorFolder, const QString& loadedKey)
 {
-    if (loadedKey != LibraryIndex::NoData && proven(simulatorFolder, loadedKey))
+    const Named named { loadedKey,
+        loadedKey == LibraryIndex::NoData ? LoadedRouteProof::Proof::Unproven
+                                          : LoadedRouteProof::proof(simulatorFolder, loadedKey) };
+    if (named.proof == LoadedRouteProof::Proof::Proven)
         return handingBack(loadedKey);
     if (!settleUnfinished(simulatorFolder)) {
         return handingBack(LibraryIndex::NoData,
@@ -443,10 +362,10 @@ Kept keep(const QString& simulatorFolder, const QString& loadedKey)
     }
     const Found found = find(simulatorFolder, loadedKey);
     if (found.key)
-        return mergedInto(loadedKey, found);
+        return mergedInto(named, found);
     if (!found.holdsState)
-        return nothingKept(simulatorFolder, loadedKey);
-    return keptAside(simulatorFolder, loadedKey);
+        return nothingKept(simulatorFolder, named);
+    return keptAside(simulatorFolder, named);
 }
 
 } // namespace UnrecordedRoute

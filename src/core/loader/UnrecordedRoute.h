@@ -29,20 +29,16 @@ struct Kept {
     QString note; // for the finish; empty when the index was right or nothing was kept
 };
 
-// With the route the index names proven to be in the slot
-// (LoadedRouteProof), that route is handed back as always. Otherwise, with a
-// route to tell and state the library lacks, the pass is to merge the state
-// back under that route's key; without one, the state is set aside in the
-// library (or found kept there by a pass cut short before). Either way the
-// saved games leave the slot, so that they are never handed back under the
-// key of the route loaded next, and the index stops naming a route the slot
-// is not proven to hold.
-//
-// The route told is the one the slot's record names, else the one whose
-// files the slot holds by content, else the named one when its archive is
-// gone and the library still keeps its folders, else the one whose load the
-// undo list tells by its names alone (this last chooses only where state is
-// added, never whose state is replaced).
+// With the load the index records proven to be in the slot
+// (LoadedRouteProof::proof), that route is handed back as always. Otherwise,
+// with a route to tell (LoadedRouteProof::routeTold) and state the library
+// lacks, the pass is to merge the state back under that route's key; without
+// one, the state is set aside in the library (or found kept there by a pass
+// cut short before). Either way the saved games leave the slot, so that they
+// are never handed back under the key of the route loaded next, and the
+// index stops naming a route the slot is not proven to hold. The note says
+// which: a slot without a record of this version's load (one an earlier
+// version loaded) is merged once, and says so.
 Kept keep(const QString& simulatorFolder, const QString& loadedKey);
 
 } // namespace UnrecordedRoute

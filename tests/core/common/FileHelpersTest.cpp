@@ -3,6 +3,7 @@
 
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
+#include "core/common/FileCrc.h"
 #include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
@@ -18,7 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -221,6 +224,33 @@ TEST_F(FileHelpersTest, CopyAllFilesCountsWhatDidNotArrive)
     }
     FileSystem::FailingOperation fault(FileSystem::Operation::MakeFolder, 1);
     EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\nowhere\\", "*.txt").failed, 3) << "the folder and both files";
+}
+
+// A route's largest files run to hundreds of megabytes: the CRC of one
+// takes no more memory than a piece of it.
+TEST_F(FileHelpersTest, FileCrcOfALargeFileTakesTheMemoryOfAPieceOfIt)
+{
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < piece.size(); ++i)
+        piece[i] = char(i * 7 + i / 251);
+    QFile file(onDisk("large.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    uLong expected = crc32(0L, Z_NULL, 0);
+    for (int i = 0; i < 64; ++i) {
+        piece[0] = char(i);
+        ASSERT_EQ(file.write(piece), piece.size());
+        expected = crc32(expected, reinterpret_cast<const Bytef*>(piece.constData()), uInt(piece.size()));
+    }
+    file.close();
+    rusage before {};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &before), 0);
+
+    EXPECT_EQ(fileCrc32("C:\\large.bin"), std::optional(quint32(expected)));
+
+    rusage after {};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &after), 0);
+    // The peak in KiB: well below the file's 64 MiB.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024);
 }
 
 TEST(RandomStepProgress, StepsFromOneToFiveAndWrapsToFiveAbove100)

@@ -11,6 +11,7 @@
 #include "support/BarRecorder.h"
 #include "support/DiskSnapshot.h"
 #include "support/InstalledProgramTest.h"
+#include "support/LoadRecord.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -76,7 +77,7 @@ protected:
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
         simulatorFile("SAVES/Sorvn-route/Kobenhavn run.txt", "notes");
-        EXPECT_TRUE(LoadedRouteProof::record(m_simulator.path(), "Alpine"));
+        EXPECT_TRUE(recordLoad(m_simulator.path(), "Alpine"));
     }
 
     void simulatorFile(const QString& relative, const QByteArray& bytes = "x") const
@@ -196,9 +197,9 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
         simulatorFile("SAVES/Sorvn-route/a.sav", "a");
         simulatorFile("SAVES/Sorvn-route/b.sav", "b");
         simulatorFile("SAVES/Sorvn-route/Kobenhavn run.txt", "notes");
-        ASSERT_TRUE(c.recorded ? LoadedRouteProof::record(m_simulator.path(), "Alpine")
-                               : LoadedRouteProof::forget(m_simulator.path()));
         putIndex(c.index);
+        ASSERT_TRUE(c.recorded ? recordLoad(m_simulator.path(), "Alpine")
+                               : LoadedRouteProof::forget(m_simulator.path()));
         ProgramState::current().CleanDone = false;
 
         EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), c.outcome);

@@ -1,4 +1,5 @@
 #include "support/BarRecorder.h"
+#include "support/LoadRecord.h"
 #include "support/LoaderTest.h"
 
 #include "core/app/Layout.h"
@@ -44,6 +45,7 @@ protected:
         EXPECT_TRUE(UndoLists::write(UndoLists::currentFile(), { in("Tiles\\old.t") }));
         put(in("Activities\\edited.act"), "edited");
         put(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav"), "save");
+        EXPECT_TRUE(recordLoad(simulator(), QStringLiteral("Old")));
     }
 
     QString in(const QString& relative) const { return slot() + QLatin1Char('\\') + relative; }

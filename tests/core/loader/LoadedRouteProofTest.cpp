@@ -1,9 +1,12 @@
 #include "support/LoaderTest.h"
 
+#include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
+#include "core/common/IniFile.h"
 #include "core/loader/LoadedRouteProof.h"
 #include "core/loader/UndoLists.h"
 
+#include "support/LoadRecord.h"
 #include "support/ZipBuilder.h"
 
 #include <cctype>
@@ -13,12 +16,13 @@
 namespace {
 
 using LoadedRouteProof::Content;
+using LoadedRouteProof::Proof;
 
-class LoadedRouteProofTest;
+class AlpineSlot;
 
 struct ProofRow {
     const char* name;
-    std::function<void(LoadedRouteProofTest&)> change;
+    std::function<void(AlpineSlot&)> change;
     Content content;
 };
 
@@ -27,11 +31,19 @@ void PrintTo(const ProofRow& row, std::ostream* out)
     *out << row.name;
 }
 
+std::string testName(const char* text)
+{
+    std::string name;
+    for (const char c : std::string(text))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
 // The slot as a load of Alpine left it, with no record: its tile, its world
 // file and a shipped activity the driver may edit.
-class LoadedRouteProofTest : public LoaderTest, public ::testing::WithParamInterface<ProofRow> {
+class AlpineSlot : public LoaderTest {
 public:
-    LoadedRouteProofTest()
+    AlpineSlot()
     {
         putArchive("Alpine",
             ZipBuilder()
@@ -46,13 +58,20 @@ public:
             { inSlot("tiles\\a.t"), inSlot("world\\w.w"), inSlot("activities\\run.act") }));
     }
 
+    using LoaderTest::bytes;
     using LoaderTest::library;
     using LoaderTest::put;
     using LoaderTest::putArchive;
     using LoaderTest::simulator;
 
+    using LoaderTest::indexBytes;
+    using LoaderTest::putIndex;
+
     QString inSlot(const QString& relative) const { return slot() + '\\' + relative; }
+    QString record() const { return LoadSlot::routeRecord(simulator()); }
 };
+
+class LoadedRouteProofTest : public AlpineSlot, public ::testing::WithParamInterface<ProofRow> { };
 
 TEST_P(LoadedRouteProofTest, TheSlotHoldsARouteOnlyWithEveryPlacedFileAsItsArchiveHasIt)
 {
@@ -61,53 +80,106 @@ TEST_P(LoadedRouteProofTest, TheSlotHoldsARouteOnlyWithEveryPlacedFileAsItsArchi
 }
 
 const ProofRow Rows[] = {
-    { "as placed", [](LoadedRouteProofTest&) {}, Content::Placed },
-    { "a file of the same size, other bytes",
-        [](LoadedRouteProofTest& t) { t.put(t.inSlot("WORLD\\w.w"), "WORLD"); }, Content::NotPlaced },
-    { "a file of another size", [](LoadedRouteProofTest& t) { t.put(t.inSlot("WORLD\\w.w"), "worlds"); },
+    { "as placed", [](AlpineSlot&) {}, Content::Placed },
+    { "a file of the same size, other bytes", [](AlpineSlot& t) { t.put(t.inSlot("WORLD\\w.w"), "WORLD"); },
+        Content::NotPlaced },
+    { "a file of another size", [](AlpineSlot& t) { t.put(t.inSlot("WORLD\\w.w"), "worlds"); },
         Content::NotPlaced },
     { "a placed file missing",
-        [](LoadedRouteProofTest& t) { ASSERT_TRUE(FileSystem::removeFile(t.inSlot("TILES\\a.t"))); },
+        [](AlpineSlot& t) { ASSERT_TRUE(FileSystem::removeFile(t.inSlot("TILES\\a.t"))); },
         Content::NotPlaced },
     { "an activity the driver edited",
-        [](LoadedRouteProofTest& t) { t.put(t.inSlot("ACTIVITIES\\run.act"), "edited run"); },
-        Content::Placed },
+        [](AlpineSlot& t) { t.put(t.inSlot("ACTIVITIES\\run.act"), "edited run"); }, Content::Placed },
     { "a list short of a line",
-        [](LoadedRouteProofTest& t) {
+        [](AlpineSlot& t) {
             ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), { t.inSlot("tiles\\a.t") }));
         },
         Content::Placed },
     { "a list naming a file the archive does not place",
-        [](LoadedRouteProofTest& t) {
+        [](AlpineSlot& t) {
             t.put(t.inSlot("WORLD\\x.w"), "x");
             ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(),
                 { t.inSlot("tiles\\a.t"), t.inSlot("world\\w.w"), t.inSlot("world\\x.w") }));
         },
         Content::NotPlaced },
-    { "no archive",
-        [](LoadedRouteProofTest& t) { ASSERT_TRUE(FileSystem::removeFile(t.library() + "\\Alpine.svz")); },
+    { "no archive", [](AlpineSlot& t) { ASSERT_TRUE(FileSystem::removeFile(t.library() + "\\Alpine.svz")); },
         Content::Unknown },
-    { "an archive that cannot be read", [](LoadedRouteProofTest& t) { t.putArchive("Alpine", "PK"); },
+    { "an archive that cannot be read", [](AlpineSlot& t) { t.putArchive("Alpine", "PK"); },
         Content::Unknown },
 };
 
 INSTANTIATE_TEST_SUITE_P(Slots, LoadedRouteProofTest, ::testing::ValuesIn(Rows),
-    [](const ::testing::TestParamInfo<ProofRow>& row) {
-        std::string name;
-        for (const char c : std::string(row.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<ProofRow>& row) { return testName(row.param.name); });
 
-TEST_F(LoaderTest, TheLoadsRecordNamesItsKeyUntilItIsForgotten)
+// Alpine's load recorded over the slot of the fixture above; each row
+// changes what a backup, an edit, another load or the driver may change.
+struct RecordRow {
+    const char* name;
+    std::function<void(AlpineSlot&)> change;
+    Proof proof;
+};
+
+void PrintTo(const RecordRow& row, std::ostream* out)
 {
-    put(slot() + "\\WORLD\\w.w", "world");
-    EXPECT_EQ(LoadedRouteProof::recordedKey(simulator()), std::nullopt);
-    ASSERT_TRUE(LoadedRouteProof::record(simulator(), "Alpine"));
-    EXPECT_EQ(LoadedRouteProof::recordedKey(simulator()), "Alpine");
-    ASSERT_TRUE(LoadedRouteProof::forget(simulator()));
-    EXPECT_EQ(LoadedRouteProof::recordedKey(simulator()), std::nullopt);
-    EXPECT_TRUE(LoadedRouteProof::forget(simulator())) << "nothing to forget";
+    *out << row.name;
 }
+
+class LoadedRouteRecordTest : public AlpineSlot, public ::testing::WithParamInterface<RecordRow> {
+public:
+    LoadedRouteRecordTest() { EXPECT_TRUE(recordLoad(simulator(), "Alpine")); }
+};
+
+TEST_P(LoadedRouteRecordTest, OnlyTheRecordedLoadWhoseFilesTheSlotHoldsIsProven)
+{
+    GetParam().change(*this);
+    const QString indexed = ReadINI("Current", "Loaded", "none", ProgramFolder::indexFile());
+    EXPECT_EQ(LoadedRouteProof::proof(simulator(), indexed), GetParam().proof);
+}
+
+const RecordRow RecordRows[] = {
+    { "as loaded", [](AlpineSlot&) {}, Proof::Proven },
+    { "an activity the driver edited",
+        [](AlpineSlot& t) { t.put(t.inSlot("ACTIVITIES\\run.act"), "edited run, longer"); }, Proof::Proven },
+    { "a placed file of another size", [](AlpineSlot& t) { t.put(t.inSlot("WORLD\\w.w"), "worlds"); },
+        Proof::Unproven },
+    { "a placed file gone",
+        [](AlpineSlot& t) { ASSERT_TRUE(FileSystem::removeFile(t.inSlot("TILES\\a.t"))); }, Proof::Unproven },
+    { "index and record from before another load",
+        [](AlpineSlot& t) {
+            const std::optional<QByteArray> index = t.indexBytes();
+            const std::optional<QByteArray> record = t.bytes(t.record());
+            ASSERT_TRUE(FileSystem::removeFile(t.inSlot("TILES\\a.t")));
+            t.put(t.inSlot("TILES\\b.t"), "another route's tile");
+            ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), { t.inSlot("tiles\\b.t") }));
+            ASSERT_TRUE(recordLoad(t.simulator(), "Bravo"));
+            t.putIndex(*index);
+            t.put(t.record(), *record);
+        },
+        Proof::Unproven },
+    { "index from before a later load of the same key",
+        [](AlpineSlot& t) {
+            const std::optional<QByteArray> index = t.indexBytes();
+            ASSERT_TRUE(recordLoad(t.simulator(), "Alpine"));
+            t.putIndex(*index);
+        },
+        Proof::Unproven },
+    { "index edited to name another key",
+        [](AlpineSlot&) {
+            ASSERT_TRUE(WriteINI("Current", "Loaded", "Alpine (2)", ProgramFolder::indexFile()));
+        },
+        Proof::Unproven },
+    { "index naming the key in other capitals",
+        [](AlpineSlot&) { ASSERT_TRUE(WriteINI("Current", "Loaded", "ALPINE", ProgramFolder::indexFile())); },
+        Proof::Proven },
+    { "index without the load's identity",
+        [](AlpineSlot& t) { t.putIndex("[Current]\r\nLoaded=Alpine\r\n"); }, Proof::Unproven },
+    { "no record", [](AlpineSlot& t) { ASSERT_TRUE(LoadedRouteProof::forget(t.simulator())); },
+        Proof::Unrecorded },
+    { "a record an earlier version wrote",
+        [](AlpineSlot& t) { t.put(t.record(), "[Current]\r\nLoaded=Alpine\r\n"); }, Proof::Unrecorded },
+};
+
+INSTANTIATE_TEST_SUITE_P(Records, LoadedRouteRecordTest, ::testing::ValuesIn(RecordRows),
+    [](const ::testing::TestParamInfo<RecordRow>& row) { return testName(row.param.name); });
 
 } // namespace

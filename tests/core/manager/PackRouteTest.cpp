@@ -11,6 +11,7 @@
 #include "core/manager/PackRoute.h"
 #include "core/manager/PackRouteChoice.h"
 #include "support/FolderFiles.h"
+#include "support/LoadRecord.h"
 #include "support/PermissionsBindRoot.h"
 #include "support/UnreadableFile.h"
 
@@ -411,9 +412,13 @@ TEST_F(PackRouteTest, PackedRouteIsImportedAndLoadsExactlyItsFiles)
     packed.insert(QStringLiteral("World\\Caf\u00e9.w"), "unzipped from an old zip");
     packed.insert(QStringLiteral("secret.txt"), "not the route's");
     packed.insert(QStringLiteral("Linked\\secret.txt"), "not the route's");
-    packed.insert(QStringLiteral("Sorvane-loaded.bk"), "[Current]\r\nLoaded=SVPacked-alpine pass\r\n");
-    EXPECT_EQ(caseBlind(filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")))),
-        caseBlind(packed));
+    packed.insert(QStringLiteral("Sorvane-loaded.bk"), "RECORD");
+    Files slot = filesBelow(m_simulator.nativePath(QStringLiteral("ROUTES/Sorvn-route")));
+    const QByteArray record = withLoadIdShown(slot.value(QStringLiteral("Sorvane-loaded.bk")));
+    EXPECT_TRUE(record.startsWith("[Current]\r\nLoaded=SVPacked-alpine pass\r\nLoadId=<id>\r\n[Placed]\r\n"))
+        << record.toStdString();
+    slot.insert(QStringLiteral("Sorvane-loaded.bk"), "RECORD");
+    EXPECT_EQ(caseBlind(slot), caseBlind(packed));
 }
 
 TEST_F(PackRouteTest, FailedPackLeavesNoTmpKeepsTheEarlierZipAndTheRouteAsItWas)

@@ -1,3 +1,5 @@
+#include "support/DiskSnapshot.h"
+#include "support/LoadRecord.h"
 #include "support/LoaderTest.h"
 #include "support/UnreadableFile.h"
 #include "support/ZipBuilder.h"
@@ -5,6 +7,7 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadGate.h"
+#include "core/app/LoadedInIndex.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
@@ -14,6 +17,7 @@
 #include "core/common/WinPath.h"
 #include "core/loader/CleanPass.h"
 #include "core/loader/LoadPass.h"
+#include "core/loader/LoadedRouteProof.h"
 #include "core/loader/UndoLists.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
@@ -24,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <csignal>
@@ -82,6 +87,7 @@ public:
         put(slotSaves() + "\\game.sav", "game");
         for (int i = 1; i <= 7; ++i)
             put(inSlot(QStringLiteral("TILES\\t%1_e.raw").arg(i)), "terrain");
+        EXPECT_TRUE(recordLoad(simulator(), "Old"));
     }
 
     ~StateLossFaultsTest() override
@@ -94,6 +100,7 @@ public:
     using LoaderTest::bytes;
     using LoaderTest::exists;
     using LoaderTest::m_simulator;
+    using LoaderTest::m_temp;
     using LoaderTest::names;
     using LoaderTest::programFile;
     using LoaderTest::put;
@@ -157,17 +164,68 @@ public:
         }
     }
 
+    // The game, by its name and bytes (as loadAndPlay saves it), somewhere
+    // in the library.
+    bool keptInLibrary(const QString& game) const
+    {
+        QDirIterator it(programFile("routes"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            if (it.next().endsWith('/' + game) && bytes(WinPath::fromNative(it.filePath())) == game.toUtf8())
+                return true;
+        }
+        return false;
+    }
+
+    // Old's index, undo lists and record backed up, another route loaded
+    // and played, and the backup put back while the program is down (the
+    // record only when kept, else none is left, as an earlier version's
+    // load leaves none): a load of New adds the other route's game, amber,
+    // and Old's game stays in the library.
+    void expectBackUpPutBack(const QString& key, const QByteArray& archive, Record record)
+    {
+        const QStringList files { ProgramFolder::indexFile(), UndoLists::currentFile(),
+            UndoLists::defaultFile(), LoadSlot::routeRecord(simulator()) };
+        QList<std::optional<QByteArray>> backup;
+        for (const QString& file : files)
+            backup.append(bytes(file));
+        putArchive(key, archive);
+        loadAndPlay(key, "played.sav");
+        for (qsizetype i = 0; i < files.size(); ++i)
+            put(files[i], *backup[i]);
+        loseRecord(record);
+        EXPECT_EQ(load().colour, BarColor::Amber);
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\game.sav")), "game");
+        EXPECT_TRUE(keptInLibrary("played.sav"));
+    }
+
+    // The named route loaded and played, then the slot's route, whose load
+    // left no record (as an earlier version's load leaves none), and the
+    // index edited to name the first: a load of New adds the slot's games,
+    // amber, and leaves the named route's games as they were.
+    void expectUnrecordedLoadAdded(const QString& named, const QString& inSlot)
+    {
+        loadAndPlay(named, "named.sav");
+        loadAndPlay(inSlot, "slot.sav");
+        loseRecord(Record::Lost);
+        ASSERT_TRUE(WriteINI("Current", "Loaded", named, ProgramFolder::indexFile()));
+        EXPECT_EQ(load().colour, BarColor::Amber);
+        EXPECT_EQ(names(inLibrary("Saves\\" + named)), QStringList { "named.sav" });
+        EXPECT_TRUE(keptInLibrary("slot.sav"));
+    }
+
     // The index was edited to name another route than the slot holds, Old
     // loaded and played: a load of New adds Old's games to Old's in the
     // library, says so, and leaves the named route's games as they were.
-    void expectNamedRouteUntouched(const QString& named, const QStringList& namedGames)
+    void expectNamedRouteUntouched(const QString& named, const QStringList& namedGames, Record record)
     {
         const BarRecorder bar = load();
         EXPECT_EQ(bar.colour, BarColor::Amber);
         EXPECT_EQ(bar.caption(),
             "Finished loading route. The library index named " + named
-                + " as the loaded route, but the load slot did not hold it: the saved games and activities "
-                  "in the load slot went back to the library as Old's.");
+                + " as the loaded route, but the load slot "
+                + (record == Record::Kept ? "could not be shown to hold it"
+                                          : "holds no record of that load by this version of Sorvane")
+                + ": the saved games and activities in the load slot were added to Old's in the library.");
         EXPECT_EQ(names(inLibrary("Saves\\" + named)), namedGames);
         EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
         EXPECT_EQ(loaded(), "New");
@@ -181,7 +239,7 @@ public:
         loadAndPlay("Old", "gameo.sav");
         loseRecord(record);
         putIndex("[Current]\r\nLoaded=Bravo\r\nZip=New\r\n");
-        expectNamedRouteUntouched("Bravo", { "gameb.sav" });
+        expectNamedRouteUntouched("Bravo", { "gameb.sav" }, record);
     }
 
     // Delta loaded and played, then Old, the index edited to name Delta and
@@ -195,7 +253,7 @@ public:
         putIndex("[Current]\r\nLoaded=Delta\r\nZip=New\r\n");
         // As a load whose backup of a slot file failed leaves it.
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), { inSlot("tiles\\old.t") }));
-        expectNamedRouteUntouched("Delta", { "gamed.sav" });
+        expectNamedRouteUntouched("Delta", { "gamed.sav" }, record);
     }
 
     // Old's saved game and edited activity are where the index says they
@@ -223,7 +281,7 @@ public:
         EXPECT_EQ(bar.caption(),
             (pass == Pass::Load ? QString("Finished loading route.") : CleanPass::FinishedCaption)
                 + " The library index named no loaded route: the saved games and activities in the load slot "
-                + (underItsKey ? QString("went back to the library as Old's.")
+                + (underItsKey ? QString("were added to Old's in the library.")
                                : "were moved to " + folder + '.'));
         EXPECT_EQ(loaded(), pass == Pass::Load ? QString("New") : LibraryIndex::NoData);
         EXPECT_FALSE(exists(slotSaves() + "\\game.sav"));
@@ -283,10 +341,12 @@ public:
             (QStringList { "earlier.act", "edited.act", "shipped.act" }));
     }
 
-    // The index and the undo list both lost, and a file of Old's in the slot
-    // saved again by the route editor: nothing tells the route.
+    // The index, the undo list and the slot's record all lost, and a file of
+    // Old's in the slot saved again by the route editor: nothing tells the
+    // route.
     void loseIndexAndUndoList() const
     {
+        ASSERT_TRUE(LoadedRouteProof::forget(simulator()));
         putIndex("[Current]\r\nZip=New\r\n");
         ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
         put(inSlot("World\\w.w"), "edited w");
@@ -544,6 +604,7 @@ const FaultRow Rows[] = {
         } },
     { "1 slot's record of its route that cannot be removed",
         [](StateLossFaultsTest& t) {
+            ASSERT_TRUE(LoadedRouteProof::forget(t.simulator()));
             t.put(t.inSlot("Sorvane-loaded.bk\\in the way"), "in the way");
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.colour, BarColor::Red);
@@ -580,7 +641,7 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named no loaded route: the saved games and "
-                "activities in the load slot went back to the library as Old's.");
+                "activities in the load slot were added to Old's in the library.");
             t.expectEveryGameKept();
             EXPECT_TRUE(t.green(t.load("Old")));
             EXPECT_EQ(t.names(t.slotSaves()),
@@ -609,7 +670,7 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\n[Old]\r\nName=Old Line\r\nZip=Old\r\n");
             EXPECT_EQ(t.load().caption(),
                 "Finished loading route. The library index named no loaded route: the saved games and "
-                "activities in the load slot went back to the library as Old Line's.");
+                "activities in the load slot were added to Old Line's in the library.");
         } },
     { "2 index lost, and Old part of a route the list came from",
         [](StateLossFaultsTest& t) {
@@ -617,6 +678,7 @@ const FaultRow Rows[] = {
             // first, and none of the second, could be told from a list of both.
             t.putArchive("Part", ZipBuilder().file("Part/Tiles/old.t", "old").build());
             ASSERT_TRUE(FileSystem::removeFile(t.inLibrary("Old.svz")));
+            ASSERT_TRUE(LoadedRouteProof::forget(t.simulator()));
             t.putIndex("[Current]\r\nZip=New\r\n");
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.caption(),
@@ -643,9 +705,10 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_EQ(bar.caption(),
                 CleanPass::FinishedCaption
-                    + " The library index named New Line as the loaded route, but the load slot did not hold "
-                      "it: "
-                      "the saved games and activities in the load slot went back to the library as Old's.");
+                    + " The library index named New Line as the loaded route, but the load slot could not be "
+                      "shown to hold it: the saved games and activities in the load slot were added to Old's "
+                      "in "
+                      "the library.");
             EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
             EXPECT_EQ(t.names(t.inLibrary("activities\\activities\\New")), QStringList { "new.act" });
             t.expectOldStateKept();
@@ -656,8 +719,9 @@ const FaultRow Rows[] = {
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named Olld as the loaded route, but the load slot "
-                "did not hold it: the saved games and activities in the load slot went back to the library "
-                "as Old's.");
+                "could not be shown to hold it: the saved games and activities in the load slot were added "
+                "to "
+                "Old's in the library.");
             EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Olld")));
             t.expectOldStateKept();
             EXPECT_EQ(t.loaded(), "New");
@@ -671,7 +735,9 @@ const FaultRow Rows[] = {
             const BarRecorder bar = t.clean();
             EXPECT_EQ(bar.caption(),
                 CleanPass::FinishedCaption
-                    + " The library index named New as the loaded route, but the load slot did not hold it.");
+                    + " The library index named New as the loaded route, but the load slot could not be "
+                      "shown to "
+                      "hold it.");
             EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
             EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
         } },
@@ -700,6 +766,115 @@ const FaultRow Rows[] = {
             EXPECT_TRUE(t.green(bar)) << bar.caption().toStdString();
             EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
             EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Part")));
+        } },
+    { "3 second version differing only in a shipped activity, its load unrecorded",
+        [](StateLossFaultsTest& t) {
+            const auto version = [](const QByteArray& run) {
+                return ZipBuilder()
+                    .file("Vee/Tiles/v.t", "vee")
+                    .file("Vee/World/v.w", "vee w")
+                    .file("Vee/Activities/run.act", run)
+                    .build();
+            };
+            t.putArchive("Vee", version("run one"));
+            t.putArchive("Vee2", version("run two"));
+            t.expectUnrecordedLoadAdded("Vee2", "Vee");
+        } },
+    { "3 two downloads of one route under two keys, its load unrecorded",
+        [](StateLossFaultsTest& t) {
+            t.putArchive("Old (2)", *t.bytes(t.inLibrary("Old.svz")));
+            t.expectUnrecordedLoadAdded("Old (2)", "Old");
+        } },
+    { "3 later version of the named route, index and undo lists from a backup, its load unrecorded",
+        [](StateLossFaultsTest& t) {
+            t.expectBackUpPutBack("Old3",
+                ZipBuilder()
+                    .file("Old3/Tiles/old.t", "old")
+                    .file("Old3/Tiles/more.t", "more")
+                    .file("Old3/World/w.w", "old w")
+                    .build(),
+                StateLossFaultsTest::Record::Lost);
+        } },
+    { "3 index, undo lists and record from a backup made before another route was loaded",
+        [](StateLossFaultsTest& t) {
+            t.expectBackUpPutBack("Charlie",
+                ZipBuilder()
+                    .file("Charlie/Tiles/c.t", "charlie")
+                    .file("Charlie/World/c.w", "charlie w")
+                    .build(),
+                StateLossFaultsTest::Record::Kept);
+        } },
+    { "3 record from a backup naming another route than the index and the slot's files",
+        [](StateLossFaultsTest& t) {
+            t.putRoutesSharingNames();
+            t.loadAndPlay("Bravo", "gameb.sav");
+            const std::optional<QByteArray> bravoRecord = t.bytes(LoadSlot::routeRecord(t.simulator()));
+            t.loadAndPlay("Old", "gameo.sav");
+            t.put(LoadSlot::routeRecord(t.simulator()), *bravoRecord);
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named Old as the loaded route, but the load slot "
+                "could not be shown to hold it: the saved games and activities in the load slot were added "
+                "to "
+                "Old's in the library.");
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Bravo")), QStringList { "gameb.sav" });
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
+        } },
+    { "3 slot an earlier version loaded: added once, then swaps replace",
+        [](StateLossFaultsTest& t) {
+            t.put(LoadSlot::routeRecord(t.simulator()), "[Current]\r\nLoaded=Old\r\n");
+            t.put(t.inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library index named Old as the loaded route, but the load slot "
+                "holds no record of that load by this version of Sorvane: the saved games and activities in "
+                "the load slot were added to Old's in the library.");
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\deleted.sav"));
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), QStringList { "game.sav" });
+        } },
+    { "3 slot's record or the index not written at the end of a load",
+        [](StateLossFaultsTest& t) {
+            const DiskSnapshot before(t.m_temp.path());
+            int writes = 0;
+            {
+                FailingOperation counting(Operation::Write);
+                ASSERT_TRUE(t.green(t.load()));
+                writes = counting.calls();
+            }
+            const QString record = "The load slot's record of its route, "
+                + WinPath::forDisplay(LoadSlot::routeRecord(t.simulator())) + ", could not be written.";
+            for (const auto& [nth, caption] : { std::pair { writes - 1, record },
+                     std::pair { writes, QString("The library index could not be written.") } }) {
+                SCOPED_TRACE(nth);
+                before.restore();
+                WinPath::clearCache();
+                BarRecorder bar;
+                {
+                    FailingOperation fault(Operation::Write, nth);
+                    bar = t.load();
+                }
+                EXPECT_EQ(bar.caption(), caption);
+                EXPECT_EQ(t.loaded(), LibraryIndex::NoData);
+                EXPECT_EQ(LoadedInIndex::loadId(), QString()) << "no identity left to vouch for a load";
+                EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+                EXPECT_NE(t.load("Old").colour, BarColor::Red);
+                EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+            }
+        } },
+    { "5 archive entry under a folder of the record's name",
+        [](StateLossFaultsTest& t) {
+            t.putArchive("New",
+                ZipBuilder().file("New/Tiles/new.t", "new").file("New/Sorvane-loaded.bk/x.t", "x").build());
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.caption(), "Finished loading route, but 1 file could not be placed.");
+            EXPECT_EQ(t.loaded(), "New");
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.load().caption(), "Finished loading route, but 1 file could not be placed.");
         } },
     { "3 ordinary swaps after play, a game deleted in the simulator",
         [](StateLossFaultsTest& t) {
@@ -890,6 +1065,17 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_TRUE(bar.caption().endsWith(". " + note)) << bar.caption().toStdString();
             t.expectGamesBesideThePipeKept();
+        } },
+    { "14 pipe alone among the saved games of a route nothing tells",
+        [](StateLossFaultsTest& t) {
+            const QString note = t.arrangePipeAmongSavedGames();
+            t.loseIndexAndUndoList();
+            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\game.sav"));
+            ASSERT_TRUE(QDir(t.m_simulator.nativePath("ROUTES/Sorvn-route/ACTIVITIES")).removeRecursively());
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(), "Finished loading route. " + note);
+            EXPECT_FALSE(t.exists(Library::unclaimedFolder()));
         } },
     { "14 socket among the activities",
         [](StateLossFaultsTest& t) {

@@ -3,7 +3,7 @@
 #include "gui/support/MainWindowFixture.h"
 
 #include "core/app/ProgramFolderTree.h"
-#include "core/loader/LoadedRouteProof.h"
+#include "support/LoadRecord.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,7 +25,7 @@ protected:
         writeCurrent(LibraryIndex::Temp, "Alpine Pass");
         m_temp.createFile(simulator("GLOBAL/SHAPES/signal.s"));
         m_temp.createFile(simulator("ROUTES/Sorvn-route/WORLD/old.w"));
-        EXPECT_TRUE(LoadedRouteProof::record(m_simulator.path(), "Alpine"));
+        EXPECT_TRUE(recordLoad(m_simulator.path(), "Alpine"));
     }
 
     static QString simulator(const QString& relative)

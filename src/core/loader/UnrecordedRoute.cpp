@@ -23,23 +23,22 @@ using UnrecordedRoute::Kept;
 
 const QString AllFiles = QStringLiteral("*.*");
 
-// One of the slot's folders of the route's state: the files of it that are
+// One of the slot's folders of the route's state, every file of which is
 // handed back, and the library folders that may hold them under a key.
 struct StateFolder {
     QString slotFolder;
-    QString pattern;
     QString name; // in an unclaimed folder
     std::function<QList<std::optional<QString>>(const QString& key)> keptIn;
 };
 
 QList<StateFolder> stateFolders(const QString& simulatorFolder)
 {
-    QList<StateFolder> folders { { LoadSlot::savesFolder(simulatorFolder), AllFiles, QStringLiteral("Saves"),
+    QList<StateFolder> folders { { LoadSlot::savesFolder(simulatorFolder), QStringLiteral("Saves"),
         [](const QString& key) { return QList { Library::saves(key) }; } } };
     for (const PreviousRoute::HandedFolder& folder : PreviousRoute::activityFolders()) {
         // A load copies the route's shipped activities in along with the
         // library's own.
-        folders.append({ PreviousRoute::slotFolderOf(simulatorFolder, folder), AllFiles, folder.kind,
+        folders.append({ PreviousRoute::slotFolderOf(simulatorFolder, folder), folder.kind,
             [kind = folder.kind](const QString& key) {
                 return QList { Library::activityFolder(kind, key),
                     ProgramFolder::defaultActivityFolder(kind, key) };
@@ -52,9 +51,9 @@ QList<StateFolder> stateFolders(const QString& simulatorFolder)
 // takes them: a pipe, a socket or a device holds nothing to keep
 // (PreviousRoute::filesNotHandedBack). None when the folder is there but
 // cannot be listed.
-std::optional<QStringList> filesIn(const QString& folder, const QString& pattern)
+std::optional<QStringList> filesIn(const QString& folder)
 {
-    return OrdinaryFiles::tryFindCopied(WinPath::join(folder, pattern));
+    return OrdinaryFiles::tryFindCopied(WinPath::join(folder, AllFiles));
 }
 
 // The slot's state folders that hold files, with their names.
@@ -67,7 +66,7 @@ SlotState slotState(const QString& simulatorFolder)
 {
     SlotState state;
     for (const StateFolder& folder : stateFolders(simulatorFolder)) {
-        const std::optional<QStringList> names = filesIn(folder.slotFolder, folder.pattern);
+        const std::optional<QStringList> names = filesIn(folder.slotFolder);
         state.unlisted = state.unlisted || !names;
         if (names && !names->isEmpty())
             state.folders.append({ folder, *names });
@@ -134,7 +133,7 @@ bool sameFiles(const StateFolder& folder, const QString& kept, const QStringList
 bool slotHoldsAll(const QString& kept, const QList<StateFolder>& folders)
 {
     return std::all_of(folders.cbegin(), folders.cend(), [&](const StateFolder& folder) {
-        const std::optional<QStringList> names = filesIn(WinPath::join(kept, folder.name), AllFiles);
+        const std::optional<QStringList> names = filesIn(WinPath::join(kept, folder.name));
         return names && sameFiles(folder, kept, *names);
     });
 }
@@ -231,7 +230,7 @@ std::optional<QString> copyStopped(const StateFolder& from, const QString& build
     if (!FileSystem::isFolder(from.slotFolder))
         return std::nullopt;
     const CopyAllFilesResult copied
-        = CopyAllFilesDurably(from.slotFolder, WinPath::join(building, from.name), from.pattern);
+        = CopyAllFilesDurably(from.slotFolder, WinPath::join(building, from.name), AllFiles);
     return copied.failed > 0 ? std::optional(copied.firstFailed) : std::nullopt;
 }
 

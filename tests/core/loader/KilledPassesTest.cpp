@@ -21,7 +21,12 @@ namespace {
 
 enum Exit { Killed = 10, Ended };
 
-class KilledPassesTest : public LoadScenarioWithExtrasTest {
+// A pass's kill points are dealt out to this many tests, each taking every
+// this-many-th point: all of them in one test outlast a test's time limit
+// in the sanitizer build, and the tests run side by side.
+constexpr int Shares = 6;
+
+class KilledPassesTest : public LoadScenarioWithExtrasTest, public ::testing::WithParamInterface<int> {
 protected:
     // What a new process knows: nothing.
     static void newProcess()
@@ -93,13 +98,14 @@ protected:
     void arrangeDrivenAlpine();
     void cleanKilledEverywhere(CleanPass::Outcome finish);
 
-    // Runs the arranged pass killed at every file operation in turn, until
-    // it ends on its own, and checks each with the test's own steps.
+    // Runs the arranged pass killed at each file operation of this test's
+    // share in turn, until it ends on its own, and checks each with the
+    // test's own steps.
     void killEverywhere(const DiskSnapshot& arranged, const std::function<void()>& pass,
         const std::function<void(bool killed)>& afterwards)
     {
         bool killed = true;
-        for (int call = 1; killed; ++call) {
+        for (int call = GetParam(); killed; call += Shares) {
             SCOPED_TRACE("killed before file operation " + std::to_string(call));
             arranged.restore();
             killed = killedAt(call, pass);
@@ -158,7 +164,7 @@ void KilledPassesTest::cleanKilledEverywhere(CleanPass::Outcome finish)
         });
 }
 
-TEST_F(KilledPassesTest, ACleanCutShortIsFinishedBeforeTheNextLoad)
+TEST_P(KilledPassesTest, ACleanCutShortIsFinishedBeforeTheNextLoad)
 {
     arrangeDrivenAlpine();
     cleanKilledEverywhere(CleanPass::Outcome::Finished);
@@ -166,7 +172,7 @@ TEST_F(KilledPassesTest, ACleanCutShortIsFinishedBeforeTheNextLoad)
 
 // As an earlier version left the slot: no record, no route loaded. The state
 // goes back to Alpine, whose files the slot holds, and the note says so once.
-TEST_F(KilledPassesTest, ACleanOfAnUnrecordedSlotCutShortFilesNothingTwice)
+TEST_P(KilledPassesTest, ACleanOfAnUnrecordedSlotCutShortFilesNothingTwice)
 {
     arrangeDrivenAlpine();
     ASSERT_TRUE(QFile::remove(WinPath::toNative(LoadSlot::routeRecord(simulator()))));
@@ -177,7 +183,7 @@ TEST_F(KilledPassesTest, ACleanOfAnUnrecordedSlotCutShortFilesNothingTwice)
 // A load cut short just after it set the slot's saves folder aside, before
 // the index stopped naming Alpine, left the simulator without Alpine's
 // games: the start puts them back. A Clean then hands Alpine or Bravo back.
-TEST_F(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
+TEST_P(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
 {
     arrangeDrivenAlpine();
     const DiskSnapshot arranged(m_temp.path());
@@ -203,7 +209,7 @@ TEST_F(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
 // Make Permanent cut short: the start finishes a run that had renamed the
 // slot and forgets one that had not, leaving nothing of either; the load
 // that follows goes through the Clean a renamed slot needs.
-TEST_F(KilledPassesTest, AMakePermanentCutShortIsSettledAtTheStart)
+TEST_P(KilledPassesTest, AMakePermanentCutShortIsSettledAtTheStart)
 {
     arrangeDrivenAlpine();
     // The main window's start names the loaded route so.
@@ -242,7 +248,7 @@ TEST_F(KilledPassesTest, AMakePermanentCutShortIsSettledAtTheStart)
 // it made for them empty under a key the index does not list yet: the start
 // removes it. The Clean that sets the slot up then finds the library as the
 // run left it.
-TEST_F(KilledPassesTest, AnAddRoutesCutShortLeavesNoEmptyFolder)
+TEST_P(KilledPassesTest, AnAddRoutesCutShortLeavesNoEmptyFolder)
 {
     const DiskSnapshot arranged(m_temp.path());
     const auto addRoutes = [this] {
@@ -271,5 +277,7 @@ TEST_F(KilledPassesTest, AnAddRoutesCutShortLeavesNoEmptyFolder)
         EXPECT_EQ(*setUp, CleanPass::Outcome::Finished) << m_bar.caption().toStdString();
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(KillPoints, KilledPassesTest, ::testing::Range(1, Shares + 1));
 
 } // namespace

@@ -10,8 +10,6 @@ namespace {
 const QString Section = QStringLiteral("Clean");
 const QString SimulatorEntry = QStringLiteral("Simulator");
 const QString StageEntry = QStringLiteral("Stage");
-const QString UnrecordedEntry = QStringLiteral("Unrecorded");
-const QString NotHandedBackEntry = QStringLiteral("NotHandedBack");
 const QString Recorded = QStringLiteral("Recorded");
 const QString HandingBack = QStringLiteral("HandingBack");
 
@@ -40,8 +38,7 @@ bool write(const QString& simulatorFolder, const Record& record)
     IniDocument document = IniDocument::fromBytes({});
     document.setValue(Section, SimulatorEntry, simulatorFolder);
     document.setValue(Section, StageEntry, record.stage == Stage::Recorded ? Recorded : HandingBack);
-    document.setValue(Section, UnrecordedEntry, record.notes.unrecorded);
-    document.setValue(Section, NotHandedBackEntry, record.notes.notHandedBack);
+    record.notes.writeTo(document, Section);
     return document.saveTo(ProgramFolder::cleanRecord());
 }
 
@@ -59,8 +56,7 @@ std::optional<Record> of(const QString& simulatorFolder)
     const IniDocument& found = **document;
     Record record;
     record.stage = found.value(Section, StageEntry) == Recorded ? Stage::Recorded : Stage::HandingBack;
-    record.notes = { found.value(Section, UnrecordedEntry).value_or(QString()),
-        found.value(Section, NotHandedBackEntry).value_or(QString()) };
+    record.notes = PassNotes::readFrom(found, Section);
     return record;
 }
 

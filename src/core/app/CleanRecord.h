@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/PassNotes.h"
+
 #include <QString>
 #include <optional>
 
@@ -23,12 +25,8 @@ enum class Stage {
     Recorded,
 };
 
-// What the Clean's finish tells of the hand-back: the route the index lost
-// track of, and the files the hand-back passed over.
-struct Notes {
-    QString unrecorded;
-    QString notHandedBack;
-};
+// What the Clean's finish tells of the hand-back.
+using Notes = PassNotes;
 
 struct Record {
     Stage stage = Stage::HandingBack;

@@ -9,12 +9,13 @@
 // writes it once it knows where the loaded route's state goes back to, again
 // once the state is in the library, the index names no loaded route and the
 // slot's saves folder is gone, and removes it once the slot is rebuilt whole.
-// A Clean cut short in between may leave a slot that lacks any of the
-// simulator's files: while the record names the slot's simulator, the slot
-// counts as not set up (LoadSlot::isSetUp), so no load runs over it before a
-// Clean has finished the work. That Clean knows what the one cut short did:
-// it does not hand back what is left of the slot a second time, and says what
-// the other would have said of its hand-back.
+// A load that builds the slot afresh (SlotRebuild) writes it as a Clean in
+// its Recorded stage. A Clean or a rebuild cut short in between may leave a
+// slot that lacks any of the simulator's files: while the record names the
+// slot's simulator, the slot counts as not set up (LoadSlot::isSetUp), so no
+// load runs over it before a Clean has finished the work. That Clean knows
+// what the one cut short did: it does not hand back what is left of the slot
+// a second time, and says what the other would have said of its hand-back.
 namespace CleanRecord {
 
 enum class Stage {

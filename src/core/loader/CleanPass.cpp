@@ -3,6 +3,7 @@
 #include "core/app/CleanRecord.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/LoadUnderWay.h"
 #include "core/app/PermanentInstall.h"
 #include "core/app/RouteRemoval.h"
 #include "core/app/Settings.h"
@@ -58,11 +59,14 @@ void startRebuild()
     ProgramState::current().RebuildRunning = true;
 }
 
-// What the Clean cut short before this one would have said and never
-// showed.
+// What the passes cut short before this one would have said and never
+// showed: a Clean's, and a load's.
 Notes unshownNotes(const std::optional<CleanRecord::Record>& earlier)
 {
-    return earlier ? earlier->notes : Notes();
+    Notes notes = earlier ? earlier->notes : Notes();
+    if (const std::optional<LoadUnderWay::Record> load = LoadUnderWay::read())
+        notes.keepEarlier(load->notes);
+    return notes;
 }
 
 // Hands the loaded route's saved games, activities, paths, services and
@@ -137,6 +141,11 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     if (const StepResult rebuilt = SlotRebuild::rebuild(sink, bar, simulatorFolder, notes, repaint);
         !rebuilt.ok())
         return stop(sink, bar, rebuilt.failure);
+    // Its notes are this Clean's to show now.
+    if (!LoadUnderWay::remove())
+        return stop(sink, bar,
+            QStringLiteral("The record of an interrupted load could not be deleted: %1")
+                .arg(WinPath::forDisplay(ProgramFolder::loadRecord())));
     return finish(sink, bar, notes);
 }
 

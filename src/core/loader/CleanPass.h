@@ -13,9 +13,11 @@ class ProgressSink;
 // handing the loaded route's state back to the library, puts the shipped undo
 // lists back and records that nothing is loaded. From the hand-back until the
 // slot is whole again the Clean is recorded (CleanRecord): one cut short is
-// finished by the next, which knows that the state went back already. The
-// Clean window runs it from its timer; the welcome dialog's OK, the Route
-// Manager's Clean and the end of a library rebuild all lead there.
+// finished by the next, which knows that the state went back already. Its
+// finish shows what a load or a Clean cut short before it would have said
+// (LoadUnderWay, CleanRecord). The Clean window runs it from its timer; the
+// welcome dialog's OK, the Route Manager's Clean and the end of a library
+// rebuild all lead there.
 namespace CleanPass {
 
 // The window's texts.
@@ -33,7 +35,8 @@ enum class Outcome {
     // Amber "Finished!" with a note: the index named no loaded route while
     // the slot held the saved games or activities of one, which went back to
     // the library under the route's key or into a folder of their own; or it
-    // named a route whose load the slot was not shown to hold.
+    // named a route whose load the slot was not shown to hold; or a load cut
+    // short had built the slot afresh for that reason.
     FinishedUnrecordedKept,
     // Amber "Finished!" naming the pipes, sockets or devices among the
     // loaded route's saved games or activities, which did not go to the

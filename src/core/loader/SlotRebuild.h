@@ -13,10 +13,12 @@ class ProgressSink;
 // The load slot built afresh from the simulator's stock files: deleted whole,
 // the shipped undo lists put back, its skeleton made and the stock files
 // copied in. A Clean does it once the loaded route's state is in the
-// library. From before the slot goes until it is whole again the rebuild is
-// recorded as a Clean whose hand-back is done (CleanRecord), with the notes
-// its pass has not shown yet: the slot counts as not set up meanwhile, and a
-// rebuild cut short is finished by a Clean, which shows them.
+// library; a load does it first over a slot that holds files of a load this
+// program folder cannot show it made. From before the slot goes until it is
+// whole again the rebuild is recorded as a Clean whose hand-back is done
+// (CleanRecord), with the notes its pass has not shown yet: the slot counts
+// as not set up meanwhile, and a rebuild cut short is finished by a Clean,
+// which shows them.
 namespace SlotRebuild {
 
 // The bar's maximum during the stock copy, sized to the shipped list.

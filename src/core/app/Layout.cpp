@@ -206,6 +206,20 @@ QString zipBuildFolder()
     return file(ZipBuild);
 }
 
+QList<LinkableFolder> linkableFolders()
+{
+    QList<LinkableFolder> folders { { file(Downloads), false }, { file(OriginalZips), false },
+        { file(Installed), false }, { file(NotInstalled), false }, { file(BadZips), false },
+        { file(Routes), true } };
+    for (const QString& tail :
+        { TerrainCache, ActivityFolders, WinPath::join(ActivityFolders, Library::Activities),
+            WinPath::join(ActivityFolders, Library::Paths), WinPath::join(ActivityFolders, Library::Services),
+            WinPath::join(ActivityFolders, Library::Traffic), Custom, Consists, RouteInfo, RoutePictures,
+            Saves, Unclaimed })
+        folders.append({ file(tail), true });
+    return folders;
+}
+
 } // namespace ProgramFolder
 
 namespace Library {

@@ -289,6 +289,14 @@ QStringList keyedFolders()
     return parents;
 }
 
+QStringList handedBackFolders()
+{
+    QStringList parents { ProgramFolder::file(Saves) };
+    for (const QString& kind : { Activities, Paths, Services, Traffic })
+        parents.append(ProgramFolder::file(WinPath::join(ActivityFolders, kind)));
+    return parents;
+}
+
 QList<Item> items(const QString& key)
 {
     const std::pair<std::optional<QString>, bool> found[] = {

@@ -117,6 +117,9 @@ struct Item {
 // The folders that hold one folder of each route key: the parents of the
 // folder items below.
 QStringList keyedFolders();
+// Those of them that a load hands the route's state back into: Saves and
+// the four activity folders.
+QStringList handedBackFolders();
 
 // The twelve items that belong to a route, its archive first and the others
 // in the order a removal deletes them (the archive goes last: the route is

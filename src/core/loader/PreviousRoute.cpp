@@ -1,5 +1,6 @@
 #include "core/loader/PreviousRoute.h"
 
+#include "core/app/HandBackRemnants.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadedInIndex.h"
@@ -94,8 +95,8 @@ StoppedAt replaceWithSlotCopy(const QString& slotFolder, const QString& libraryF
 {
     if (!FileSystem::isFolder(slotFolder))
         return Done;
-    const QString staging = libraryFolder + QStringLiteral(".returning");
-    const QString replaced = libraryFolder + QStringLiteral(".replaced");
+    const QString staging = libraryFolder + HandBackRemnants::Returning;
+    const QString replaced = libraryFolder + HandBackRemnants::Replaced;
     if (!deleteTree(staging) || !FileSystem::makePath(staging))
         return staging;
     if (!deleteTree(replaced))

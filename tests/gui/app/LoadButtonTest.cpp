@@ -12,6 +12,7 @@
 #include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ImageButton.h"
+#include "support/DiskSnapshot.h"
 #include "support/FlashTarget.h"
 #include "support/ZipBuilder.h"
 
@@ -216,4 +217,38 @@ TEST_F(LoaderWindowsFixture, TheWelcomeAtStartUpSetsUpTheSlotOnOk)
     EXPECT_TRUE(simulatorHas("ROUTES/Sorvn-route/SHAPES"));
     EXPECT_EQ(readCurrent(LibraryIndex::Loaded), LibraryIndex::NoData);
     EXPECT_TRUE(main->isLoaded());
+}
+
+// The first run on a simulator without all its stock routes: the set-up is
+// not offered, at start-up or by Manage, and Load and Manage say why the
+// program ends; nothing was written into the simulator on the way.
+TEST_F(LoaderWindowsFixture, APartialInstallationGetsNothingWrittenIntoIt)
+{
+    removeSlot();
+    QDir(m_simulator.nativePath("ROUTES/USA2")).removeRecursively();
+    const DiskSnapshot simulatorBefore(m_simulator.nativePath());
+    const struct {
+        const char* button;
+        void (frmMain::*click)();
+    } presses[] = { { "Load", &frmMain::btnLoad_Click }, { "Manage", &frmMain::btnManage_Click } };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        ProgramState::reset();
+        AnswerWhenShown<frmWelcome> accept(&frmWelcome::btnOK);
+        ClickWhenEnabled<frmCleanUp> leave(&frmCleanUp::btnOK);
+        frmMain* main = Forms::load<frmMain>();
+        main->showModeless();
+        processPendingEvents();
+        ASSERT_TRUE(main->trainExeFound());
+
+        (main->*press.click)();
+        processPendingEvents();
+
+        EXPECT_EQ(accept.answers(), 0) << "no set-up offered";
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList { FullInstallationRequired });
+        EXPECT_EQ(Forms::count(), 0) << "the program ends";
+        EXPECT_EQ(simulatorBefore.changes(), QStringList());
+    }
 }

@@ -2,18 +2,22 @@
 
 #include "core/app/CreateSimFolders.h"
 #include "core/app/LoadGate.h"
+#include "core/app/StartupSequence.h"
 #include "core/common/ProgramState.h"
 #include "core/loader/LoadPass.h"
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/loader/frmLoad.h"
+#include "gui/manager/frmInitProg.h"
+#include "gui/manager/frmRoutes.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ImageButton.h"
 #include "support/DiskSnapshot.h"
 #include "support/FlashTarget.h"
+#include "support/RouteZip.h"
 #include "support/ZipBuilder.h"
 
 #include <QLabel>
@@ -251,4 +255,41 @@ TEST_F(LoaderWindowsFixture, APartialInstallationGetsNothingWrittenIntoIt)
         EXPECT_EQ(Forms::count(), 0) << "the program ends";
         EXPECT_EQ(simulatorBefore.changes(), QStringList());
     }
+}
+
+// A download named in quotes, added in the Route Manager, is listed, chosen
+// and loaded from the main window, which then shows it as the loaded route.
+TEST_F(LoadButtonTest, ARouteDownloadedInQuotesIsChosenAndLoaded)
+{
+    ProgramState::current().WelcomeDone = true;
+    buildSlot();
+    putProgramFile("downloaded_routes/'Charlie'.zip", routeZip("route"));
+    ClickWhenEnabled<frmInitProg> leaveImport(&frmInitProg::btnOK);
+    auto* routes = Forms::load<frmRoutes>();
+    routes->setTrainSimPath(m_simulator.path());
+    routes->showModeless();
+    processPendingEvents();
+    routes->cmdAddRoutes_Click();
+    processPendingEvents();
+    ASSERT_EQ(leaveImport.clicks(), 1);
+    routes->btnOK_Click();
+    processPendingEvents();
+    frmMain* main = Forms::find<frmMain>();
+    ASSERT_NE(main, nullptr);
+    stopBlinking(main);
+
+    main->btnRouteList_Click();
+    const qsizetype row = itemsOf(main->ListRoutes).indexOf("Charlie");
+    ASSERT_GE(row, 0) << itemsOf(main->ListRoutes).join(u'|').toStdString();
+    hoverItem(main, int(row));
+    main->ListRoutes_KeyDown(Qt::Key_Return);
+    AnswerWhenShown<frmNoAct> noActivities(&frmNoAct::btnLoad);
+    ClickWhenEnabled<frmLoad> leaveLoad(&frmLoad::btnOK);
+    main->btnLoad_Click();
+    processPendingEvents();
+
+    EXPECT_EQ(leaveLoad.clicks(), 1);
+    EXPECT_EQ(readCurrent(LibraryIndex::Loaded), "Charlie");
+    EXPECT_EQ(main->lblRouteName->text(), "Charlie");
+    EXPECT_EQ(main->lblLoaded->text(), CurrentlyLoadedRoute);
 }

@@ -2,6 +2,7 @@
 
 #include "core/app/AssociateFiles.h"
 #include "core/app/EmptyRouteFolders.h"
+#include "core/app/FirstRun.h"
 #include "core/app/HandBackRemnants.h"
 #include "core/app/Layout.h"
 #include "core/app/LeftTemporaries.h"
@@ -171,6 +172,6 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     updatePendingPicture(outcome);
     chooseBlink(inputs, outcome);
     outcome.welcomeWanted
-        = outcome.trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath) && !state.WelcomeDone;
+        = !state.WelcomeDone && FirstRun::setUpWanted(state.TrainSimPath, outcome.trainExeFound);
     return outcome;
 }

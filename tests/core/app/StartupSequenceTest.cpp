@@ -174,25 +174,29 @@ TEST_F(StartupSequenceTest, FirstStartOnTheShippedTree)
     EXPECT_TRUE(outcome.welcomeWanted);
 }
 
-TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundSimulatorWithoutItsLoadSlot)
+TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundFullSimulatorWithoutItsLoadSlot)
 {
     struct Case {
         const char* name;
         bool trainExe;
         bool slotBuilt;
         bool welcomeDone;
+        bool fullInstallation;
         bool welcome;
     };
     const Case cases[] = {
-        { "first run", true, false, false, true },
-        { "load slot built", true, true, false, false },
-        { "welcome answered in this run", true, false, true, false },
-        { "simulator not found", false, false, false, false },
+        { "first run", true, false, false, true, true },
+        { "load slot built", true, true, false, true, false },
+        { "welcome answered in this run", true, false, true, true, false },
+        { "simulator not found", false, false, false, true, false },
+        { "a stock route missing", true, false, false, false, false },
     };
+    const QString usa2 = m_simulator.nativePath("ROUTES/USA2");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString shapes = m_simulator.nativePath("ROUTES/SORVN-ROUTE/SHAPES");
         c.slotBuilt ? (void)QDir().mkpath(shapes) : (void)QDir(shapes).removeRecursively();
+        c.fullInstallation ? (void)QDir().mkpath(usa2) : (void)QDir(usa2).removeRecursively();
         QFile trainExe(m_simulator.nativePath("train.exe"));
         c.trainExe ? (void)trainExe.open(QIODevice::WriteOnly) : (void)trainExe.remove();
         WinPath::clearCache();

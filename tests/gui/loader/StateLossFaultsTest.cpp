@@ -889,7 +889,9 @@ const FaultRow Rows[] = {
         } },
     { "4 slot saves folder that cannot be listed",
         [](StateLossFaultsTest& t) {
+            // Lent to the slot, and deleted there.
             t.put(t.inLibrary("Saves\\Old\\earlier.sav"), "earlier");
+            ASSERT_TRUE(recordLoad(t.simulator(), "Old"));
             const QString saves = t.m_simulator.nativePath("SAVES/Sorvn-route");
             {
                 PermissionsBindRoot bound;

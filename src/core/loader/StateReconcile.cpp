@@ -86,7 +86,8 @@ public:
 
     // The library folder takes back the slot folders (none for a library
     // folder the slot no longer holds); below is its path below the state
-    // folder, shown the library folder as the finish names it.
+    // folder, and shown names it as the finish does (a folder being built
+    // lies under a temporary name).
     StoppedAt folder(
         const QStringList& slotFolders, const QString& library, const QString& below, const QString& shown);
 
@@ -111,7 +112,7 @@ private:
     StoppedAt listSlot(const QStringList& slotFolders, SlotSide& slot) const;
     static StoppedAt listLibrary(Work& work);
     static std::optional<qsizetype> counterpart(
-        const Work& work, const SlotSide& slot, const QString& name, bool prefer);
+        const Work& work, const SlotSide& slot, const QString& name, bool exactOnly);
     StoppedAt handFiles(Work& work, const SlotSide& slot);
     StoppedAt handFile(Work& work, const SlotEntry& from, std::optional<qsizetype> to);
     StoppedAt addUnderNumberedName(Work& work, const SlotEntry& from);
@@ -124,8 +125,10 @@ private:
 
     std::optional<Lent> lent(const QString& key) const
     {
-        const auto found = m_base ? m_base->constFind(key) : Base::const_iterator();
-        return m_base && found != m_base->cend() ? std::optional(*found) : std::nullopt;
+        if (!m_base)
+            return std::nullopt;
+        const auto found = m_base->constFind(key);
+        return found == m_base->cend() ? std::nullopt : std::optional(*found);
     }
     bool lentBelow(const QString& key) const
     {
@@ -156,8 +159,8 @@ StoppedAt Reconcile::listSlot(const QStringList& slotFolders, SlotSide& slot) co
         if (!entries)
             return folder;
         for (const FileSystem::Entry& entry : *entries) {
-            // Named in the finish (PreviousRoute::filesNotHandedBack) and
-            // kept in the slot.
+            // "." and "..", and what no path can carry, which the finish
+            // names (PreviousRoute::filesNotHandedBack) and the slot keeps.
             if (!entryPath(folder, entry))
                 continue;
             if (entry.isRegular)
@@ -193,9 +196,9 @@ StoppedAt Reconcile::listLibrary(Work& work)
 // The library entry a slot entry of the name takes back into: the one of
 // its exact name, else the first of its name but for letter case; none when
 // each is taken by another slot entry, or the slot holds the name as
-// something it does not hand back. With prefer, only one of its exact name.
+// something it does not hand back.
 std::optional<qsizetype> Reconcile::counterpart(
-    const Work& work, const SlotSide& slot, const QString& name, bool prefer)
+    const Work& work, const SlotSide& slot, const QString& name, bool exactOnly)
 {
     const QString folded = WinPath::foldCase(name);
     if (slot.held.contains(folded))
@@ -209,7 +212,7 @@ std::optional<qsizetype> Reconcile::counterpart(
         if (!first)
             first = index;
     }
-    return prefer ? std::nullopt : first;
+    return exactOnly ? std::nullopt : first;
 }
 
 StoppedAt Reconcile::copy(Work& work, const QString& from, const QString& name, bool overwrite)

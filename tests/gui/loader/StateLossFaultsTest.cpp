@@ -1037,6 +1037,15 @@ const FaultRow Rows[] = {
             EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\Runs\\notes.txt")), "notes");
             EXPECT_FALSE(t.exists(t.slotSaves()));
         } },
+    { "15 folder in the saves folder of a route nothing tells",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            t.put(t.slotSaves() + "\\Runs\\notes.txt", "notes");
+            EXPECT_EQ(t.load().colour, BarColor::Amber);
+            EXPECT_EQ(
+                t.bytes(t.programFile(t.unclaimed().replace('\\', '/')) + "/Saves/Runs/notes.txt"), "notes");
+            EXPECT_FALSE(t.exists(t.slotSaves() + "\\Runs"));
+        } },
     { "16 saved games the library cannot name, then swaps",
         [](StateLossFaultsTest& t) {
             StateLossFaultsTest::putNamed(t.slotSaves(), StateLossFaultsTest::Backslashed, "backslashed");

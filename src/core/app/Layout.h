@@ -66,6 +66,19 @@ QString zipTemp2Folder();
 // left there is told by where it is, never by its name.
 QString zipBuildFolder();
 
+// A folder of the program folder's that passes write into and that a user
+// may keep elsewhere, a symbolic link standing in its place. Whole: the
+// program writes below its top level too, in folders that are all its own
+// (the library's); else only the top level is the program's, and what the
+// user keeps in folders below it is not.
+struct LinkableFolder {
+    QString path;
+    bool whole = false;
+};
+// downloaded_routes, original_zips and its three folders, the library and
+// its folders; each folder after the one it lies in.
+QList<LinkableFolder> linkableFolders();
+
 } // namespace ProgramFolder
 
 // The route library, "\routes" in the program folder, and the items that
@@ -104,6 +117,9 @@ struct Item {
 // The folders that hold one folder of each route key: the parents of the
 // folder items below.
 QStringList keyedFolders();
+// Those of them that a load hands the route's state back into: Saves and
+// the four activity folders.
+QStringList handedBackFolders();
 
 // The twelve items that belong to a route, its archive first and the others
 // in the order a removal deletes them (the archive goes last: the route is

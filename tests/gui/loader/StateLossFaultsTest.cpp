@@ -233,10 +233,35 @@ public:
         WinPath::clearCache();
     }
 
-    void putCharlie() const
+    // Another route, a version of Old with one tile more, and two versions
+    // of a route that differ only in a shipped activity.
+    static QByteArray charlie()
     {
-        putArchive("Charlie",
-            ZipBuilder().file("Charlie/Tiles/c.t", "charlie").file("Charlie/World/c.w", "charlie w").build());
+        return ZipBuilder()
+            .file("Charlie/Tiles/c.t", "charlie")
+            .file("Charlie/World/c.w", "charlie w")
+            .build();
+    }
+    void putCharlie() const { putArchive("Charlie", charlie()); }
+    static QByteArray laterVersionOfOld()
+    {
+        return ZipBuilder()
+            .file("Old3/Tiles/old.t", "old")
+            .file("Old3/Tiles/more.t", "more")
+            .file("Old3/World/w.w", "old w")
+            .build();
+    }
+    void putVersionsDifferingInAnActivity() const
+    {
+        const auto version = [](const QByteArray& run) {
+            return ZipBuilder()
+                .file("Vee/Tiles/v.t", "vee")
+                .file("Vee/World/v.w", "vee w")
+                .file("Vee/Activities/run.act", run)
+                .build();
+        };
+        putArchive("Vee", version("run one"));
+        putArchive("Vee2", version("run two"));
     }
 
     // A file the user copied into a slot folder from Linux, named by bytes
@@ -292,6 +317,26 @@ public:
             << bar.caption().toStdString();
         EXPECT_TRUE(keptSomewhere("named.sav"));
         EXPECT_TRUE(keptSomewhere("slot.sav"));
+    }
+
+    // The slot's record as an earlier version wrote it, and a game of the
+    // library's that the user deleted in the simulator: the first load adds
+    // the slot's state to Old's, amber, saying why; from then on swaps are
+    // green, and a game deleted in the simulator stays deleted.
+    void expectAddedOnceThenSwapsReconcile(const QByteArray& record, const QString& why)
+    {
+        put(LoadSlot::routeRecord(simulator()), record);
+        put(inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
+        const BarRecorder bar = load();
+        EXPECT_EQ(bar.colour, BarColor::Amber);
+        EXPECT_EQ(bar.caption(),
+            "Finished loading route. " + why
+                + ": the saved games and activities in the load slot were added to Old's in the library.");
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
+        EXPECT_TRUE(green(load("Old")));
+        ASSERT_TRUE(FileSystem::removeFile(slotSaves() + "\\deleted.sav"));
+        EXPECT_TRUE(green(load()));
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), QStringList { "game.sav" });
     }
 
     // Two saved games whose names differ only in letter case, copied in
@@ -896,15 +941,7 @@ const FaultRow Rows[] = {
         } },
     { "3 second version differing only in a shipped activity, its load unrecorded",
         [](StateLossFaultsTest& t) {
-            const auto version = [](const QByteArray& run) {
-                return ZipBuilder()
-                    .file("Vee/Tiles/v.t", "vee")
-                    .file("Vee/World/v.w", "vee w")
-                    .file("Vee/Activities/run.act", run)
-                    .build();
-            };
-            t.putArchive("Vee", version("run one"));
-            t.putArchive("Vee2", version("run two"));
+            t.putVersionsDifferingInAnActivity();
             t.expectUnrecordedLoadAdded("Vee2", "Vee");
         } },
     { "3 two downloads of one route under two keys, its load unrecorded",
@@ -914,45 +951,23 @@ const FaultRow Rows[] = {
         } },
     { "3 later version of the named route, index and undo lists from a backup, its load unrecorded",
         [](StateLossFaultsTest& t) {
-            t.expectBackUpPutBack("Old3",
-                ZipBuilder()
-                    .file("Old3/Tiles/old.t", "old")
-                    .file("Old3/Tiles/more.t", "more")
-                    .file("Old3/World/w.w", "old w")
-                    .build(),
-                StateLossFaultsTest::Record::Lost);
+            t.expectBackUpPutBack(
+                "Old3", StateLossFaultsTest::laterVersionOfOld(), StateLossFaultsTest::Record::Lost);
         } },
     { "3 index, undo lists and record from a backup made before another route was loaded",
         [](StateLossFaultsTest& t) {
-            t.expectBackUpPutBack("Charlie",
-                ZipBuilder()
-                    .file("Charlie/Tiles/c.t", "charlie")
-                    .file("Charlie/World/c.w", "charlie w")
-                    .build(),
-                StateLossFaultsTest::Record::Kept);
+            t.expectBackUpPutBack(
+                "Charlie", StateLossFaultsTest::charlie(), StateLossFaultsTest::Record::Kept);
         } },
     { "3 later version of the named route, index, undo lists and record from a backup, another route between",
         [](StateLossFaultsTest& t) {
             t.putCharlie();
-            t.expectBackUpPutBack("Old3",
-                ZipBuilder()
-                    .file("Old3/Tiles/old.t", "old")
-                    .file("Old3/Tiles/more.t", "more")
-                    .file("Old3/World/w.w", "old w")
-                    .build(),
+            t.expectBackUpPutBack("Old3", StateLossFaultsTest::laterVersionOfOld(),
                 StateLossFaultsTest::Record::Kept, { "Charlie" });
         } },
     { "3 second version differing only in a shipped activity, index, undo lists and record put back",
         [](StateLossFaultsTest& t) {
-            const auto version = [](const QByteArray& run) {
-                return ZipBuilder()
-                    .file("Vee/Tiles/v.t", "vee")
-                    .file("Vee/World/v.w", "vee w")
-                    .file("Vee/Activities/run.act", run)
-                    .build();
-            };
-            t.putArchive("Vee", version("run one"));
-            t.putArchive("Vee2", version("run two"));
+            t.putVersionsDifferingInAnActivity();
             t.expectCopiesPutBackKeepEveryGame("Vee2", "Vee");
         } },
     { "3 program and simulator folders copied back over after another route was loaded",
@@ -977,20 +992,8 @@ const FaultRow Rows[] = {
         [](StateLossFaultsTest& t) {
             // As the version before wrote it.
             const QByteArray record = *t.bytes(LoadSlot::routeRecord(t.simulator()));
-            t.put(LoadSlot::routeRecord(t.simulator()), record.left(record.indexOf("[Lent]")));
-            t.put(t.inLibrary("Saves\\Old\\earlier.sav"), "earlier");
-            const BarRecorder bar = t.load();
-            EXPECT_EQ(bar.colour, BarColor::Amber);
-            EXPECT_EQ(bar.caption(),
-                "Finished loading route. The load slot holds no record of what the load of Old lent it from "
-                "the "
-                "library: the saved games and activities in the load slot were added to Old's in the "
-                "library.");
-            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "earlier.sav", "game.sav" }));
-            EXPECT_TRUE(t.green(t.load("Old")));
-            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\earlier.sav"));
-            EXPECT_TRUE(t.green(t.load()));
-            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), QStringList { "game.sav" });
+            t.expectAddedOnceThenSwapsReconcile(record.left(record.indexOf("[Lent]")),
+                "The load slot holds no record of what the load of Old lent it from the library");
         } },
     { "3 letter-case twins among the saved games, then a load",
         [](StateLossFaultsTest& t) {
@@ -1097,19 +1100,10 @@ const FaultRow Rows[] = {
         } },
     { "3 slot an earlier version loaded: added once, then swaps replace",
         [](StateLossFaultsTest& t) {
-            t.put(LoadSlot::routeRecord(t.simulator()), "[Current]\r\nLoaded=Old\r\n");
-            t.put(t.inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
-            const BarRecorder bar = t.load();
-            EXPECT_EQ(bar.colour, BarColor::Amber);
-            EXPECT_EQ(bar.caption(),
-                "Finished loading route. The library index named Old as the loaded route, but the load slot "
-                "holds no record of that load by this version of Sorvane: the saved games and activities in "
-                "the load slot were added to Old's in the library.");
-            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
-            EXPECT_TRUE(t.green(t.load("Old")));
-            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\deleted.sav"));
-            EXPECT_TRUE(t.green(t.load()));
-            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), QStringList { "game.sav" });
+            t.expectAddedOnceThenSwapsReconcile("[Current]\r\nLoaded=Old\r\n",
+                "The library index named Old as the loaded route, but the load slot holds no record of that "
+                "load "
+                "by this version of Sorvane");
         } },
     { "3 slot's record or the index not written at the end of a load",
         [](StateLossFaultsTest& t) {

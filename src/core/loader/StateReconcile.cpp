@@ -329,11 +329,12 @@ StoppedAt Reconcile::buildNew(
     // makes none, and a kill never leaves an empty folder that a later pass
     // would take for the route's (what it leaves goes with the next start).
     const bool gained = built && built->size() > 2;
-    if (stopped || !gained || !FileSystem::rename(*building, library)) {
-        static_cast<void>(DelTree(*building)); // else the next start removes it
-        return stopped ? stopped : built && !gained ? Done : StoppedAt(library);
-    }
-    return FileSystem::syncFolder(parent) ? Done : StoppedAt(parent);
+    if (!stopped && gained && FileSystem::rename(*building, library))
+        return FileSystem::syncFolder(parent) ? Done : StoppedAt(parent);
+    static_cast<void>(DelTree(*building)); // else the next start removes it
+    if (stopped)
+        return stopped;
+    return built && !gained ? Done : StoppedAt(library);
 }
 
 StoppedAt Reconcile::handFolders(Work& work, const SlotSide& slot)
@@ -374,11 +375,14 @@ StoppedAt Reconcile::handFolders(Work& work, const SlotSide& slot)
 // The library's entries no slot entry took: a lent file the library holds
 // as lent is one the user deleted in the simulator, and goes once the
 // folder's copies are on the disk; what else the library holds, it keeps.
+// Without a base it keeps all.
 StoppedAt Reconcile::settleUnclaimed(Work& work, const SlotSide& slot)
 {
+    if (!m_base)
+        return Done;
     for (qsizetype i = 0; i < work.side.entries.size(); ++i) {
         const FileSystem::Entry& own = work.side.entries.at(i);
-        if (work.side.claimed.contains(i) || slot.held.contains(WinPath::foldCase(own.name)) || !m_base)
+        if (work.side.claimed.contains(i) || slot.held.contains(WinPath::foldCase(own.name)))
             continue;
         const QString key = work.key(own.name);
         if (own.isRegular) {

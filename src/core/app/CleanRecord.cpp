@@ -12,6 +12,7 @@ const QString SimulatorEntry = QStringLiteral("Simulator");
 const QString StageEntry = QStringLiteral("Stage");
 const QString UnrecordedEntry = QStringLiteral("Unrecorded");
 const QString NotHandedBackEntry = QStringLiteral("NotHandedBack");
+const QString LibraryKeptEntry = QStringLiteral("LibraryKept");
 const QString Recorded = QStringLiteral("Recorded");
 const QString HandingBack = QStringLiteral("HandingBack");
 
@@ -42,6 +43,7 @@ bool write(const QString& simulatorFolder, const Record& record)
     document.setValue(Section, StageEntry, record.stage == Stage::Recorded ? Recorded : HandingBack);
     document.setValue(Section, UnrecordedEntry, record.notes.unrecorded);
     document.setValue(Section, NotHandedBackEntry, record.notes.notHandedBack);
+    document.setValue(Section, LibraryKeptEntry, record.notes.libraryKept);
     return document.saveTo(ProgramFolder::cleanRecord());
 }
 
@@ -60,7 +62,8 @@ std::optional<Record> of(const QString& simulatorFolder)
     Record record;
     record.stage = found.value(Section, StageEntry) == Recorded ? Stage::Recorded : Stage::HandingBack;
     record.notes = { found.value(Section, UnrecordedEntry).value_or(QString()),
-        found.value(Section, NotHandedBackEntry).value_or(QString()) };
+        found.value(Section, NotHandedBackEntry).value_or(QString()),
+        found.value(Section, LibraryKeptEntry).value_or(QString()) };
     return record;
 }
 

@@ -24,10 +24,12 @@ enum class Stage {
 };
 
 // What the Clean's finish tells of the hand-back: the route the index lost
-// track of, and the files the hand-back passed over.
+// track of, what the library kept beside the slot's state, and the files
+// the hand-back passed over.
 struct Notes {
     QString unrecorded;
     QString notHandedBack;
+    QString libraryKept;
 };
 
 struct Record {

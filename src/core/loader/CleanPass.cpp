@@ -30,7 +30,7 @@ using Notes = CleanRecord::Notes;
 Outcome finish(ProgressSink& sink, const Bar& bar, const Notes& notes = {})
 {
     QString caption = FinishedCaption;
-    for (const QString& note : { notes.unrecorded, notes.notHandedBack }) {
+    for (const QString& note : { notes.unrecorded, notes.libraryKept, notes.notHandedBack }) {
         if (!note.isEmpty())
             caption += u' ' + note;
     }
@@ -41,6 +41,8 @@ Outcome finish(ProgressSink& sink, const Bar& bar, const Notes& notes = {})
     ProgramState::current().CleanDone = true;
     if (!notes.unrecorded.isEmpty())
         return Outcome::FinishedUnrecordedKept;
+    if (!notes.libraryKept.isEmpty())
+        return Outcome::FinishedLibraryKept;
     return noted ? Outcome::FinishedNotHandedBack : Outcome::Finished;
 }
 
@@ -82,6 +84,8 @@ void keepEarlierNotes(Notes& notes, const std::optional<CleanRecord::Record>& ea
         notes.unrecorded = earlier->notes.unrecorded;
     if (notes.notHandedBack.isEmpty())
         notes.notHandedBack = earlier->notes.notHandedBack;
+    if (notes.libraryKept.isEmpty())
+        notes.libraryKept = earlier->notes.libraryKept;
 }
 
 // Hands the loaded route's saved games, activities, paths, services and
@@ -116,10 +120,11 @@ StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
     // it missing there and have nothing to say.
     if (!CleanRecord::write(simulatorFolder, { CleanRecord::Stage::HandingBack, notes }))
         return unwritten();
-    const StepResult handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
-                                         : PreviousRoute::handBack(simulatorFolder, kept.key);
+    const StateReconcile::Handed handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
+                                                     : PreviousRoute::handBack(simulatorFolder, kept.key);
     if (!handed.ok())
-        return handed;
+        return handed.step;
+    notes.libraryKept = handed.note;
     return PreviousRoute::recordHandedBack(simulatorFolder);
 }
 
@@ -221,6 +226,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 
     if (InterruptedPass::removeTemporaries(simulatorFolder) > 0)
         return stop(sink, bar, QStringLiteral("What an interrupted load left could not be removed."));
+    if (const QString unkept = PreviousRoute::unkeptByClean(simulatorFolder); !unkept.isEmpty())
+        return stop(sink, bar, unkept);
     Notes notes;
     if (const StepResult returned = returnLoadedRoute(simulatorFolder, notes); !returned.ok())
         return stop(sink, bar, returned.failure);

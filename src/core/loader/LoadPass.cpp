@@ -74,16 +74,19 @@ QString stateNotCopied(const RouteCompanions::StateCopy& copy, int notPlaced, bo
 // and, while the library holds the route, its terrain) before the index
 // stops naming it: a pass cut short anywhere before that hands it back again
 // from the untouched slot, and after it never hands back the emptied slot.
+// What the library kept goes into the note.
 StepResult returnPreviousRoute(const LoadPlaces& places, const UnrecordedRoute::Kept& previous,
-    const LoadPass::View& view, ProgressSink& sink)
+    const LoadPass::View& view, ProgressSink& sink, QString& note)
 {
     const QString& previousKey = previous.key;
     if (previousKey == LibraryIndex::NoData)
         return StepResult::done();
-    const StepResult handed = previous.merge ? PreviousRoute::mergeBack(places.simulatorFolder, previousKey)
-                                             : PreviousRoute::handBack(places.simulatorFolder, previousKey);
+    const StateReconcile::Handed handed = previous.merge
+        ? PreviousRoute::mergeBack(places.simulatorFolder, previousKey)
+        : PreviousRoute::handBack(places.simulatorFolder, previousKey);
     if (!handed.ok())
-        return handed;
+        return handed.step;
+    note = handed.note;
     if (libraryHolds(previousKey)) {
         if (TerrainCache::willGather(places, previousKey)) {
             tell(view.showTerrainNotice, true);
@@ -166,12 +169,14 @@ Result run(ProgressSink& sink, const View& view)
 
     // Named before a hand-back, which passes them over, or the keeping of an
     // unrecorded route's state, which may empty the slot's saves folder.
-    const QStringList notHandedBack = PreviousRoute::filesNotHandedBack(simulatorFolder);
+    const PreviousRoute::NotHandedBack notHandedBack = PreviousRoute::filesNotHandedBack(simulatorFolder);
     const UnrecordedRoute::Kept previous = UnrecordedRoute::keep(simulatorFolder, previousKey);
     if (!previous.step.ok())
         return stop(sink, Outcome::Stopped, previous.step.failure);
     result.unrecordedKeptIn = previous.keptIn;
-    if (const StepResult returned = returnPreviousRoute(places, previous, view, sink); !returned.ok())
+    QString libraryKept;
+    if (const StepResult returned = returnPreviousRoute(places, previous, view, sink, libraryKept);
+        !returned.ok())
         return stop(sink, Outcome::Stopped, returned.failure);
     // Left in place, the record would name the previous route over a slot
     // that a load cut short from here on fills with the new one.
@@ -230,7 +235,8 @@ Result run(ProgressSink& sink, const View& view)
     tell(view.showClosingMessage);
     sink.setValue(100);
     QString note;
-    for (const QString& part : { previous.note, PreviousRoute::notHandedBackNote(notHandedBack) }) {
+    for (const QString& part :
+        { previous.note, libraryKept, PreviousRoute::notHandedBackNote(notHandedBack) }) {
         if (!part.isEmpty())
             note += u' ' + part;
     }
@@ -241,8 +247,9 @@ Result run(ProgressSink& sink, const View& view)
         return result;
     }
     if (!note.isEmpty()) {
-        result.outcome
-            = previous.note.isEmpty() ? Outcome::FinishedNotHandedBack : Outcome::FinishedUnrecordedKept;
+        result.outcome = !previous.note.isEmpty() ? Outcome::FinishedUnrecordedKept
+            : !libraryKept.isEmpty()              ? Outcome::FinishedLibraryKept
+                                                  : Outcome::FinishedNotHandedBack;
         sink.setBarColor(BarColor::Amber);
         sink.setCaption(QStringLiteral("Finished loading route.") + note);
         return result;

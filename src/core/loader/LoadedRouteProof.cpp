@@ -11,6 +11,7 @@
 #include "core/common/ZipReader.h"
 #include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
+#include "core/loader/LentState.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/SlotFiles.h"
 #include "core/loader/UndoLists.h"
@@ -288,6 +289,7 @@ std::optional<QString> record(const LoadPlaces& places, const QStringList& archi
                 u'"' + QString::number(entry->size) + u',' + relative + u'"');
         }
     }
+    LentState::write(record, LentState::lent(places));
     if (!record.saveTo(LoadSlot::routeRecord(places.simulatorFolder)))
         return std::nullopt;
     return loadId;

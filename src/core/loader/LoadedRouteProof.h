@@ -28,7 +28,8 @@ namespace LoadedRouteProof {
 // Records the load of places.routeKey, whose files and state are in the
 // slot: the archive's files it placed (paths relative to the slot) and the
 // files the key's custom script places, each that the slot holds as an
-// ordinary file, at its size, under a fresh identity. The identity, for the
+// ordinary file, at its size, under a fresh identity; and what it lent the
+// slot of the route's state (LentState). The identity, for the
 // index to record beside the key; none when the record cannot be written.
 std::optional<QString> record(const LoadPlaces& places, const QStringList& archivePlaced);
 // Removes the record: the slot is about to change for another route.

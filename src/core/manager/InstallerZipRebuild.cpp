@@ -78,7 +78,7 @@ Conversion rebuild(const QString& key, ProgressSink& progress)
     // Listed first, so that libzip opens the download while the scratch
     // folders are cleared: what one still holds would go into the new zip.
     const auto entry = installerEntry(download);
-    const bool cleared = DelTree(scratch) <= 0 && DelTree(trialScratch) <= 0;
+    const bool cleared = deleteTree(scratch) && deleteTree(trialScratch);
     if (!entry)
         return Conversion::LeftForImport;
     if (!cleared)

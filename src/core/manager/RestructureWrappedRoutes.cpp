@@ -152,7 +152,7 @@ public:
         // user's own (a run cut short left none of ours), which stays.
         const bool nameFree = !FileSystem::exists(RouteKey::zipIn(m_downloads, m_made));
         const bool noted = nameFree && MadeZips::note(m_made);
-        const bool cleared = !noted || !FileSystem::exists(work) || DelTree(work) <= 0;
+        const bool cleared = !noted || !FileSystem::exists(work) || deleteTree(work);
         m_diskFailed = (nameFree && !noted) || !cleared;
         const bool rebuilt = noted && cleared && openOuter() && planUnwrapped(inner, work) && writeAs(m_made);
         // Scratch left behind is cleared before its next use.

@@ -219,14 +219,15 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
 TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStopItBeforeTheSlotGoes)
 {
     QFile::remove(programFile("routes/Alpine.svz"));
-    // Nothing can be staged where a file stands in the way.
-    putProgramFile("routes/Saves/Alpine.returning", "in the way");
 
-    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
+    {
+        FileSystem::FailingOperation fault(FileSystem::Operation::Copy, 1);
+        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
+    }
 
     EXPECT_EQ(m_bar.caption(),
         QStringLiteral("The saved games of Alpine could not be handed back to the library (stopped at %1).")
-            .arg(WinPath::forDisplay(programFile("routes/Saves/Alpine.returning"))));
+            .arg(WinPath::forDisplay(WinPath::join(LoadSlot::savesFolder(m_simulator.path()), "a.sav"))));
     EXPECT_EQ(m_bar.colour, BarColor::Red);
     EXPECT_FALSE(ProgramState::current().CleanDone);
     EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), QStringList { "old.sav" });

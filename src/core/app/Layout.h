@@ -34,7 +34,7 @@ QString indexFile(); // routes.ini, the library index
 QString scriptsIndex(); // scripts.ini, the custom script of each route key
 QString permanentRecord(); // permanent.ini, a make-permanent run under way
 QString removalRecord(); // removal.ini, a removal under way
-QString cleanRecord(); // clean.ini, a Clean under way (CleanRecord)
+QString cleanRecord(); // clean.ini, the Cleans under way (CleanRecord)
 // resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
 QString miscInfo();
 // misc_info\trains: the Checkup's working files and the pack trace.

@@ -211,6 +211,10 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     // extras created wherever the text happens to lead.
     if (!SimulatorFolder::isUsable(simulatorFolder) || !FileSystem::isFolder(simulatorFolder))
         return stop(sink, bar, NoSimulatorCaption, Outcome::SimulatorFolderUnusable);
+    // Records that cannot be read may tell of another simulator's Clean cut
+    // short: they are the user's to remove, not this Clean's to replace.
+    if (!CleanRecord::readable())
+        return stop(sink, bar, CleanRecord::unreadable());
     // A make-permanent run cut short is settled before the library or the
     // slot is touched.
     if (const std::optional<QString> unsettled = PermanentInstall::finishInterrupted())
@@ -248,7 +252,7 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
         return stop(sink, bar,
             QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
                 .arg(failed));
-    if (!CleanRecord::remove())
+    if (!CleanRecord::remove(simulatorFolder))
         return stop(sink, bar,
             QStringLiteral("The record of this Clean could not be deleted: %1")
                 .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));

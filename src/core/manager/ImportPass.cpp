@@ -101,10 +101,9 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     run.routeZips.clear();
     timer(false);
     run.progress.setValue(FullBar);
-    // The zips Add Routes made are filed or set aside by now; only the
-    // users' own downloads stay kept.
-    if (!MadeZips::deleteKeptCopies())
-        run.fail(QStringLiteral("Could not delete the copies of the zips this run made."));
+    // A zip this run made and held back stays known as its own.
+    if (!MadeZips::forgetSettled())
+        run.fail(QStringLiteral("Could not save the list of the zips this run made."));
     if (!run.saveReport())
         run.fail(QStringLiteral("Could not save the report of this run."));
     if (!run.failure.isEmpty()) {

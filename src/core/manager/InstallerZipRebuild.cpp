@@ -15,7 +15,6 @@
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteEntries.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace InstallerZipRebuild {
@@ -61,10 +60,7 @@ std::optional<Conversion> extractAll(const QString& archive, const QString& fold
     const ZipReader::ExtractResult result = reader.extract();
     if (result.archiveRead && result.failed == 0)
         return std::nullopt;
-    const bool diskFailed = result.archiveRead
-        && std::any_of(result.failedEntries.cbegin(), result.failedEntries.cend(),
-            [&reader](int entry) { return reader.readsThrough(entry); });
-    return diskFailed ? Conversion::DiskFailed : Conversion::LeftForImport;
+    return reader.failedOnTheDisk(result) ? Conversion::DiskFailed : Conversion::LeftForImport;
 }
 
 } // namespace

@@ -25,7 +25,8 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
 
     EXPECT_EQ(result.outcome, LoadPass::Outcome::Finished);
     expectAlpineStateInLibrary();
-    // The library's activities, as the user left them, replace the archive's.
+    // The library's activities, as the user left them, replace the archive's;
+    // the record lists what the load lent the slot of Alpine's state.
     EXPECT_EQ(slotContents(),
         (Contents {
             "ACTIVITIES/New.act = new act",
@@ -37,7 +38,10 @@ TEST_F(LoadScenarioTest, LoadingAlpineAgainPutsItsFilesBackAndKeepsItsStateInThe
             "Sorvane-loaded.bk = "
             "[Current]\r\nLoaded=Alpine\r\nLoadId=<id>\r\n[Placed]\r\n1=\"44,alpine.trk\"\r\n"
             "2=\"11,tiles\\-1.t\"\r\n3=\"12,world\\w-1.w\"\r\n4=\"12,textures\\track.ace\"\r\n"
-            "5=\"15,tsection.dat\"\r\n",
+            "5=\"15,tsection.dat\"\r\n[Lent]\r\n1=\"Saves,16,39f50b84,Kobenhavn run.txt\"\r\n"
+            "2=\"Saves,3,7a6c86f1,one.sav\"\r\n3=\"Saves,3,11ca8a66,two.sav\"\r\n"
+            "4=\"Activities,7,a5b1c998,New.act\"\r\n5=\"Activities,10,39c6a5ca,Run.act\"\r\n"
+            "6=\"Paths,7,8a63625d,New.pat\"\r\n7=\"Paths,12,122dcaf0,Run.pat\"\r\n",
             "TEXTURES/hv-bak-track.ace = stock track",
             "TEXTURES/track.ace = alpine track",
             "TILES/-1.t = alpine tile",

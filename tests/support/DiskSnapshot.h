@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A copy of a folder tree, put back on request: one arranged state that a
@@ -12,6 +13,12 @@ public:
     // The folder holds exactly what it held when the snapshot was taken; the
     // path resolver forgets what it knew of it.
     void restore() const;
+
+    // What differs between the folder now and when the snapshot was taken:
+    // each path below it (folders and links included) that was added,
+    // removed or changed in bytes, kind or link target, "/"-separated,
+    // sorted. Empty when the folder is as it was.
+    QStringList changes() const;
 
 private:
     QString m_folder;

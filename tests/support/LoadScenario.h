@@ -70,13 +70,14 @@ inline const Contents StockOnly {
 // After Alpine was driven and Bravo loaded over it: every stock file Alpine
 // overwrote is back, Bravo's own backup holds the stock signal, and the file
 // the user made stays, as it was never the load's; the load's record names
-// Bravo, its identity and the files it placed with their sizes.
+// Bravo, its identity and the files it placed with their sizes, and that it
+// lent the slot no state of Bravo's.
 inline const Contents SlotWithBravo {
     "Bravo.trk = Tr_RouteFile (\r\n\tName ( \"Bravo Line\" )\r\n)\r\n",
     "SHAPES/hv-bak-signal.s = stock signal",
     "SHAPES/signal.s = bravo signal",
     "Sorvane-loaded.bk = [Current]\r\nLoaded=Bravo\r\nLoadId=<id>\r\n[Placed]\r\n1=\"43,bravo.trk\"\r\n"
-    "2=\"10,tiles\\-2.t\"\r\n3=\"11,world\\w-2.w\"\r\n4=\"12,shapes\\signal.s\"\r\n",
+    "2=\"10,tiles\\-2.t\"\r\n3=\"11,world\\w-2.w\"\r\n4=\"12,shapes\\signal.s\"\r\n[Lent]\r\n",
     "TEXTURES/track.ace = stock track",
     "TILES/-2.t = bravo tile",
     "WORLD/user.w = user's",

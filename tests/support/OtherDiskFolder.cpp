@@ -1,7 +1,7 @@
 #include "OtherDiskFolder.h"
 
-#include <QDir>
-#include <QDirIterator>
+#include "FolderBehindLink.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -38,19 +38,5 @@ QString OtherDiskFolder::path() const
 
 bool OtherDiskFolder::moveHere(const QString& nativeFolder) const
 {
-    if (!m_dir)
-        return false;
-    const QDir from(nativeFolder);
-    const QString to = m_dir->filePath(from.dirName());
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(nativeFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        const QString copy = to + u'/' + from.relativeFilePath(entry);
-        if (!(it.fileInfo().isDir() ? QDir().mkpath(copy) : QFile::copy(entry, copy)))
-            return false;
-    }
-    return QDir(nativeFolder).removeRecursively() && QFile::link(to, nativeFolder);
+    return m_dir && moveBehindLink(nativeFolder, m_dir->path());
 }

@@ -48,14 +48,23 @@ void createWhenMissing(const QString& folder)
 
 } // namespace
 
+bool HasEveryStockRoute(const QString& simulatorFolder)
+{
+    if (!SimulatorFolder::isUsable(simulatorFolder))
+        return false;
+    for (const QString& route : Simulator::stockRoutes()) {
+        if (!FileExists(Simulator::routeFolder(simulatorFolder, route)))
+            return false;
+    }
+    return true;
+}
+
 SimFoldersResult CreateSimFolders(const QString& simulatorFolder)
 {
     if (!SimulatorFolder::isUsable(simulatorFolder))
         return SimFoldersResult::SimulatorFolderUnusable;
-    for (const QString& route : Simulator::stockRoutes()) {
-        if (!FileExists(Simulator::routeFolder(simulatorFolder, route)))
-            return SimFoldersResult::StockRouteMissing;
-    }
+    if (!HasEveryStockRoute(simulatorFolder))
+        return SimFoldersResult::StockRouteMissing;
     createWhenMissing(Simulator::savesFolder(simulatorFolder));
     createWhenMissing(LoadSlot::savesFolder(simulatorFolder));
 

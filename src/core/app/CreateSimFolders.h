@@ -17,6 +17,10 @@ inline const QString FullInstallationRequired
     + QStringLiteral("\r\n\r\n")
     + QStringLiteral("Sorvane will now close.  Please install the full version of Train Simulator.");
 
+// Every stock route is there: a full installation, which the program may
+// write into. False for an unusable folder.
+bool HasEveryStockRoute(const QString& simulatorFolder);
+
 // Makes sure the simulator can take a route: every stock route must be there
 // (the first missing one stops the check before anything is created); then
 // "\Saves", "\Saves\Sorvn-route" and, only when "\Sorvane_Extras" is missing,

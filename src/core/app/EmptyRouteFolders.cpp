@@ -1,5 +1,6 @@
 #include "core/app/EmptyRouteFolders.h"
 
+#include "core/app/KnownRouteKey.h"
 #include "core/app/Layout.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniDocument.h"
@@ -19,12 +20,6 @@ bool holdsNothing(const QString& folder)
 {
     const auto entries = FileSystem::trySearch(WinPath::join(folder, QStringLiteral("*")));
     return entries && std::all_of(entries->cbegin(), entries->cend(), isDots);
-}
-
-bool libraryKnows(const IniDocument& index, const QString& key)
-{
-    const std::optional<QString> archive = Library::archive(key);
-    return index.hasSection(key) || !archive || FileSystem::exists(*archive);
 }
 
 } // namespace

@@ -211,6 +211,20 @@ QString zipBuildFolder()
     return file(ZipBuild);
 }
 
+QList<LinkableFolder> linkableFolders()
+{
+    QList<LinkableFolder> folders { { file(Downloads), false }, { file(OriginalZips), false },
+        { file(Installed), false }, { file(NotInstalled), false }, { file(BadZips), false },
+        { file(Routes), true } };
+    for (const QString& tail :
+        { TerrainCache, ActivityFolders, WinPath::join(ActivityFolders, Library::Activities),
+            WinPath::join(ActivityFolders, Library::Paths), WinPath::join(ActivityFolders, Library::Services),
+            WinPath::join(ActivityFolders, Library::Traffic), Custom, Consists, RouteInfo, RoutePictures,
+            Saves, Unclaimed })
+        folders.append({ file(tail), true });
+    return folders;
+}
+
 } // namespace ProgramFolder
 
 namespace Library {
@@ -277,6 +291,14 @@ QStringList keyedFolders()
              WinPath::join(ActivityFolders, Paths), RouteInfo, RoutePictures,
              WinPath::join(ActivityFolders, Services), WinPath::join(ActivityFolders, Traffic) })
         parents.append(ProgramFolder::file(tail));
+    return parents;
+}
+
+QStringList handedBackFolders()
+{
+    QStringList parents { ProgramFolder::file(Saves) };
+    for (const QString& kind : { Activities, Paths, Services, Traffic })
+        parents.append(ProgramFolder::file(WinPath::join(ActivityFolders, kind)));
     return parents;
 }
 

@@ -35,7 +35,7 @@ QString indexFile(); // routes.ini, the library index
 QString scriptsIndex(); // scripts.ini, the custom script of each route key
 QString permanentRecord(); // permanent.ini, a make-permanent run under way
 QString removalRecord(); // removal.ini, a removal under way
-QString cleanRecord(); // clean.ini, a Clean under way (CleanRecord)
+QString cleanRecord(); // clean.ini, the Cleans under way (CleanRecord)
 QString loadRecord(); // load.ini, a load under way (LoadUnderWay)
 // resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
 QString miscInfo();
@@ -67,6 +67,19 @@ QString zipTemp2Folder();
 // is complete. It holds nothing of the user's, so that what a run cut short
 // left there is told by where it is, never by its name.
 QString zipBuildFolder();
+
+// A folder of the program folder's that passes write into and that a user
+// may keep elsewhere, a symbolic link standing in its place. Whole: the
+// program writes below its top level too, in folders that are all its own
+// (the library's); else only the top level is the program's, and what the
+// user keeps in folders below it is not.
+struct LinkableFolder {
+    QString path;
+    bool whole = false;
+};
+// downloaded_routes, original_zips and its three folders, the library and
+// its folders; each folder after the one it lies in.
+QList<LinkableFolder> linkableFolders();
 
 } // namespace ProgramFolder
 
@@ -106,6 +119,9 @@ struct Item {
 // The folders that hold one folder of each route key: the parents of the
 // folder items below.
 QStringList keyedFolders();
+// Those of them that a load hands the route's state back into: Saves and
+// the four activity folders.
+QStringList handedBackFolders();
 
 // The twelve items that belong to a route, its archive first and the others
 // in the order a removal deletes them (the archive goes last: the route is

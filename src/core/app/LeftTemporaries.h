@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a killed run of the program left: the temporaries its whole-file
 // writes, copies and archive reads rename into place
@@ -13,7 +14,16 @@ namespace LeftTemporaries {
 // Deletes every temporary in the program folder, wherever it lies, and in
 // the load slot, the slot's saves folder and the consists folder of the
 // simulator folder the settings name, when they name a usable one. Links
-// are not followed. The number of temporaries that stayed.
+// are not followed, except those that stand in the place of the folders
+// removeFromLinkableFolders sweeps. The number of temporaries that stayed.
 [[nodiscard]] int removeAll();
+
+// Deletes every temporary in the folders a user may keep elsewhere
+// (ProgramFolder::linkableFolders), each swept where it lies, through the
+// link that stands in its place: a move across disks leaves its copy there.
+// A folder two links lead to is swept once, a whole one with all below it;
+// a link found inside a folder is not followed. The folders in which some
+// stayed.
+[[nodiscard]] QStringList removeFromLinkableFolders();
 
 } // namespace LeftTemporaries

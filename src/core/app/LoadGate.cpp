@@ -1,6 +1,7 @@
 #include "core/app/LoadGate.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/app/FirstRun.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryArchives.h"
 #include "core/app/LibraryIndex.h"
@@ -82,7 +83,7 @@ Decision decide(const Inputs& inputs)
     decision.loadRouteName = displayName;
     // The set-up comes first: a route loaded into a slot never built would
     // leave its own Shapes folder there, taken for the set-up's marker.
-    if (inputs.trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath)) {
+    if (FirstRun::setUpWanted(state.TrainSimPath, inputs.trainExeFound)) {
         state.FlashTarget = BlinkingButton::None;
         decision.outcome = Outcome::NotSetUp;
         return decision;

@@ -7,6 +7,7 @@
 namespace {
 
 const QString UnrecordedEntry = QStringLiteral("Unrecorded");
+const QString LibraryKeptEntry = QStringLiteral("LibraryKept");
 const QString NotHandedBackEntry = QStringLiteral("NotHandedBack");
 const QString RebuiltEntry = QStringLiteral("Rebuilt");
 
@@ -14,6 +15,7 @@ const QString RebuiltEntry = QStringLiteral("Rebuilt");
 template <typename Notes> auto entries(Notes& notes)
 {
     return std::array { std::pair { &notes.unrecorded, &UnrecordedEntry },
+        std::pair { &notes.libraryKept, &LibraryKeptEntry },
         std::pair { &notes.notHandedBack, &NotHandedBackEntry },
         std::pair { &notes.rebuilt, &RebuiltEntry } };
 }

@@ -5,14 +5,16 @@
 class IniDocument;
 
 // What the finish of a load or a Clean says besides how it went: where the
-// state of a route the slot was not shown to hold went, which files the
-// hand-back passed over, and that the slot was built afresh first. A pass
+// state of a route the slot was not shown to hold went, what the library
+// kept beside the slot's state, which files the hand-back passed over, and
+// that the slot was built afresh first. A pass
 // keeps its notes in its record (CleanRecord, LoadUnderWay) from the moment
 // it knows them until a finish has shown them, so that a pass cut short
 // never leaves the user's games somewhere no finish named.
 struct PassNotes {
     QString unrecorded; // the route the index lost track of, and where its state went
-    QString notHandedBack; // the pipes, sockets or devices the hand-back passed over
+    QString libraryKept; // what the library kept that the slot did not hold as it is
+    QString notHandedBack; // what the slot holds that no hand-back takes
     QString rebuilt; // the load slot was built afresh before the load
 
     bool isEmpty() const;

@@ -3,15 +3,16 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/common/DelTree.h"
+#include "core/common/EntryPath.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 
-namespace SetAsideSaves {
+namespace {
 
-std::optional<QString> putBack(const QString& simulatorFolder, bool filesToo)
+// Puts back what one set-aside folder holds into its place in the saves
+// folder; none when done, else where it stopped.
+std::optional<QString> putBackFrom(const QString& returned, const QString& saves, bool filesToo)
 {
-    const QString saves = LoadSlot::savesFolder(simulatorFolder);
-    const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
     const std::optional<QList<FileSystem::Entry>> entries
         = FileSystem::trySearch(WinPath::join(returned, QStringLiteral("*")));
     if (!entries)
@@ -19,16 +20,32 @@ std::optional<QString> putBack(const QString& simulatorFolder, bool filesToo)
     for (const FileSystem::Entry& entry : *entries) {
         if (entry.name == u"." || entry.name == u"..")
             continue;
-        const bool usersOwn = entry.isFolder || entry.isSymLink;
+        const std::optional<QString> from = entryPath(returned, entry);
         const QString kept = WinPath::join(saves, entry.name);
+        if (from && entry.isFolder && !entry.isSymLink) {
+            if (const std::optional<QString> stopped = putBackFrom(*from, kept, filesToo))
+                return stopped;
+            continue;
+        }
+        const bool usersOwn = !from || entry.isSymLink;
         if (!usersOwn && (!filesToo || FileSystem::exists(kept)))
             continue;
-        if (!FileSystem::makeFolder(saves))
+        if (!FileSystem::makePath(saves))
             return saves;
-        if (const QString from = WinPath::join(returned, entry.name); !FileSystem::rename(from, kept))
-            return from;
+        if (!FileSystem::renameEntry(returned, entry, saves))
+            return from.value_or(returned);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+namespace SetAsideSaves {
+
+std::optional<QString> putBack(const QString& simulatorFolder, bool filesToo)
+{
+    return putBackFrom(
+        LoadSlot::returnedSavesFolder(simulatorFolder), LoadSlot::savesFolder(simulatorFolder), filesToo);
 }
 
 bool settle(const QString& simulatorFolder, const QString& loadedKey)
@@ -36,8 +53,7 @@ bool settle(const QString& simulatorFolder, const QString& loadedKey)
     const QString returned = LoadSlot::returnedSavesFolder(simulatorFolder);
     if (!FileSystem::isFolder(returned))
         return true;
-    // DelTree's -1 is a folder that is not there: nothing left to delete.
-    return !putBack(simulatorFolder, loadedKey != LibraryIndex::NoData) && DelTree(returned) <= 0;
+    return !putBack(simulatorFolder, loadedKey != LibraryIndex::NoData) && deleteTree(returned);
 }
 
 } // namespace SetAsideSaves

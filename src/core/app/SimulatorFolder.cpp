@@ -26,6 +26,11 @@ bool isUsable(const QString& folder)
     return WinPath::isAbsolute(folder) && !WinPath::resolvedComponents(folder).isEmpty();
 }
 
+std::optional<FileSystem::FolderIdentity> identity(const QString& folder)
+{
+    return isUsable(folder) ? FileSystem::folderIdentity(folder) : std::nullopt;
+}
+
 bool hasTrainExe(const QString& folder)
 {
     return isUsable(folder) && FileExists(WinPath::join(folder, QStringLiteral("train.exe")));

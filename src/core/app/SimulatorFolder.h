@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/common/FileSystem.h"
+
 #include <QString>
+#include <optional>
 
 // Where the simulator is installed and whether it is there.
 namespace SimulatorFolder {
@@ -19,6 +22,12 @@ QString resolve();
 // would put every simulator path tail ("\Routes\...") at the root of the file
 // system, so it counts as no simulator at all.
 bool isUsable(const QString& folder);
+
+// Where the folder lies on the disk, whatever the spelling that names it
+// (another case, a trailing separator, "/" for "\", the drive letter or the
+// native path, a link to it): two spellings of one folder give one identity.
+// Nothing for an unusable folder or one that is not there.
+std::optional<FileSystem::FolderIdentity> identity(const QString& folder);
 
 // train.exe exists in the folder; never true for an unusable folder.
 bool hasTrainExe(const QString& folder);

@@ -2,6 +2,8 @@
 
 #include "core/app/AssociateFiles.h"
 #include "core/app/EmptyRouteFolders.h"
+#include "core/app/FirstRun.h"
+#include "core/app/HandBackRemnants.h"
 #include "core/app/Layout.h"
 #include "core/app/LeftTemporaries.h"
 #include "core/app/LibraryArchives.h"
@@ -58,6 +60,10 @@ void settleCutShortPasses()
         static_cast<void>(
             SetAsideSaves::settle(simulatorFolder, index->value(Current, Loaded).value_or(NoData)));
     }
+    // Which names are route keys, not remnants of a hand-back, only the
+    // index tells.
+    if (index)
+        static_cast<void>(HandBackRemnants::settle(*index));
     // An empty folder that stays harms nothing.
     static_cast<void>(EmptyRouteFolders::removeUnlisted());
 }
@@ -166,6 +172,6 @@ StartupOutcome StartupSequence::run(const StartupInputs& inputs)
     updatePendingPicture(outcome);
     chooseBlink(inputs, outcome);
     outcome.welcomeWanted
-        = outcome.trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath) && !state.WelcomeDone;
+        = !state.WelcomeDone && FirstRun::setUpWanted(state.TrainSimPath, outcome.trainExeFound);
     return outcome;
 }

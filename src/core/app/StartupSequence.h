@@ -20,8 +20,8 @@ struct StartupOutcome {
     std::optional<QString> loadedText; // new caption of lblLoaded
     bool trainExeFound = false; // the window's TrainExeFound
     std::optional<QString> pendingPicture; // new PendingPicture
-    // The simulator was found, its load slot is not set up and the welcome
-    // was not answered in this run: the window offers frmWelcome.
+    // The first-run set-up is wanted (FirstRun) and the welcome was not
+    // answered in this run: the window offers frmWelcome.
     bool welcomeWanted = false;
 };
 

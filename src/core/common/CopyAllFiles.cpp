@@ -1,5 +1,6 @@
 #include "core/common/CopyAllFiles.h"
 
+#include "core/common/EntryPath.h"
 #include "core/common/FileSystem.h"
 #include "core/common/WinPath.h"
 
@@ -24,40 +25,100 @@ void noteFailure(CopyAllFilesResult& result, const QString& where)
     }
 }
 
+// Adds a sub-folder's copy to its parent's, keeping the first failure.
+void addCopy(CopyAllFilesResult& total, const CopyAllFilesResult& below, const QString& name)
+{
+    if (total.failed == 0) {
+        total.error = below.error;
+        total.firstFailed = below.firstFailed;
+    }
+    total.failed += below.failed;
+    total.matched += below.matched;
+    for (const QString& passed : below.passedOver)
+        total.passedOver.append(WinPath::join(name, passed));
+}
+
+std::optional<QList<FileSystem::Entry>> listed(const QString& source, const QString& destination,
+    const QString& pattern, Use use, CopyAllFilesResult& result)
+{
+    if (!FileSystem::exists(destination) && !FileSystem::makeFolder(destination))
+        noteFailure(result, destination);
+    const std::optional<QList<FileSystem::Entry>> entries
+        = FileSystem::trySearch(WinPath::join(source, pattern));
+    if (!entries && use == Use::SourceDeletedNext) {
+        noteFailure(result, source);
+        return std::nullopt;
+    }
+    return entries.value_or(QList<FileSystem::Entry>());
+}
+
+// Copies one listed file, or passes it over; true when it copied.
+bool copyEntry(const QString& source, const QString& destination, const FileSystem::Entry& entry,
+    CopyOne copy, Use use, CopyAllFilesResult& result)
+{
+    if (entry.isFolder || entry.isSymLink)
+        return false;
+    // A read-only target is replaced too: the copy lands beside it and is
+    // renamed over it. A name no path can carry would copy another file.
+    if ((!entry.isRegular || !entryPath(source, entry)) && use == Use::SourceDeletedNext) {
+        result.passedOver.append(entry.name);
+        return false;
+    }
+    const QString from = WinPath::join(source, entry.name);
+    if (copy(from, WinPath::join(destination, entry.name), true))
+        return true;
+    noteFailure(result, from);
+    return false;
+}
+
 CopyAllFilesResult copyMatching(const QString& source, const QString& destination, const QString& pattern,
     const CopyAllFilesReport& report, CopyOne copy, Use use, int& copied)
 {
     CopyAllFilesResult result;
-    if (!FileSystem::exists(destination) && !FileSystem::makeFolder(destination))
-        noteFailure(result, destination);
-    const std::optional<QList<FileSystem::Entry>> listed
-        = FileSystem::trySearch(WinPath::join(source, pattern));
-    if (!listed && use == Use::SourceDeletedNext) {
-        noteFailure(result, source);
+    const std::optional<QList<FileSystem::Entry>> entries = listed(source, destination, pattern, use, result);
+    if (!entries)
         return result;
-    }
-    const QList<FileSystem::Entry> entries = listed.value_or(QList<FileSystem::Entry>());
-    if (entries.isEmpty()) {
+    if (entries->isEmpty()) {
         if (report.onNothingFound)
             report.onNothingFound(QStringLiteral("No new routes found."));
         return result;
     }
-    for (const FileSystem::Entry& entry : entries) {
-        // A read-only target is replaced too: the copy lands beside it and is
-        // renamed over it.
-        if (!entry.isFolder && !entry.isSymLink && !entry.isRegular && use == Use::SourceDeletedNext) {
-            result.passedOver.append(entry.name);
-        } else if (!entry.isFolder && !entry.isSymLink) {
-            const QString from = WinPath::join(source, entry.name);
-            if (copy(from, WinPath::join(destination, entry.name), true))
-                ++copied;
-            else
-                noteFailure(result, from);
-        }
+    for (const FileSystem::Entry& entry : *entries) {
+        if (copyEntry(source, destination, entry, copy, use, result))
+            ++copied;
         ++result.matched;
         if (report.onEntry)
             report.onEntry();
     }
+    return result;
+}
+
+// Copies a folder's tree; each destination folder that gained a file or a
+// folder is flushed when the copy is durable, a new folder's name with its
+// parent.
+CopyAllFilesResult copyTree(const QString& source, const QString& destination, CopyOne copy, Use use)
+{
+    CopyAllFilesResult result;
+    const std::optional<QList<FileSystem::Entry>> entries
+        = listed(source, destination, AllFiles, use, result);
+    if (!entries)
+        return result;
+    bool gained = false;
+    for (const FileSystem::Entry& entry : *entries) {
+        const std::optional<QString> from = entryPath(source, entry);
+        if (!from)
+            continue;
+        ++result.matched;
+        const QString to = WinPath::join(destination, entry.name);
+        if (entry.isFolder && !entry.isSymLink) {
+            gained = gained || !FileSystem::exists(to);
+            addCopy(result, copyTree(*from, to, copy, use), entry.name);
+        } else {
+            gained = copyEntry(source, destination, entry, copy, use, result) || gained;
+        }
+    }
+    if (use == Use::SourceDeletedNext && gained && !FileSystem::syncFolder(destination))
+        noteFailure(result, destination);
     return result;
 }
 
@@ -80,4 +141,14 @@ CopyAllFilesResult CopyAllFilesDurably(
     if (copied > 0 && !FileSystem::syncFolder(destination))
         noteFailure(result, destination);
     return result;
+}
+
+CopyAllFilesResult CopyFolderTree(const QString& source, const QString& destination)
+{
+    return copyTree(source, destination, &FileSystem::copyFile, Use::Plain);
+}
+
+CopyAllFilesResult CopyFolderTreeDurably(const QString& source, const QString& destination)
+{
+    return copyTree(source, destination, &FileSystem::copyFileFlushed, Use::SourceDeletedNext);
 }

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <functional>
 
+// The pattern that matches every name in a folder.
+inline const QString AllFiles = QStringLiteral("*.*");
+
 // How CopyAllFiles tells its caller's window what it does.
 struct CopyAllFilesReport {
     std::function<void()> onEntry; // once per matched entry
@@ -23,7 +26,9 @@ struct [[nodiscard]] CopyAllFilesResult {
     // Where the first of those failures happened (the file, or the folder
     // that could not be made, listed or flushed), for the message that names it.
     QString firstFailed;
-    // The names of the pipes, sockets and devices a durable copy passed over.
+    // The names of the pipes, sockets, devices and unnamable files a durable
+    // copy passed over (below the source folder, for a copy of a folder's
+    // tree).
     QStringList passedOver;
 };
 
@@ -40,6 +45,17 @@ CopyAllFilesResult CopyAllFiles(const QString& source, const QString& destinatio
 // source folder that is there but cannot be listed is a failure too: an
 // empty copy would stand in for files that are then deleted. A pipe, a
 // socket or a device holds no bytes to keep, and its read could block: it is
-// passed over and named in the result.
+// passed over and named in the result, as is a file whose name no path
+// string can carry (entryPath), which stays where it is.
 CopyAllFilesResult CopyAllFilesDurably(
     const QString& source, const QString& destination, const QString& pattern);
+
+// As CopyAllFiles with every name, and the files of the source's sub-folders
+// at any depth, each destination folder made when missing. Links are not
+// followed, and an entry whose name no path string can carry (entryPath) is
+// passed over.
+CopyAllFilesResult CopyFolderTree(const QString& source, const QString& destination);
+
+// As CopyAllFilesDurably over a folder's tree as CopyFolderTree takes it:
+// each destination folder that gained a file or a folder is flushed once.
+CopyAllFilesResult CopyFolderTreeDurably(const QString& source, const QString& destination);

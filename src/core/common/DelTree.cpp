@@ -35,3 +35,8 @@ long DelTree(const QString& path)
         return -1;
     return FileSystem::removeTree(folder) ? 0 : lastError();
 }
+
+bool deleteTree(const QString& folder)
+{
+    return DelTree(folder) <= 0;
+}

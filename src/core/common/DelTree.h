@@ -10,3 +10,7 @@
 // inside are removed as links, never followed, and names that are not UTF-8
 // go by their bytes on the disk.
 [[nodiscard]] long DelTree(const QString& path);
+
+// True when no folder is left there: DelTree deleted it, or found none to
+// delete (its -1), which leaves nothing to do.
+[[nodiscard]] bool deleteTree(const QString& folder);

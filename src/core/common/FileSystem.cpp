@@ -810,6 +810,29 @@ bool moveFileNamed(const QString& folder, const QString& name, const QString& to
         [&] { return !injectFault(Operation::Rename) && renameNative(nativeFrom, nativeTo, false); });
 }
 
+bool renameEntry(const QString& folder, const Entry& entry, const QString& toFolder)
+{
+    if (injectFault(Operation::Rename))
+        return false;
+    const QString nativeFolder = WinPath::toNative(folder);
+    const QString nativeTo = WinPath::toNative(toFolder);
+    if (nativeFolder.isEmpty() || nativeTo.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (foldersOnSeparateDisks() && nativeFolder != nativeTo) {
+        errno = EXDEV;
+        return false;
+    }
+    const QByteArray from = encoded(nativeFolder) + '/' + bytesOf(entry);
+    const QByteArray to = encoded(nativeTo) + '/' + bytesOf(entry);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
+        return false;
+    WinPath::noteRemoved(QFile::decodeName(from));
+    WinPath::noteCreated(QFile::decodeName(to));
+    return true;
+}
+
 bool copyFile(const QString& from, const QString& to, bool overwrite)
 {
     return copyChecked(from, to, overwrite, Flush::None);

@@ -119,6 +119,12 @@ std::optional<Target> follow(const QString& folder, const Entry& entry);
 // As moveFile, for a file named in its folder by a name no path string can
 // carry (it holds a "\"): the name is taken whole, as the disk holds it.
 [[nodiscard]] bool moveFileNamed(const QString& folder, const QString& name, const QString& to);
+// Renames an entry that a search of the folder found (a file, a link or a
+// folder) into another folder of the same file system, under its name as
+// the disk holds it, so that a name no path string can carry keeps its
+// bytes (Entry::nativeName, or a name holding a "\"); never over an entry
+// that is there already.
+[[nodiscard]] bool renameEntry(const QString& folder, const Entry& entry, const QString& toFolder);
 // As replaceFile, and durable as moveFile: for a file written by other
 // means (an archive) that a caller then offers to delete the source of.
 // Across file systems the flushed copy replaces the target before the

@@ -222,6 +222,17 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return valueOf(found->lines[*line].text);
 }
 
+QString IniDocument::stableValue(const QString& text)
+{
+    QString kept = firstLineOf(text).toString();
+    for (;;) {
+        const QString read = *valueOf('=' + kept.toUtf8());
+        if (read == kept)
+            return kept;
+        kept = read;
+    }
+}
+
 bool IniDocument::hasSection(const QString& section) const
 {
     return findSection(section) != nullptr;

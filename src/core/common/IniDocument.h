@@ -47,6 +47,12 @@ public:
     // single quotes removed. Nothing when the section or key is missing or
     // the key's line holds no "=".
     std::optional<QString> value(const QString& section, const QString& key) const;
+    // What is left of a text once a write and a read can take nothing more
+    // off it: cut at its first line break, then blanks around it and
+    // enclosing quotes taken off until value() would give it back whole. A
+    // name that must come back from the file as it went in (a route key, a
+    // display name) is chosen as this.
+    static QString stableValue(const QString& text);
     bool hasSection(const QString& section) const;
     // The names of its sections as they compare (case-folded, without blanks
     // at the ends), each once, in the order of the file.

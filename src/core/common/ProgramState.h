@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ struct ProgramState {
     QString CurrentZip; // the route key highlighted or chosen last
     QString RemovedName; // the display name of the route removed last
     QString RouteReportIni; // the record of the Add Routes run, routereport.ini
+    // The record the pre-pass began and could not save; its import pass
+    // carries it on instead of the last run's.
+    QByteArray UnsavedRouteReport;
     QString CustomMessage; // what the route's custom script leaves for frmCustomMessage
     // The results file the last analysis could not write: its check was not
     // completed. Empty when it was written.

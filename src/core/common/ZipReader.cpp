@@ -443,6 +443,13 @@ bool ZipReader::readsThrough(int index)
     return ZipEntries::readsThrough(archive, at, buffer);
 }
 
+bool ZipReader::failedOnTheDisk(const ExtractResult& result)
+{
+    return result.archiveRead
+        && std::any_of(result.failedEntries.cbegin(), result.failedEntries.cend(),
+            [this](int entry) { return readsThrough(entry); });
+}
+
 void ZipReader::fail() const
 {
     if (onFailure)

@@ -105,6 +105,9 @@ public:
     // entry whose name keeps it inside the extraction folder and whose data
     // reads to its end with the CRC it was stored with. Nothing is written.
     bool readsThrough(int index);
+    // The extraction read the archive and an entry it did not write reads
+    // through: the disk failed it, not the entry's data or name.
+    bool failedOnTheDisk(const ExtractResult& result);
 
     std::function<void()> onFailure;
     std::function<void()> onEnd;

@@ -34,6 +34,8 @@ Outcome finish(ProgressSink& sink, const Bar& bar, const Notes& notes = {})
     ProgramState::current().CleanDone = true;
     if (!notes.unrecorded.isEmpty() || !notes.rebuilt.isEmpty())
         return Outcome::FinishedUnrecordedKept;
+    if (!notes.libraryKept.isEmpty())
+        return Outcome::FinishedLibraryKept;
     return notes.isEmpty() ? Outcome::Finished : Outcome::FinishedNotHandedBack;
 }
 
@@ -102,10 +104,11 @@ StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
     // it missing there and have nothing to say.
     if (!CleanRecord::write(simulatorFolder, { CleanRecord::Stage::HandingBack, notes }))
         return SlotRebuild::recordNotWritten();
-    const StepResult handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
-                                         : PreviousRoute::handBack(simulatorFolder, kept.key);
+    const StateReconcile::Handed handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
+                                                     : PreviousRoute::handBack(simulatorFolder, kept.key);
     if (!handed.ok())
-        return handed;
+        return handed.step;
+    notes.libraryKept = handed.note;
     return PreviousRoute::recordHandedBack(simulatorFolder);
 }
 
@@ -120,6 +123,10 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     // extras created wherever the text happens to lead.
     if (!SimulatorFolder::isUsable(simulatorFolder) || !FileSystem::isFolder(simulatorFolder))
         return stop(sink, bar, NoSimulatorCaption, Outcome::SimulatorFolderUnusable);
+    // Records that cannot be read may tell of another simulator's Clean cut
+    // short: they are the user's to remove, not this Clean's to replace.
+    if (!CleanRecord::readable())
+        return stop(sink, bar, CleanRecord::unreadable());
     // A make-permanent run cut short is settled before the library or the
     // slot is touched.
     if (const std::optional<QString> unsettled = PermanentInstall::finishInterrupted())
@@ -135,6 +142,8 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 
     if (InterruptedPass::removeTemporaries(simulatorFolder) > 0)
         return stop(sink, bar, QStringLiteral("What an interrupted load left could not be removed."));
+    if (const QString unkept = PreviousRoute::unkeptByClean(simulatorFolder); !unkept.isEmpty())
+        return stop(sink, bar, unkept);
     Notes notes;
     if (const StepResult returned = returnLoadedRoute(simulatorFolder, notes); !returned.ok())
         return stop(sink, bar, returned.failure);

@@ -38,9 +38,13 @@ enum class Outcome {
     // named a route whose load the slot was not shown to hold; or a load cut
     // short had built the slot afresh for that reason.
     FinishedUnrecordedKept,
-    // Amber "Finished!" naming the pipes, sockets or devices among the
-    // loaded route's saved games or activities, which did not go to the
-    // library.
+    // Amber "Finished!" naming what the library kept of the loaded route
+    // that the slot did not hold as it is, or kept under a numbered name
+    // (LoadPass::Outcome::FinishedLibraryKept).
+    FinishedLibraryKept,
+    // Amber "Finished!" naming the pipes, sockets or devices, or the names
+    // no library file can take, among the loaded route's saved games or
+    // activities, which did not go to the library.
     FinishedNotHandedBack,
     // The library index is broken: the kept original zips were put back into
     // downloaded_routes and RebuildRunning is set. The window hands over to

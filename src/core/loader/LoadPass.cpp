@@ -65,31 +65,6 @@ QString stateNotCopied(const RouteCompanions::StateCopy& copy, int notPlaced, bo
     return reason + u'.';
 }
 
-// The previous route's state goes into the library (saved games, activities
-// and, while the library holds the route, its terrain) before the index
-// stops naming it: a pass cut short anywhere before that hands it back again
-// from the untouched slot, and after it never hands back the emptied slot.
-StepResult returnPreviousRoute(const LoadPlaces& places, const UnrecordedRoute::Kept& previous,
-    const LoadPass::View& view, ProgressSink& sink)
-{
-    const QString& previousKey = previous.key;
-    if (previousKey == LibraryIndex::NoData)
-        return StepResult::done();
-    const StepResult handed = previous.merge ? PreviousRoute::mergeBack(places.simulatorFolder, previousKey)
-                                             : PreviousRoute::handBack(places.simulatorFolder, previousKey);
-    if (!handed.ok())
-        return handed;
-    if (libraryHolds(previousKey)) {
-        if (TerrainCache::willGather(places, previousKey)) {
-            tell(view.showTerrainNotice, true);
-            tell(view.repaint);
-        }
-        if (const StepResult kept = TerrainCache::keepOfPrevious(places, previousKey, sink); !kept.ok())
-            return kept;
-    }
-    return PreviousRoute::recordHandedBack(places.simulatorFolder);
-}
-
 // One run of the pass, step by step. Whatever fails, the library, the slot,
 // the undo lists and the index are left agreeing with each other: the slot is
 // emptied only once the previous route's state is in the library, and the
@@ -119,7 +94,10 @@ private:
     StepResult settleWhatAKillLeft();
     bool recordOfOwnLoad() const;
     bool slotUnproven() const;
-    StepResult noteWhatBecameOf(const UnrecordedRoute::Kept& previous, const QStringList& notHandedBack);
+    StepResult noteWhatBecameOf(
+        const UnrecordedRoute::Kept& previous, const PreviousRoute::NotHandedBack& notHandedBack);
+    StepResult writeRecord() const;
+    StepResult returnPreviousRoute(const UnrecordedRoute::Kept& previous);
     void repaint() const { tell(m_view.repaint); }
 
     ProgressSink& m_sink;
@@ -132,6 +110,7 @@ private:
     std::optional<LoadUnderWay::Record> m_cutShort;
     bool m_recordInSlot = false;
     bool m_proven = false;
+    QString m_replacedId;
     bool m_unproven = false;
     PassNotes m_notes;
     RouteArchiveListing m_listing;
@@ -181,14 +160,15 @@ StepResult LoadSteps::handBackPreviousRoute()
         return settled;
     // Named before a hand-back, which passes them over, or the keeping of an
     // unrecorded route's state, which may empty the slot's saves folder.
-    const QStringList notHandedBack = PreviousRoute::filesNotHandedBack(m_places.simulatorFolder);
+    const PreviousRoute::NotHandedBack notHandedBack
+        = PreviousRoute::filesNotHandedBack(m_places.simulatorFolder);
     const UnrecordedRoute::Kept previous = UnrecordedRoute::keep(m_places.simulatorFolder, m_previousKey);
     if (!previous.step.ok())
         return previous.step;
     m_result.unrecordedKeptIn = previous.keptIn;
     if (const StepResult noted = noteWhatBecameOf(previous, notHandedBack); !noted.ok())
         return noted;
-    return returnPreviousRoute(m_places, previous, m_view, m_sink);
+    return returnPreviousRoute(previous);
 }
 
 // What a killed load left half-written would otherwise be handed back or
@@ -238,28 +218,76 @@ bool LoadSteps::slotUnproven() const
 // leaves the slot, together with the identity this load gives its record: a
 // load cut short from here on leaves both to the next pass.
 StepResult LoadSteps::noteWhatBecameOf(
-    const UnrecordedRoute::Kept& previous, const QStringList& notHandedBack)
+    const UnrecordedRoute::Kept& previous, const PreviousRoute::NotHandedBack& notHandedBack)
 {
-    // Only the route the index records, proven to be in the slot, goes back
-    // in place of the library's own.
-    m_proven = m_previousKey != LibraryIndex::NoData && previous.key == m_previousKey && !previous.merge;
+    // The route the index records goes back under its own key only when its
+    // load is proven to be in the slot; added rather than put in place of
+    // the library's, it may be proven or only told.
+    m_proven = m_previousKey != LibraryIndex::NoData && previous.key == m_previousKey
+        && (!previous.merge
+            || LoadedRouteProof::proof(m_places.simulatorFolder, m_previousKey)
+                == LoadedRouteProof::Proof::Proven);
     m_unproven = slotUnproven();
-    m_notes = { previous.note, PreviousRoute::notHandedBackNote(notHandedBack),
-        m_unproven ? LoadPass::RebuiltNote : QString() };
+    m_notes.unrecorded = previous.note;
+    m_notes.notHandedBack = PreviousRoute::notHandedBackNote(notHandedBack);
+    m_notes.rebuilt = m_unproven ? LoadPass::RebuiltNote : QString();
     if (m_cutShort)
         m_notes.keepEarlier(m_cutShort->notes);
+    if (m_proven)
+        m_replacedId = LoadedInIndex::loadId();
+    return writeRecord();
+}
+
+StepResult LoadSteps::writeRecord() const
+{
     const LoadUnderWay::Record record { m_places.routeKey, m_loadId, m_proven ? m_previousKey : QString(),
-        m_proven ? LoadedInIndex::loadId() : QString(), m_notes };
+        m_replacedId, m_notes };
     if (!LoadUnderWay::write(record))
         return StepResult::failed(QStringLiteral("The record of this load could not be written: %1")
                                       .arg(WinPath::forDisplay(ProgramFolder::loadRecord())));
     return StepResult::done();
 }
 
+// The previous route's state goes into the library (saved games, activities
+// and, while the library holds the route, its terrain) before the index
+// stops naming it: a pass cut short anywhere before that hands it back again
+// from the untouched slot, and after it never hands back the emptied slot.
+// What the library kept beside it is recorded before the slot lets go of
+// the state: handed back again, it would not be told again.
+StepResult LoadSteps::returnPreviousRoute(const UnrecordedRoute::Kept& previous)
+{
+    const QString& previousKey = previous.key;
+    if (previousKey == LibraryIndex::NoData)
+        return StepResult::done();
+    const StateReconcile::Handed handed = previous.merge
+        ? PreviousRoute::mergeBack(m_places.simulatorFolder, previousKey)
+        : PreviousRoute::handBack(m_places.simulatorFolder, previousKey);
+    if (!handed.ok())
+        return handed.step;
+    if (!handed.note.isEmpty()) {
+        m_notes.libraryKept = handed.note;
+        if (const StepResult written = writeRecord(); !written.ok())
+            return written;
+    }
+    if (libraryHolds(previousKey)) {
+        if (TerrainCache::willGather(m_places, previousKey)) {
+            tell(m_view.showTerrainNotice, true);
+            repaint();
+        }
+        if (const StepResult kept = TerrainCache::keepOfPrevious(m_places, previousKey, m_sink); !kept.ok())
+            return kept;
+    }
+    return PreviousRoute::recordHandedBack(m_places.simulatorFolder);
+}
+
 StepResult LoadSteps::rebuildUnprovenSlot()
 {
     if (!m_unproven)
         return StepResult::done();
+    // The slot's activity folders go with it: what no hand-back could take
+    // from them would be lost.
+    if (const QString unkept = PreviousRoute::unkeptByClean(m_places.simulatorFolder); !unkept.isEmpty())
+        return StepResult::failed(unkept);
     SlotRebuild::Bar bar;
     const StepResult rebuilt
         = SlotRebuild::rebuild(m_sink, bar, m_places.simulatorFolder, m_notes, [this] { repaint(); });
@@ -366,6 +394,8 @@ LoadPass::Result LoadSteps::finish()
             m_result.outcome = LoadPass::Outcome::FinishedIncomplete;
         else if (!m_notes.unrecorded.isEmpty() || !m_notes.rebuilt.isEmpty())
             m_result.outcome = LoadPass::Outcome::FinishedUnrecordedKept;
+        else if (!m_notes.libraryKept.isEmpty())
+            m_result.outcome = LoadPass::Outcome::FinishedLibraryKept;
         else
             m_result.outcome = LoadPass::Outcome::FinishedNotHandedBack;
         m_sink.setBarColor(BarColor::Amber);

@@ -66,9 +66,15 @@ enum class Outcome {
     // not show it made, and was built afresh before the load; or a load cut
     // short before this one had done either, and this one says so.
     FinishedUnrecordedKept,
+    // Amber, and loaded: the library kept saved games or activities of the
+    // previous route that the slot did not hold as they are (the library
+    // gained or changed them after the load lent the slot its state), or
+    // kept one under a numbered name beside another version or a name
+    // differing only in letter case; the caption names them.
+    FinishedLibraryKept,
     // Amber, and loaded: among the previous route's saved games or
-    // activities were pipes, sockets or devices, which did not go to the
-    // library; the caption names them.
+    // activities were pipes, sockets or devices, or names no library file
+    // can take, which did not go to the library; the caption names them.
     FinishedNotHandedBack,
     // Red bar with the reason; nothing was changed.
     ArchiveUnreadable,

@@ -11,6 +11,7 @@
 #include "core/common/ZipReader.h"
 #include "core/loader/CustomScript.h"
 #include "core/loader/ExtractRouteArchive.h"
+#include "core/loader/LentState.h"
 #include "core/loader/PreviousRoute.h"
 #include "core/loader/SlotFiles.h"
 #include "core/loader/UndoLists.h"
@@ -292,6 +293,7 @@ bool record(const LoadPlaces& places, const QStringList& archivePlaced, const QS
                 u'"' + QString::number(entry->size) + u',' + relative + u'"');
         }
     }
+    LentState::write(record, LentState::lent(places));
     return record.saveTo(LoadSlot::routeRecord(places.simulatorFolder));
 }
 

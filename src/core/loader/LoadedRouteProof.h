@@ -31,7 +31,8 @@ QString newLoadId();
 // slot: the archive's files it placed (paths relative to the slot) and the
 // files the key's custom script places, each that the slot holds as an
 // ordinary file, at its size, under the load's identity, which the index then
-// records beside the key. False when the record cannot be written.
+// records beside the key; and what it lent the slot of the route's state
+// (LentState). False when the record cannot be written.
 [[nodiscard]] bool record(const LoadPlaces& places, const QStringList& archivePlaced, const QString& loadId);
 // Removes the record: the slot is about to change for another route.
 [[nodiscard]] bool forget(const QString& simulatorFolder);

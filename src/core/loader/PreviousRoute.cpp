@@ -6,11 +6,11 @@
 #include "core/app/SetAsideSaves.h"
 #include "core/common/CopyAllFiles.h"
 #include "core/common/DelTree.h"
+#include "core/common/EntryPath.h"
 #include "core/common/FileSystem.h"
-#include "core/common/NumberedName.h"
-#include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -18,174 +18,70 @@ namespace {
 
 using PreviousRoute::activityFolders;
 using PreviousRoute::HandedFolder;
+using PreviousRoute::NotHandedBack;
 
-// Every file of a slot folder goes back, the saves folder's too: a note the
-// user keeps beside a saved game is theirs as much as the game.
-const QString AllFiles = QStringLiteral("*.*");
-
-// DelTree's -1 is a folder that is not there: nothing left to delete.
-bool deleteTree(const QString& folder)
+// An entry a hand-back passes over, as the finish names it.
+NamedFiles::File unnamedEntry(const QString& folder, const FileSystem::Entry& entry)
 {
-    return DelTree(folder) <= 0;
+    return { folder, QStringLiteral("\"%1\" in %2").arg(entry.name, WinPath::forDisplay(folder)) };
 }
 
-// Where a hand-back of one folder stopped, for the message that names it;
-// none when it did its work.
-using StoppedAt = std::optional<QString>;
-const StoppedAt Done = std::nullopt;
-
-// The slot holds no game or activity under these names that could take the
-// place of the library's (a pipe, a socket or a device, passed over): the
-// library's files of those names go into the copy that replaces its folder.
-StoppedAt keepLibraryFiles(const QString& libraryFolder, const QString& staging, const QStringList& names)
+// Collects what a folder holds that no hand-back takes, and that of its
+// sub-folders with them.
+void collectNotHandedBack(const QString& folder, bool withSubfolders, NotHandedBack& found)
 {
-    bool kept = false;
-    for (const QString& name : names) {
-        const QString own = WinPath::join(libraryFolder, name);
-        if (!FileSystem::isFile(own))
+    for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(folder, AllFiles))) {
+        if (entry.name == u"." || entry.name == u"..")
             continue;
-        if (!FileSystem::copyFileFlushed(own, WinPath::join(staging, name), false))
-            return own;
-        kept = true;
+        const std::optional<QString> path = entryPath(folder, entry);
+        if (!path)
+            found.unnamed.append(unnamedEntry(folder, entry));
+        else if (entry.isFolder && !entry.isSymLink && withSubfolders)
+            collectNotHandedBack(*path, true, found);
+        else if (!entry.isFolder && !entry.isSymLink && !entry.isRegular)
+            found.unordinary.append(*path);
     }
-    return !kept || FileSystem::syncFolder(staging) ? Done : StoppedAt(staging);
 }
 
-// A library folder that is not there yet is made only for a file it gains,
-// and is built under a temporary name, then renamed into place whole: a kill
-// never leaves an empty folder that a later pass would take for the route's
-// (what it leaves goes with the next start), and a merge with nothing to add
-// makes none.
-StoppedAt addAsNewFolder(
-    const QString& slotFolder, const QList<FileSystem::Entry>& entries, const QString& libraryFolder)
+// The unnamed entries' note, in words that fit one or many.
+QString unnamedNote(const QList<NamedFiles::File>& unnamed)
 {
-    const QString parent = WinPath::parentOf(libraryFolder);
-    std::optional<QString> building;
-    for (const FileSystem::Entry& entry : entries) {
-        // A pipe, a socket or a device holds nothing to add.
-        if (!entry.isRegular)
-            continue;
-        if (!building && FileSystem::makePath(parent))
-            building = FileSystem::makeTemporaryFolder(parent);
-        if (!building)
-            return libraryFolder;
-        const QString from = WinPath::join(slotFolder, entry.name);
-        if (!FileSystem::copyFileFlushed(from, WinPath::join(*building, entry.name), false)) {
-            static_cast<void>(DelTree(*building)); // else the next start removes it
-            return from;
-        }
-    }
-    if (!building)
-        return Done;
-    if (!FileSystem::syncFolder(*building) || !FileSystem::rename(*building, libraryFolder)) {
-        static_cast<void>(DelTree(*building)); // else the next start removes it
-        return libraryFolder;
-    }
-    return FileSystem::syncFolder(parent) ? Done : StoppedAt(parent);
+    const QString why = QStringLiteral(
+        "no file there can be named as %1 (with a \"\\\", a drive's \":\", a control character or bytes "
+        "that are not UTF-8 text)");
+    return unnamed.size() == 1
+        ? QStringLiteral("%1 was not handed back to the library: %2. It stays where it is.")
+              .arg(NamedFiles::list(unnamed), why.arg(QStringLiteral("it is")))
+        : QStringLiteral("%1 were not handed back to the library: %2. They stay where they are.")
+              .arg(NamedFiles::list(unnamed), why.arg(QStringLiteral("they are")));
 }
 
-// The library folder becomes a copy of the slot folder's top level. The copy
-// is made complete beside it first, then the two are swapped by renames, so
-// that a failure or a kill anywhere leaves the library's own folder or the
-// complete copy in its place, and the slot untouched. The copy is on the disk,
-// under the library folder's name, before it answers true: the slot's
-// originals are deleted next, and a crash must not leave only an empty copy.
-StoppedAt replaceWithSlotCopy(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
+// Empties a slot folder of what the hand-back took: what no library file
+// can be named as stays, and so does the folder then. Where it stopped;
+// none when done.
+std::optional<QString> emptyOfHandedBack(const QString& folder)
 {
-    if (!FileSystem::isFolder(slotFolder))
-        return Done;
-    const QString staging = libraryFolder + QStringLiteral(".returning");
-    const QString replaced = libraryFolder + QStringLiteral(".replaced");
-    if (!deleteTree(staging) || !FileSystem::makePath(staging))
-        return staging;
-    if (!deleteTree(replaced))
-        return replaced;
-    const CopyAllFilesResult copied = CopyAllFilesDurably(slotFolder, staging, pattern);
-    StoppedAt stopped = copied.failed > 0 ? StoppedAt(copied.firstFailed) : Done;
-    if (!stopped)
-        stopped = keepLibraryFiles(libraryFolder, staging, copied.passedOver);
-    if (stopped) {
-        static_cast<void>(DelTree(staging)); // a copy left over is cleared on the next try
-        return stopped;
-    }
-    if (FileSystem::exists(libraryFolder) && !FileSystem::rename(libraryFolder, replaced))
-        return libraryFolder;
-    if (!FileSystem::rename(staging, libraryFolder)) {
-        static_cast<void>(FileSystem::rename(replaced, libraryFolder));
-        return libraryFolder;
-    }
-    // A flush that fails leaves the copy in place; the slot stays as it is.
-    const QString parent = WinPath::parentOf(libraryFolder);
-    if (!FileSystem::syncFolder(parent))
-        return parent;
-    return deleteTree(replaced) ? Done : StoppedAt(replaced);
-}
-
-// The slot folder's top-level files are added to the library folder, which
-// loses nothing: a file it holds under the same name with other bytes is
-// kept under a numbered name beside the slot's, and one with the same bytes
-// is left as it is. Run again after a cut, it adds only what is still
-// missing. Every copy is on the disk before it answers that it is done: the
-// slot's originals are deleted next.
-StoppedAt mergeSlotFiles(const QString& slotFolder, const QString& libraryFolder, const QString& pattern)
-{
-    if (!FileSystem::isFolder(slotFolder))
-        return Done;
     const std::optional<QList<FileSystem::Entry>> entries
-        = FileSystem::trySearch(WinPath::join(slotFolder, pattern));
+        = FileSystem::trySearch(WinPath::join(folder, QStringLiteral("*")));
     if (!entries)
-        return slotFolder;
-    // What a merge that failed or was killed left of its copies goes first,
-    // or a later load would copy it into the slot; one that stays harms
-    // nothing here and goes with the next start.
-    static_cast<void>(FileSystem::removeTemporaryFiles(WinPath::parentOf(libraryFolder), false));
-    static_cast<void>(FileSystem::removeTemporaryFiles(libraryFolder, false));
-    if (!FileSystem::exists(libraryFolder))
-        return addAsNewFolder(slotFolder, *entries, libraryFolder);
-    bool added = false;
+        return folder;
+    const bool keepsSome
+        = std::any_of(entries->cbegin(), entries->cend(), [&](const FileSystem::Entry& entry) {
+              return entry.name != u"." && entry.name != u".." && !entryPath(folder, entry);
+          });
+    if (!keepsSome)
+        return deleteTree(folder) ? std::nullopt : std::optional(folder);
     for (const FileSystem::Entry& entry : *entries) {
-        // A pipe, a socket or a device holds nothing to add.
-        if (!entry.isRegular)
+        const std::optional<QString> path = entryPath(folder, entry);
+        if (!path)
             continue;
-        const QString from = WinPath::join(slotFolder, entry.name);
-        const QString to = WinPath::join(libraryFolder, entry.name);
-        if (FileSystem::exists(to)) {
-            if (sameBytes(from, to))
-                continue;
-            if (!FileSystem::rename(
-                    to, WinPath::join(libraryFolder, numberedName(libraryFolder, entry.name))))
-                return to;
-        }
-        if (!FileSystem::copyFileFlushed(from, to, false))
-            return from;
-        added = true;
+        const bool removed = entry.isSymLink ? FileSystem::removeFile(*path)
+            : entry.isFolder                 ? deleteTree(*path)
+                                             : FileSystem::forceRemove(*path);
+        if (!removed)
+            return *path;
     }
-    return !added || FileSystem::syncFolder(libraryFolder) ? Done : StoppedAt(libraryFolder);
-}
-
-using HandOne
-    = StoppedAt (*)(const QString& slotFolder, const QString& libraryFolder, const QString& pattern);
-
-StepResult handEach(const QString& simulatorFolder, const QString& routeKey, HandOne hand)
-{
-    const auto failed = [&routeKey](const QString& what, const QString& where) {
-        return StepResult::failed(
-            QStringLiteral("The %1 of %2 could not be handed back to the library (stopped at %3).")
-                .arg(what, routeKey, WinPath::forDisplay(where)));
-    };
-    if (const auto saves = Library::saves(routeKey)) {
-        if (const StoppedAt stopped = hand(LoadSlot::savesFolder(simulatorFolder), *saves, AllFiles))
-            return failed(QStringLiteral("saved games"), *stopped);
-    }
-    for (const HandedFolder& folder : activityFolders()) {
-        const auto target = Library::activityFolder(folder.kind, routeKey);
-        if (!target)
-            continue;
-        if (const StoppedAt stopped
-            = hand(PreviousRoute::slotFolderOf(simulatorFolder, folder), *target, AllFiles))
-            return failed(folder.kind, *stopped);
-    }
-    return StepResult::done();
+    return std::nullopt;
 }
 
 } // namespace
@@ -216,42 +112,59 @@ StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& l
     return StepResult::done();
 }
 
-QStringList filesNotHandedBack(const QString& simulatorFolder)
+NotHandedBack filesNotHandedBack(const QString& simulatorFolder)
 {
-    QStringList folders { LoadSlot::savesFolder(simulatorFolder) };
+    NotHandedBack found;
+    collectNotHandedBack(LoadSlot::savesFolder(simulatorFolder), true, found);
     for (const HandedFolder& folder : activityFolders())
-        folders.append(slotFolderOf(simulatorFolder, folder));
-    QStringList files;
-    for (const QString& folder : folders) {
-        for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(folder, AllFiles))) {
-            if (!entry.isFolder && !entry.isSymLink && !entry.isRegular)
-                files.append(WinPath::join(folder, entry.name));
+        collectNotHandedBack(slotFolderOf(simulatorFolder, folder), false, found);
+    return found;
+}
+
+QString notHandedBackNote(const NotHandedBack& files)
+{
+    QStringList notes;
+    if (!files.unordinary.isEmpty()) {
+        QStringList shown;
+        for (const QString& file : files.unordinary)
+            shown.append(WinPath::forDisplay(file));
+        notes.append(files.unordinary.size() == 1
+                ? QStringLiteral("%1 is no ordinary file and was not handed back to the library.")
+                      .arg(shown.first())
+                : QStringLiteral("%1 are no ordinary files and were not handed back to the library.")
+                      .arg(shown.join(QStringLiteral(", "))));
+    }
+    if (!files.unnamed.isEmpty())
+        notes.append(unnamedNote(files.unnamed));
+    return notes.join(u' ');
+}
+
+QString unkeptByClean(const QString& simulatorFolder)
+{
+    QList<NamedFiles::File> unnamed;
+    for (const HandedFolder& folder : activityFolders()) {
+        const QString slotFolder = slotFolderOf(simulatorFolder, folder);
+        for (const FileSystem::Entry& entry : FileSystem::search(WinPath::join(slotFolder, AllFiles))) {
+            if (entry.name != u"." && entry.name != u".." && !entryPath(slotFolder, entry))
+                unnamed.append(unnamedEntry(slotFolder, entry));
         }
     }
-    return files;
-}
-
-QString notHandedBackNote(const QStringList& files)
-{
-    if (files.isEmpty())
+    if (unnamed.isEmpty())
         return {};
-    QStringList shown;
-    for (const QString& file : files)
-        shown.append(WinPath::forDisplay(file));
-    return files.size() == 1
-        ? QStringLiteral("%1 is no ordinary file and was not handed back to the library.").arg(shown.first())
-        : QStringLiteral("%1 are no ordinary files and were not handed back to the library.")
-              .arg(shown.join(QStringLiteral(", ")));
+    return QStringLiteral(
+        "The library cannot name %1 and the Clean would delete %2 with the load slot: rename "
+        "or move %2, then Clean again.")
+        .arg(NamedFiles::list(unnamed), unnamed.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
-StepResult handBack(const QString& simulatorFolder, const QString& routeKey)
+StateReconcile::Handed handBack(const QString& simulatorFolder, const QString& routeKey)
 {
-    return handEach(simulatorFolder, routeKey, &replaceWithSlotCopy);
+    return StateReconcile::handBack(simulatorFolder, routeKey, LentState::read(simulatorFolder));
 }
 
-StepResult mergeBack(const QString& simulatorFolder, const QString& routeKey)
+StateReconcile::Handed mergeBack(const QString& simulatorFolder, const QString& routeKey)
 {
-    return handEach(simulatorFolder, routeKey, &mergeSlotFiles);
+    return StateReconcile::handBack(simulatorFolder, routeKey, std::nullopt);
 }
 
 StepResult recordHandedBack(const QString& simulatorFolder)
@@ -272,7 +185,7 @@ StepResult recordHandedBack(const QString& simulatorFolder)
         static_cast<void>(FileSystem::rename(returned, saves)); // else the library's copy serves
         return StepResult::failed(QStringLiteral("The library index could not be written."));
     }
-    if (const StoppedAt stopped = SetAsideSaves::putBack(simulatorFolder, false))
+    if (const std::optional<QString> stopped = SetAsideSaves::putBack(simulatorFolder, false))
         return unremoved(*stopped);
     return deleteTree(returned) ? StepResult::done() : unremoved(returned);
 }
@@ -286,9 +199,11 @@ StepResult emptySlotActivityFolders(const QString& simulatorFolder)
                 .arg(WinPath::forDisplay(where)));
     };
     for (const HandedFolder& folder : activityFolders()) {
-        if (const QString emptied = WinPath::join(slot, folder.slotName.toLower()); !deleteTree(emptied))
-            return unemptied(emptied);
+        if (const std::optional<QString> stopped
+            = emptyOfHandedBack(WinPath::join(slot, folder.slotName.toLower())))
+            return unemptied(*stopped);
     }
+    // A folder that keeps a file keeps its name too.
     for (const HandedFolder& folder : activityFolders()) {
         if (const QString made = WinPath::join(slot, folder.slotName.toUpper()); !FileSystem::makePath(made))
             return unemptied(made);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/loader/NamedFiles.h"
+#include "core/loader/StateReconcile.h"
 #include "core/loader/StepResult.h"
 
 #include <QString>
@@ -28,35 +30,46 @@ QString slotFolderOf(const QString& simulatorFolder, const HandedFolder& folder)
 // the same.
 StepResult recoverSetAsideSaves(const QString& simulatorFolder, const QString& loadedKey);
 
-// The files of the slot's saves and activity folders that are pipes, sockets
-// or devices: they hold no bytes to keep and their read could block, so every
-// hand-back passes them over, and leaves the library's files of their names
-// as they are. A pass names them in its finish.
-QStringList filesNotHandedBack(const QString& simulatorFolder);
+// What the slot's saves and activity folders hold that no hand-back takes
+// to the library, for a pass to name in its finish.
+struct NotHandedBack {
+    // Pipes, sockets and devices: they hold no bytes to keep and their read
+    // could block, so every hand-back passes them over, and leaves the
+    // library's files of their names as they are.
+    QStringList unordinary;
+    // Files and folders whose names no library file can take (entryPath):
+    // they stay in the slot's folders, under every route loaded after.
+    QList<NamedFiles::File> unnamed;
+};
+NotHandedBack filesNotHandedBack(const QString& simulatorFolder);
 // The finish's note on them; empty for none.
-QString notHandedBackNote(const QStringList& files);
+QString notHandedBackNote(const NotHandedBack& files);
+
+// A Clean deletes the slot's activity folders with the slot: a file there
+// that no hand-back can take would be lost. Why the Clean cannot go on,
+// naming those files; empty for none.
+QString unkeptByClean(const QString& simulatorFolder);
 
 // Hands the route's state back to the library under its key, whether or not
-// its archive is still there: every file of the slot's saves folder (the
-// saved games and whatever the user keeps beside them) and of its activity
-// folders. Each library folder is replaced only by a complete copy of its
-// slot folder, made beside it; a slot folder that is missing hands back
-// nothing and the library keeps its own. The slot is not changed.
-StepResult handBack(const QString& simulatorFolder, const QString& routeKey);
+// its archive is still there (StateReconcile): with what the slot's record
+// says its load lent as the base, or, for a record without it, adding only.
+StateReconcile::Handed handBack(const QString& simulatorFolder, const QString& routeKey);
 
 // As handBack, for a slot whose route the index did not record: the slot's
 // files are added to the library's folders of the key, whose own files all
-// stay (one with other bytes under a numbered name). The slot is not changed.
-StepResult mergeBack(const QString& simulatorFolder, const QString& routeKey);
+// stay (one with other bytes under a numbered name).
+StateReconcile::Handed mergeBack(const QString& simulatorFolder, const QString& routeKey);
 
 // Once the route's state is in the library: records in the index that nothing
 // is loaded, so that a pass cut short after this point never hands the
 // emptied slot back over the library, then removes the slot's saves folder,
-// whose files are in the library now. A folder or a link the user keeps in it
-// is no saved game and goes to no library: it stays where it is.
+// whose files are in the library now. A link the user keeps in it, or a file
+// whose name no library file can take, went to no library: it stays where it
+// is.
 StepResult recordHandedBack(const QString& simulatorFolder);
 
-// Empties the slot's four activity folders and creates them again.
+// Empties the slot's four activity folders and creates them again; a file
+// whose name no library file can take stays, and so does its folder.
 StepResult emptySlotActivityFolders(const QString& simulatorFolder);
 
 } // namespace PreviousRoute

@@ -11,9 +11,11 @@
 #include "core/common/SetAttributes.h"
 #include "core/common/WinPath.h"
 
-namespace {
+#include <QHash>
 
-const QString AllFiles = QStringLiteral("*.*");
+#include <algorithm>
+
+namespace {
 
 // A route's folder; empty for a key that is no plain name, which every file
 // operation then refuses.
@@ -148,8 +150,9 @@ CopyAllFilesResult copySavedGames(const LoadPlaces& places)
     const QString library = librarySaves(places);
     if (library.isEmpty())
         return {};
-    // The games come back with every file that went to the library beside them.
-    const CopyAllFilesResult copied = CopyAllFiles(library, saves, AllFiles);
+    // The games come back with every file and folder that went to the
+    // library beside them.
+    const CopyAllFilesResult copied = CopyFolderTree(library, saves);
     // Games of this route left in the simulator while the index does not say
     // it is loaded would be handed back under the next route's key.
     if (copied.failed > 0)
@@ -162,10 +165,32 @@ bool withdrawSavedGames(const LoadPlaces& places)
     const QString library = librarySaves(places);
     if (library.isEmpty())
         return true;
-    // Each file the copy took, hidden ones too.
-    const std::optional<QStringList> copied = OrdinaryFiles::tryFindCopied(WinPath::join(library, AllFiles));
-    return copied
-        && FileSystem::removeFilesIn(LoadSlot::savesFolder(places.simulatorFolder), *copied).isEmpty();
+    // Each file the copy took, hidden ones too, at any depth; the folders
+    // it made go when they are left empty.
+    const std::optional<QStringList> copied = OrdinaryFiles::tryFindCopiedBelow(library);
+    if (!copied)
+        return false;
+    const QString saves = LoadSlot::savesFolder(places.simulatorFolder);
+    QHash<QString, QStringList> byFolder;
+    for (const QString& path : *copied) {
+        byFolder[path.section(u'\\', 0, -2)].append(path.section(u'\\', -1));
+        for (QString above = path.section(u'\\', 0, -2); !above.isEmpty();
+             above = above.section(u'\\', 0, -2))
+            byFolder[above];
+    }
+    QStringList folders = byFolder.keys();
+    // A folder is emptied before its parent: its path is the longer.
+    std::sort(folders.begin(), folders.end(),
+        [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& below : folders) {
+        const QString folder = below.isEmpty() ? saves : WinPath::join(saves, below);
+        if (!FileSystem::removeFilesIn(folder, byFolder.value(below)).isEmpty())
+            return false;
+        // One the user filled since holds more; it stays.
+        if (!below.isEmpty())
+            static_cast<void>(FileSystem::removeEmptyFolder(folder));
+    }
+    return true;
 }
 
 int installConsists(const LoadPlaces& places, ProgressSink& sink)

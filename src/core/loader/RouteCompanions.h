@@ -36,9 +36,9 @@ StateCopy copyState(const LoadPlaces& places, ProgressSink& sink);
 // files that did not arrive.
 CopyAllFilesResult copyActivities(const LoadPlaces& places, ProgressSink& sink);
 
-// The route's saved games, and the files kept beside them, from the library
-// into the simulator's saves folder of the slot. On failure the files that
-// arrived are taken out again.
+// The route's saved games, and the files and folders kept beside them, from
+// the library into the simulator's saves folder of the slot. On failure the
+// files that arrived are taken out again.
 CopyAllFilesResult copySavedGames(const LoadPlaces& places);
 
 // Takes the route's saved games and their files out of the simulator's saves

@@ -92,6 +92,8 @@ const QStringList& slotSkeleton()
 
 StepResult recordNotWritten()
 {
+    if (!CleanRecord::readable())
+        return StepResult::failed(CleanRecord::unreadable());
     return StepResult::failed(QStringLiteral("The record of the load slot's Clean could not be written: %1")
                                   .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));
 }
@@ -116,7 +118,7 @@ StepResult rebuild(ProgressSink& sink, Bar& bar, const QString& simulatorFolder,
         return StepResult::failed(
             QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
                 .arg(failed));
-    if (!CleanRecord::remove())
+    if (!CleanRecord::remove(simulatorFolder))
         return StepResult::failed(
             QStringLiteral("The record of the load slot's Clean could not be deleted: %1")
                 .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));

@@ -33,7 +33,8 @@ struct Bar {
     int maximum = 100;
 };
 
-// A record of the Clean that cannot be written stops the pass.
+// A record of the Clean that cannot be written stops the pass; records that
+// cannot be read are named as such.
 StepResult recordNotWritten();
 
 // Rebuilds the slot once the index names no loaded route and the slot's

@@ -9,6 +9,7 @@
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/SameBytes.h"
 #include "core/common/WinPath.h"
+#include "core/loader/LentState.h"
 #include "core/loader/LoadedRouteProof.h"
 #include "core/loader/PreviousRoute.h"
 
@@ -21,24 +22,24 @@ namespace {
 
 using UnrecordedRoute::Kept;
 
-const QString AllFiles = QStringLiteral("*.*");
-
 // One of the slot's folders of the route's state, every file of which is
-// handed back, and the library folders that may hold them under a key.
+// handed back (the saves folder's at any depth), and the library folders
+// that may hold them under a key.
 struct StateFolder {
     QString slotFolder;
     QString name; // in an unclaimed folder
+    bool withSubfolders = false;
     std::function<QList<std::optional<QString>>(const QString& key)> keptIn;
 };
 
 QList<StateFolder> stateFolders(const QString& simulatorFolder)
 {
-    QList<StateFolder> folders { { LoadSlot::savesFolder(simulatorFolder), QStringLiteral("Saves"),
+    QList<StateFolder> folders { { LoadSlot::savesFolder(simulatorFolder), QStringLiteral("Saves"), true,
         [](const QString& key) { return QList { Library::saves(key) }; } } };
     for (const PreviousRoute::HandedFolder& folder : PreviousRoute::activityFolders()) {
         // A load copies the route's shipped activities in along with the
         // library's own.
-        folders.append({ PreviousRoute::slotFolderOf(simulatorFolder, folder), folder.kind,
+        folders.append({ PreviousRoute::slotFolderOf(simulatorFolder, folder), folder.kind, false,
             [kind = folder.kind](const QString& key) {
                 return QList { Library::activityFolder(kind, key),
                     ProgramFolder::defaultActivityFolder(kind, key) };
@@ -47,13 +48,15 @@ QList<StateFolder> stateFolders(const QString& simulatorFolder)
     return folders;
 }
 
-// The files a hand-back copies from a slot folder, as CopyAllFilesDurably
-// takes them: a pipe, a socket or a device holds nothing to keep
-// (PreviousRoute::filesNotHandedBack). None when the folder is there but
+// The files a hand-back copies from a slot folder, or from a kept copy of
+// one, as the durable copies take them: a pipe, a socket or a device holds
+// nothing to keep, and a name no path can carry stays in the slot
+// (PreviousRoute::filesNotHandedBack). None when a folder is there but
 // cannot be listed.
-std::optional<QStringList> filesIn(const QString& folder)
+std::optional<QStringList> filesIn(const StateFolder& folder, const QString& at)
 {
-    return OrdinaryFiles::tryFindCopied(WinPath::join(folder, AllFiles));
+    return folder.withSubfolders ? OrdinaryFiles::tryFindCopiedBelow(at)
+                                 : OrdinaryFiles::tryFindCopied(WinPath::join(at, AllFiles));
 }
 
 // The slot's state folders that hold files, with their names.
@@ -66,7 +69,7 @@ SlotState slotState(const QString& simulatorFolder)
 {
     SlotState state;
     for (const StateFolder& folder : stateFolders(simulatorFolder)) {
-        const std::optional<QStringList> names = filesIn(folder.slotFolder);
+        const std::optional<QStringList> names = filesIn(folder, folder.slotFolder);
         state.unlisted = state.unlisted || !names;
         if (names && !names->isEmpty())
             state.folders.append({ folder, *names });
@@ -133,7 +136,7 @@ bool sameFiles(const StateFolder& folder, const QString& kept, const QStringList
 bool slotHoldsAll(const QString& kept, const QList<StateFolder>& folders)
 {
     return std::all_of(folders.cbegin(), folders.cend(), [&](const StateFolder& folder) {
-        const std::optional<QStringList> names = filesIn(WinPath::join(kept, folder.name));
+        const std::optional<QStringList> names = filesIn(folder, WinPath::join(kept, folder.name));
         return names && sameFiles(folder, kept, *names);
     });
 }
@@ -229,8 +232,10 @@ std::optional<QString> copyStopped(const StateFolder& from, const QString& build
 {
     if (!FileSystem::isFolder(from.slotFolder))
         return std::nullopt;
-    const CopyAllFilesResult copied
-        = CopyAllFilesDurably(from.slotFolder, WinPath::join(building, from.name), AllFiles);
+    const QString to = WinPath::join(building, from.name);
+    const CopyAllFilesResult copied = from.withSubfolders
+        ? CopyFolderTreeDurably(from.slotFolder, to)
+        : CopyAllFilesDurably(from.slotFolder, to, AllFiles);
     return copied.failed > 0 ? std::optional(copied.firstFailed) : std::nullopt;
 }
 
@@ -308,6 +313,22 @@ Kept mergedInto(const Named& named, const Found& found)
     return kept;
 }
 
+// The load the index records is in the slot, but its record, which an
+// earlier version wrote, holds no list of what it lent: nothing tells which
+// of the library's files the slot no longer holding means the user deleted,
+// so the state is added to the route's.
+Kept addedUnlent(const QString& key)
+{
+    Kept kept = handingBack(key);
+    kept.merge = true;
+    kept.keptIn = key;
+    kept.note
+        = QStringLiteral("The load slot holds no record of what the load of %1 lent it from the library")
+              .arg(routeName(key))
+        + StateInSlot + QStringLiteral("were added to %1's in the library.").arg(routeName(key));
+    return kept;
+}
+
 // No route to tell, and nothing the library lacks: the index must stop
 // naming a route that is not there.
 Kept nothingKept(const QString& simulatorFolder, const Named& named)
@@ -352,7 +373,7 @@ Kept keep(const QString& simulatorFolder, const QString& loadedKey)
         loadedKey == LibraryIndex::NoData ? LoadedRouteProof::Proof::Unproven
                                           : LoadedRouteProof::proof(simulatorFolder, loadedKey) };
     if (named.proof == LoadedRouteProof::Proof::Proven)
-        return handingBack(loadedKey);
+        return LentState::read(simulatorFolder) ? handingBack(loadedKey) : addedUnlent(loadedKey);
     if (!settleUnfinished(simulatorFolder)) {
         return handingBack(LibraryIndex::NoData,
             StepResult::failed(

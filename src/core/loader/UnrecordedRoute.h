@@ -22,15 +22,19 @@ struct Kept {
     // The route whose state the pass hands back: the one the index records,
     // when proven, or the one told; LibraryIndex::NoData for none.
     QString key;
-    // The told route's state is added to the library's (PreviousRoute::
-    // mergeBack), never put in its place.
+    // The state is added to the library's (PreviousRoute::mergeBack), never
+    // put in its place: the told route's, and the proven load's whose record
+    // does not say what it lent.
     bool merge = false;
     QString keptIn; // the told key, or the folder below the program folder
     QString note; // for the finish; empty when the index was right or nothing was kept
 };
 
 // With the load the index records proven to be in the slot
-// (LoadedRouteProof::proof), that route is handed back as always. Otherwise,
+// (LoadedRouteProof::proof), that route is handed back as always, against
+// what its load lent (LentState); a record that does not say that, which an
+// earlier version wrote, has the state merged back, and the note says so
+// once. Otherwise,
 // with a route to tell (LoadedRouteProof::routeTold) and state the library
 // lacks, the pass is to merge the state back under that route's key; without
 // one, the state is set aside in the library (or found kept there by a pass

@@ -68,15 +68,15 @@ IniDocument startRecord(ProgressSink& progress)
     return report;
 }
 
-// The record replaces the last one. Like every INI write it fails silently:
-// the import pass adds to whatever record there is.
+// The record replaces the last one. One that cannot be saved is handed to
+// the import pass, which adds to it instead of the last run's record.
 void saveRecord(const IniDocument& report)
 {
-    const ProgramState& state = ProgramState::current();
+    ProgramState& state = ProgramState::current();
     if (FileSystem::exists(state.RouteReportIni))
         static_cast<void>(SetAttributes(state.RouteReportIni, FileAttribute::Archive));
     // A record, not an index: unsynced, as at the run's end.
-    static_cast<void>(report.saveRecordTo(state.RouteReportIni));
+    state.UnsavedRouteReport = report.saveRecordTo(state.RouteReportIni) ? QByteArray() : report.toBytes();
 }
 
 } // namespace

@@ -30,22 +30,32 @@ QStringList largePictures(const QString& folder, const QString& pattern)
     return paths;
 }
 
-bool copyOverRoutePicture(const QString& source, const QString& key)
+// A route filed with another picture than the one chosen would keep it: its
+// download waits for a later run, which chooses again.
+void pictureNotSaved(ImportRun& run, const QString& key)
+{
+    run.holdBack(key, QStringLiteral("Could not save the picture of ") + key + QStringLiteral(".zip."));
+}
+
+void copyOverRoutePicture(ImportRun& run, const QString& source, const QString& key)
 {
     const std::optional<QString> target = Library::picture(key);
-    return target && FileSystem::copyFile(source, *target, true);
+    if (!target || !FileSystem::copyFile(source, *target, true))
+        pictureNotSaved(run, key);
 }
 
 // A preview kept by the program, then one the route brings along; the route's
 // own wins when there are both.
-bool copyPreview(const QString& key, const QString& picturesFolder)
+bool copyPreview(ImportRun& run, const QString& key, const QString& picturesFolder)
 {
     bool found = false;
     const QString previews = ProgramFolder::customPreviewsFolder();
     for (const std::optional<QString>& preview : { WinPath::safeJoin(previews, previewName(key)),
              WinPath::safeJoin(picturesFolder, previewName(key)) }) {
-        if (preview && FileSystem::isFile(*preview) && copyOverRoutePicture(*preview, key))
+        if (preview && FileSystem::isFile(*preview)) {
+            copyOverRoutePicture(run, *preview, key);
             found = true;
+        }
     }
     return found;
 }
@@ -58,8 +68,11 @@ public:
     }
 
     // Each picture of the type gets a JPEG beside it, named from the first
-    // four characters of its name, the minute and a random number.
-    void convertAll(const QString& folder, const QString& extension, int highestRandom) const
+    // four characters of its name, the minute and a random number. A
+    // picture that cannot be read is not offered; one the disk failed holds
+    // the route back.
+    void convertAll(ImportRun& run, const QString& key, const QString& folder, const QString& extension,
+        int highestRandom) const
     {
         for (const QString& picture : largePictures(folder, QStringLiteral("*") + extension)) {
             QString stem = WinPath::fileName(picture).left(4) + QString::number(minute())
@@ -68,9 +81,8 @@ public:
             const std::optional<QByteArray> bytes = FileSystem::readFile(picture);
             const std::optional<QByteArray> jpeg = bytes ? RoutePictures::toJpeg(*bytes) : std::nullopt;
             const std::optional<QString> target = WinPath::safeJoin(folder, stem + QStringLiteral(".jpg"));
-            // A picture that could not be written is simply not offered.
-            if (jpeg && target)
-                static_cast<void>(FileSystem::writeFile(*target, *jpeg));
+            if (jpeg && target && !FileSystem::writeFile(*target, *jpeg))
+                pictureNotSaved(run, key);
         }
     }
 
@@ -129,16 +141,17 @@ void run(ImportRun& run, const PictureNaming& naming)
     QList<std::pair<QString, QString>> unpictured;
     for (const QString& key : run.finalKeys) {
         const std::optional<QString> folder = Library::routePictures(key);
-        if (!folder || copyPreview(key, *folder))
+        if (!folder || copyPreview(run, key, *folder))
             continue;
         unpictured.append({ key, *folder });
-        converter.convertAll(*folder, QStringLiteral(".gif"), 50);
+        converter.convertAll(run, key, *folder, QStringLiteral(".gif"), 50);
     }
     for (const auto& [key, folder] : unpictured)
-        converter.convertAll(folder, QStringLiteral(".bmp"), 254);
+        converter.convertAll(run, key, folder, QStringLiteral(".bmp"), 254);
     for (const auto& [key, folder] : unpictured) {
-        if (const std::optional<QString> picture = pictureBySize(folder))
-            copyOverRoutePicture(*picture, key);
+        const std::optional<QString> picture = pictureBySize(folder);
+        if (picture && !run.heldBack.contains(key))
+            copyOverRoutePicture(run, *picture, key);
     }
 }
 

@@ -6,8 +6,11 @@
 #include "core/common/SetAttributes.h"
 #include "core/common/ZipReader.h"
 #include "core/manager/DownloadedZips.h"
+#include "core/manager/MadeZips.h"
 #include "core/manager/RouteZipNames.h"
 #include "core/manager/SetAsideZip.h"
+
+#include <optional>
 
 namespace ClassifyZips {
 
@@ -17,6 +20,7 @@ void run(ImportRun& run)
     const QString installed = ProgramFolder::installedZipsFolder();
     ZipReader reader;
     reader.onFailure = [&run] { run.zipErrorFlag = true; };
+    const QStringList made = MadeZips::listed();
 
     for (const QString& key : DownloadedZips::list(run)) {
         run.zipErrorFlag = false;
@@ -24,7 +28,10 @@ void run(ImportRun& run)
         // The copy is made while the zip is judged, and replaces an older
         // kept copy only once the zip is accepted: a damaged download of a
         // route in the library must not cost the original it was added from.
-        FileSystem::PendingCopy keeping(download, RouteKey::zipIn(installed, key));
+        // A zip Add Routes made is no download: its original is kept already.
+        std::optional<FileSystem::PendingCopy> keeping;
+        if (!made.contains(key))
+            keeping.emplace(download, RouteKey::zipIn(installed, key));
         static_cast<void>(SetAttributes(download, FileAttribute::Normal)); // the zip is only read here
         run.progress.setCaption(
             QStringLiteral("Verifying file integrity of ") + key + QStringLiteral(".zip"));
@@ -40,7 +47,8 @@ void run(ImportRun& run)
         if (reader.readZip() && reader.entryCount() != listed)
             names = RouteZipNames::of(reader.entries());
         const auto setAside = [&](SetAsideReason reason) {
-            keeping.discard();
+            if (keeping)
+                keeping->discard();
             SetAside::zip(run, key, reason, KeptCopy::OfAnEarlierZip);
         };
         if (run.zipErrorFlag) {
@@ -50,7 +58,7 @@ void run(ImportRun& run)
             setAside(SetAsideReason::PatchOrOther);
         } else if (names->hasProgram) {
             setAside(SetAsideReason::ManualInstall);
-        } else if (!keeping.commit()) {
+        } else if (keeping && !keeping->commit()) {
             // The download goes on only while a copy of it is kept for a
             // rebuild of the library.
             run.holdBack(key, QStringLiteral("Could not keep a copy of ") + key + QStringLiteral(".zip."));

@@ -3,6 +3,7 @@
 #include "core/app/Layout.h"
 #include "core/app/RouteKey.h"
 #include "core/common/FileSystem.h"
+#include "core/common/IniDocument.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/WinPath.h"
 #include "core/manager/SetAsideZip.h"
@@ -16,7 +17,7 @@ namespace {
 struct Download {
     QString name;
     QString key;
-    QString settled; // the key without blanks at either end
+    QString settled; // the key as the index gives it back
 };
 
 // Hidden downloads are left alone, as every other listing of the folder does.
@@ -26,14 +27,14 @@ QList<Download> downloads()
     for (const QString& name :
         OrdinaryFiles::find(WinPath::join(ProgramFolder::downloadsFolder(), QStringLiteral("*.zip")))) {
         const QString key = RouteKey::ofFileName(name);
-        const QString trimmed = key.trimmed();
-        found.append({ name, key, trimmed.isEmpty() ? QStringLiteral("_") : trimmed });
+        const QString settled = IniDocument::stableValue(key.trimmed());
+        found.append({ name, key, settled.isEmpty() ? QStringLiteral("_") : settled });
     }
     return found;
 }
 
 // The first download of each key keeps it; another with that key in any
-// letter case, or with blanks to lose, is unsettled.
+// letter case, or with blanks or quotes to lose, is unsettled.
 QStringList settledKeys(const QList<Download>& found, QList<Download>* unsettled)
 {
     QStringList keys;

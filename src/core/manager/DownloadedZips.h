@@ -8,8 +8,10 @@
 namespace DownloadedZips {
 
 // Renames downloads so that each key can name a route of the library: a key
-// with blanks at either end loses them (the index reads its names trimmed),
-// and a key that another download has already, in any letter case, becomes
+// loses the blanks at either end and the enclosing quotes that the index
+// would take off it when it is read back (IniDocument::stableValue), so that
+// the index's key and the archive's name stay one text; and a key that
+// another download has already, in any letter case, becomes
 // the next free "key (2)", "key (3)", ... as display names do. Keys that are
 // no plain file name are left for the import to refuse. A download whose
 // rename fails keeps its name and stays out of every listing.

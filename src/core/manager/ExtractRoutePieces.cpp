@@ -122,8 +122,8 @@ QStringList foldersFor(
 }
 
 // All pieces come out in one pass over the zip; the captions of the pieces
-// follow the pass through it.
-void extractPieces(ImportRun& run, const QString& zip, const QString& key, const QStringList& folders)
+// follow the pass through it. False when the disk failed a piece.
+bool extractPieces(ImportRun& run, const QString& zip, const QString& key, const QStringList& folders)
 {
     for (qsizetype i = 0; i < pieces().size(); ++i) {
         // Files an earlier import left that stay sit beside this zip's.
@@ -139,21 +139,21 @@ void extractPieces(ImportRun& run, const QString& zip, const QString& key, const
         for (; captions < qMax<qsizetype>(1, value * pieces().size() / 100); ++captions)
             run.progress.setCaption(QLatin1String(pieces()[captions].caption) + key + QStringLiteral(".zip"));
     };
-    // A piece that did not extract is missing from the library, as a zip
-    // without it would be.
-    static_cast<void>(reader.extractRouted(
-        [&](const QString& path) { return foldersFor(path, folders, names->otherRouteFolders); }));
+    // A piece whose entry cannot be read is missing from the library, as a
+    // zip without it would be; one the disk failed is not.
+    const ZipReader::ExtractResult result = reader.extractRouted(
+        [&](const QString& path) { return foldersFor(path, folders, names->otherRouteFolders); });
+    return !reader.failedOnTheDisk(result);
 }
 
-// Info pages refer to the route's pictures by their bare names.
-void copyPicturesBesidePages(const QString& infoFolder, const QString& picturesFolder)
+// Info pages refer to the route's pictures by their bare names. False when
+// a picture could not be copied.
+bool copyPicturesBesidePages(const QString& infoFolder, const QString& picturesFolder)
 {
     const bool holdsPage = FileExists(WinPath::join(infoFolder, QStringLiteral("*.htm")))
         || FileExists(WinPath::join(infoFolder, QStringLiteral("*.shtml")))
         || FileExists(WinPath::join(infoFolder, QStringLiteral("*.html")));
-    // A picture missing beside a page only leaves a gap in the page.
-    if (holdsPage)
-        static_cast<void>(CopyAllFiles(picturesFolder, infoFolder, QStringLiteral("*.*")));
+    return !holdsPage || CopyAllFiles(picturesFolder, infoFolder, QStringLiteral("*.*")).failed == 0;
 }
 
 } // namespace
@@ -177,12 +177,18 @@ void run(ImportRun& run)
         // A key the custom folder took is taken by every library folder.
         for (const Piece& piece : pieces())
             folders.append(*piece.folder(key));
-        extractPieces(run, *zip, key, folders);
+        const bool extracted = extractPieces(run, *zip, key, folders);
 
         run.progress.setValue(100);
         run.progress.setCaption(QStringLiteral("Optimizing route compression..."));
-        copyPicturesBesidePages(folders.first(), folders.last());
-        RoutePictures::copyPlaceholder(key);
+        // A route filed without all its pieces would stay without them: its
+        // download waits for a later run, which extracts them again.
+        if (!extracted || !copyPicturesBesidePages(folders.first(), folders.last())
+            || !RoutePictures::copyPlaceholder(key)) {
+            run.holdBack(
+                key, QStringLiteral("Could not extract ") + key + QStringLiteral(".zip into the library."));
+            continue;
+        }
         run.finalKeys.append(key);
     }
 }

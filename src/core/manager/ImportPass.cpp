@@ -1,6 +1,7 @@
 #include "core/manager/ImportPass.h"
 
 #include "core/app/Layout.h"
+#include "core/app/LeftTemporaries.h"
 #include "core/common/FileSystem.h"
 #include "core/common/OrdinaryFiles.h"
 #include "core/common/ProgramState.h"
@@ -48,8 +49,9 @@ void phases(ImportRun& run, const FakeProgressSwitch& animate, Outcome& outcome)
 
 // What a run cut short made is cleared before this one goes on (the
 // pre-pass did so too, but its failure shows only here), and so are the
-// temporaries a killed run's copies and extractions left in the kept zips
-// and the library, and those of the index and lists it was writing in the
+// temporaries a killed run's moves, copies and extractions left in the
+// downloads, the kept and set-aside zips and the library, wherever the user
+// keeps them, and those of the index and lists it was writing in the
 // settings folder and misc_info. Clean's rebuild of the library runs no
 // pre-pass, so its self-extractors among the kept originals are converted
 // here, else they would be refused as manual installs. A self-extractor the
@@ -59,12 +61,12 @@ void prepare(ImportRun& run)
 {
     if (!MadeZips::recover())
         run.fail(QStringLiteral("Could not clear what an earlier run left."));
-    for (const auto& [folder, recursive] : { std::pair(ProgramFolder::installedZipsFolder(), false),
-             std::pair(Library::folder(), true), std::pair(ProgramFolder::settingsFolder(), true) }) {
-        if (FileSystem::removeTemporaryFiles(folder, recursive) > 0)
-            run.fail(QStringLiteral("Could not delete the temporary files an earlier run left in ") + folder
-                + u'.');
-    }
+    QStringList stayedIn = LeftTemporaries::removeFromLinkableFolders();
+    if (FileSystem::removeTemporaryFiles(ProgramFolder::settingsFolder(), true) > 0)
+        stayedIn.append(ProgramFolder::settingsFolder());
+    if (!stayedIn.isEmpty())
+        run.fail(QStringLiteral("Could not delete the temporary files an earlier run left in ")
+            + stayedIn.first() + u'.');
     ProgramState& state = ProgramState::current();
     QList<HeldBackZip> unconverted = std::exchange(state.UnconvertedZips, {});
     if (state.RebuildRunning)
@@ -99,10 +101,9 @@ Outcome run(ImportRun& run, const FakeProgressSwitch& animate)
     run.routeZips.clear();
     timer(false);
     run.progress.setValue(FullBar);
-    // The zips Add Routes made are filed or set aside by now; only the
-    // users' own downloads stay kept.
-    if (!MadeZips::deleteKeptCopies())
-        run.fail(QStringLiteral("Could not delete the copies of the zips this run made."));
+    // A zip this run made and held back stays known as its own.
+    if (!MadeZips::forgetSettled())
+        run.fail(QStringLiteral("Could not save the list of the zips this run made."));
     if (!run.saveReport())
         run.fail(QStringLiteral("Could not save the report of this run."));
     if (!run.failure.isEmpty()) {

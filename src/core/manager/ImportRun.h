@@ -55,8 +55,9 @@ struct ImportRun {
     RandomStepProgress fakeProgress;
 
     // The run's record, routereport.ini: read when the run first writes to
-    // it, saved once at the run's end, unsynced: a crash may cost the record
-    // of the run it cut short, and nothing the record describes.
+    // it (or the one the pre-pass could not save taken over), saved once at
+    // the run's end, unsynced: a crash may cost the record of the run it cut
+    // short, and nothing the record describes.
     IniDocument& report();
     bool saveReport();
 

@@ -15,7 +15,6 @@
 #include "core/manager/MadeZips.h"
 #include "core/manager/RouteEntries.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace InstallerZipRebuild {
@@ -61,10 +60,7 @@ std::optional<Conversion> extractAll(const QString& archive, const QString& fold
     const ZipReader::ExtractResult result = reader.extract();
     if (result.archiveRead && result.failed == 0)
         return std::nullopt;
-    const bool diskFailed = result.archiveRead
-        && std::any_of(result.failedEntries.cbegin(), result.failedEntries.cend(),
-            [&reader](int entry) { return reader.readsThrough(entry); });
-    return diskFailed ? Conversion::DiskFailed : Conversion::LeftForImport;
+    return reader.failedOnTheDisk(result) ? Conversion::DiskFailed : Conversion::LeftForImport;
 }
 
 } // namespace
@@ -78,7 +74,7 @@ Conversion rebuild(const QString& key, ProgressSink& progress)
     // Listed first, so that libzip opens the download while the scratch
     // folders are cleared: what one still holds would go into the new zip.
     const auto entry = installerEntry(download);
-    const bool cleared = DelTree(scratch) <= 0 && DelTree(trialScratch) <= 0;
+    const bool cleared = deleteTree(scratch) && deleteTree(trialScratch);
     if (!entry)
         return Conversion::LeftForImport;
     if (!cleared)

@@ -129,15 +129,15 @@ QString notMoved(const QString& zipName)
         + WinPath::fileName(ProgramFolder::downloadsFolder()) + u'.';
 }
 
-bool deleteKeptCopies()
+bool forgetSettled()
 {
-    bool deleted = true;
-    for (const QString& made : listed()) {
-        for (const QString& folder :
-            { ProgramFolder::installedZipsFolder(), ProgramFolder::notInstalledZipsFolder() })
-            deleted = deleteWhenPresent(folder, made + QStringLiteral(".zip")) && deleted;
+    const QStringList made = listed();
+    QStringList held;
+    for (const QString& key : made) {
+        if (existingFile(ProgramFolder::downloadsFolder(), key + QStringLiteral(".zip")))
+            held.append(key);
     }
-    return deleted && save({});
+    return held == made || save(held);
 }
 
 } // namespace MadeZips

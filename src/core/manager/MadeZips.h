@@ -6,11 +6,12 @@
 
 // The "Sorvn-" zips Add Routes makes in downloaded_routes: a wrapped route
 // rebuilt, a self-extractor converted. Each is noted in misc_info\madezips.hvl
-// before it is built, so that a run cut short leaves a record of its own
-// output on disk: the next run undoes a made zip whose source download is
-// still there (it is made again) and keeps one whose source is gone, and the
-// end of every import deletes the copies of the listed zips from
-// original_zips, where only the users' own downloads are kept.
+// before it is built and stays noted while it lies in downloaded_routes, so
+// that a run cut short or stopped leaves a record of its own output on disk:
+// the next run undoes a made zip whose source download is still there (it is
+// made again), keeps one whose source is gone, and files it as the zip it
+// made. A made zip is never kept in original_zips, where only the users' own
+// downloads are: the download it was made from is kept there already.
 namespace MadeZips {
 
 // The key of the zip made from a download's key: "Sorvn-" + key.
@@ -48,10 +49,10 @@ std::optional<QString> buildingZip();
 // finds it in downloaded_routes, could not be moved there.
 QString notMoved(const QString& zipName);
 
-// Deletes the copies of every listed zip in original_zips\Installed and
-// original_zips\Not_Installed, then empties the list. False, keeping the
-// list for the next run, when a copy could not be deleted.
-bool deleteKeptCopies();
+// Ends the run's record: a listed zip that has left downloaded_routes
+// (filed or set aside) leaves the list, and one that a failed step held back
+// stays listed for the next run. False when the list could not be saved.
+bool forgetSettled();
 
 // The work folder of the zip being made, in the program's temp folder.
 QString workFolder(const QString& madeKey);

@@ -152,19 +152,22 @@ public:
         // user's own (a run cut short left none of ours), which stays.
         const bool nameFree = !FileSystem::exists(RouteKey::zipIn(m_downloads, m_made));
         const bool noted = nameFree && MadeZips::note(m_made);
-        const bool cleared = !noted || !FileSystem::exists(work) || DelTree(work) <= 0;
+        const bool cleared = !noted || !FileSystem::exists(work) || deleteTree(work);
         m_diskFailed = (nameFree && !noted) || !cleared;
         const bool rebuilt = noted && cleared && openOuter() && planUnwrapped(inner, work) && writeAs(m_made);
         // Scratch left behind is cleared before its next use.
         if (FileSystem::exists(work))
             static_cast<void>(DelTree(work));
         if (rebuilt && !FileSystem::forceRemove(m_download)) {
-            // Both would be filed: the made zip goes again (one that stays is
-            // imported as a route of its own), and the download waits for
-            // the next run.
-            static_cast<void>(FileSystem::forceRemove(RouteKey::zipIn(m_downloads, m_made)));
-            MadeZips::forget(m_made);
-            m_run.holdBack(m_key, QStringLiteral("Could not replace ") + m_key + QStringLiteral(".zip."));
+            // Both would be filed: the made zip goes again, and the download
+            // waits for the next run. One that cannot be deleted stays noted
+            // and waits too, for the recovery to delete it.
+            const QString reason = QStringLiteral("Could not replace ") + m_key + QStringLiteral(".zip.");
+            if (FileSystem::forceRemove(RouteKey::zipIn(m_downloads, m_made)))
+                MadeZips::forget(m_made);
+            else
+                m_run.holdBack(m_made, reason);
+            m_run.holdBack(m_key, reason);
             return;
         }
         if (!rebuilt) {

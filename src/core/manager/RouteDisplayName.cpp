@@ -1,6 +1,7 @@
 #include "core/manager/RouteDisplayName.h"
 
 #include "core/common/FileSystem.h"
+#include "core/common/IniDocument.h"
 #include "core/common/TextEncoding.h"
 #include "core/common/TrimBlanks.h"
 #include "core/common/WinPath.h"
@@ -34,6 +35,16 @@ QString cutToLongest(const QString& name)
 bool isLineBreak(QChar c)
 {
     return c == u'\r' || c == u'\n';
+}
+
+// The name is its route's section of the index and a value in it. Blanks
+// around it are read off both alike, so they may stay; enclosing quotes are
+// read off the value alone, which would then name no section: such a name
+// is taken as the value reads back.
+QString readsBackToItsSection(const QString& name)
+{
+    const QString stable = IniDocument::stableValue(name);
+    return stable == name.trimmed() ? name : stable;
 }
 
 } // namespace
@@ -79,7 +90,7 @@ QString base(const QString& infoFolder, const QString& routeKey)
         if (const std::optional<QString> text = TextEncoding::readFile(*trackFile))
             name = fromTrackText(*text);
     }
-    return Blanks::trim(cutToLongest(Blanks::trim(cleaned(name.value_or(routeKey)))));
+    return readsBackToItsSection(Blanks::trim(cutToLongest(Blanks::trim(cleaned(name.value_or(routeKey))))));
 }
 
 } // namespace RouteDisplayName

@@ -17,7 +17,8 @@ QString cleaned(const QString& name);
 
 // The route's base display name: from the first track file in its info
 // folder, else the route key; cleaned, cut to a length the library index
-// reads back whole, and without blanks at either end.
+// reads back whole, without blanks at either end, and without the enclosing
+// quotes that reading it back from the index would take off.
 QString base(const QString& infoFolder, const QString& routeKey);
 
 } // namespace RouteDisplayName

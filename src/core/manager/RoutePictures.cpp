@@ -27,12 +27,13 @@ std::optional<QByteArray> toJpeg(const QByteArray& picture)
     return installed()(picture);
 }
 
-void copyPlaceholder(const QString& routeKey)
+bool copyPlaceholder(const QString& routeKey)
 {
     // A route without its picture shows the default one.
-    if (const std::optional<QString> target = Library::picture(routeKey))
-        static_cast<void>(FileSystem::copyFile(
-            WinPath::join(ProgramFolder::settingsFolder(), QStringLiteral("svnoimage.jpg")), *target, true));
+    const std::optional<QString> target = Library::picture(routeKey);
+    return target
+        && FileSystem::copyFile(
+            WinPath::join(ProgramFolder::settingsFolder(), QStringLiteral("svnoimage.jpg")), *target, true);
 }
 
 } // namespace RoutePictures

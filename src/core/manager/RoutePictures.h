@@ -21,7 +21,7 @@ std::optional<QByteArray> toJpeg(const QByteArray& picture);
 
 // Puts the shipped placeholder over the route picture, so that a route the
 // picture phase finds nothing for still shows one, and a route added again
-// does not keep the picture of its earlier copy.
-void copyPlaceholder(const QString& routeKey);
+// does not keep the picture of its earlier copy. False when it could not.
+[[nodiscard]] bool copyPlaceholder(const QString& routeKey);
 
 } // namespace RoutePictures

@@ -9,9 +9,7 @@ SimulatorLock::~SimulatorLock() = default;
 
 SimulatorLock::Claim SimulatorLock::claim(const QString& simulatorFolder)
 {
-    const std::optional<FileSystem::FolderIdentity> folder = SimulatorFolder::isUsable(simulatorFolder)
-        ? FileSystem::folderIdentity(simulatorFolder)
-        : std::nullopt;
+    const std::optional<FileSystem::FolderIdentity> folder = SimulatorFolder::identity(simulatorFolder);
     if (m_lock && folder == m_folder)
         return {};
     if (folder) {

@@ -1,6 +1,7 @@
 #include "gui/app/frmMain.h"
 
 #include "core/app/CreateSimFolders.h"
+#include "core/app/FirstRun.h"
 #include "core/app/IndexStockFiles.h"
 #include "core/app/InfoDocuments.h"
 #include "core/app/Layout.h"
@@ -751,7 +752,7 @@ void frmMain::ResetButtonImages()
 void frmMain::btnManage_Click()
 {
     ProgramState& state = ProgramState::current();
-    if (m_trainExeFound && !LoadSlot::isSetUp(state.TrainSimPath)) {
+    if (FirstRun::setUpWanted(state.TrainSimPath, m_trainExeFound)) {
         offerWelcome();
         return;
     }

@@ -181,6 +181,17 @@ QString frmOptions::UnqualifyPath(const QString& path)
 void frmOptions::btnOK_Click()
 {
     ProgramState& state = ProgramState::current();
+    state.TrainSimPath = UnqualifyPath(txtTSPath->text());
+    // A refused OK keeps the screen for another choice and saves nothing,
+    // the shortcut and its setting included, so no desktop folder is made.
+    if (!m_pathIsFolder) {
+        MessageBox::show(WrongFolder);
+        return;
+    }
+    // Refused here too: the main window would end the program, whose
+    // settings would then name the held folder.
+    if (!ProgramInstance::claimSimulator(state.TrainSimPath))
+        return;
     switch (chkShortcut->checkState()) {
     case Qt::Checked:
         CreateDesktopShortcut();
@@ -193,15 +204,6 @@ void frmOptions::btnOK_Click()
     case Qt::PartiallyChecked:
         break;
     }
-    state.TrainSimPath = UnqualifyPath(txtTSPath->text());
-    if (!m_pathIsFolder) {
-        MessageBox::show(WrongFolder);
-        return;
-    }
-    // Refused here, the screen stays for another choice; the main window
-    // would end the program, whose settings would then name the held folder.
-    if (!ProgramInstance::claimSimulator(state.TrainSimPath))
-        return;
     if (SimulatorFolder::hasTrainExe(state.TrainSimPath)) {
         Registry::SetKeyValue(Registry::HKEY_LOCAL_MACHINE, SimulatorFolder::RegistryKey,
             SimulatorFolder::RegistryValue, state.TrainSimPath, Registry::REG_SZ);

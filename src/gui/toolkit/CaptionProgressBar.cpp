@@ -71,5 +71,5 @@ void CaptionProgressBar::paintEvent(QPaintEvent*)
 
 bool CaptionProgressBar::event(QEvent* event)
 {
-    return WholeTextTip::answer(this, event, shownCaption(), m_caption) || QWidget::event(event);
+    return WholeTextTip::answerWhole(this, event, m_caption) || QWidget::event(event);
 }

@@ -8,7 +8,9 @@
 // the product gives them, a long of blue-green-red bytes (49152 is green,
 // 221 red); every change is drawn at once. A pass ends with its outcome in the
 // caption, so a caption wider than the bar is never lost: it is cut where the
-// elide mode says, with an ellipsis, and shows whole in the bar's tooltip.
+// elide mode says, with an ellipsis, and the bar's tooltip is always the whole
+// caption, cut or not, so that the pointer finds every note there (the README
+// says so).
 class CaptionProgressBar : public QWidget {
     Q_OBJECT
 

@@ -8,9 +8,14 @@ namespace WholeTextTip {
 
 bool answer(QWidget* control, QEvent* event, const QString& shown, const QString& whole)
 {
+    return answerWhole(control, event, shown != whole ? whole : QString());
+}
+
+bool answerWhole(QWidget* control, QEvent* event, const QString& whole)
+{
     if (event->type() != QEvent::ToolTip || !control->toolTip().isEmpty())
         return false;
-    if (shown != whole)
+    if (!whole.isEmpty())
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), whole, control);
     else
         QToolTip::hideText();

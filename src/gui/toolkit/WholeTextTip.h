@@ -13,4 +13,9 @@ namespace WholeTextTip {
 // keeps it. True when the event was such a request and has been answered.
 bool answer(QWidget* control, QEvent* event, const QString& shown, const QString& whole);
 
+// The same, answered with the whole text whether or not all of it is drawn
+// (none when it is empty): for a control whose tooltip is where its long
+// texts are always read.
+bool answerWhole(QWidget* control, QEvent* event, const QString& whole);
+
 } // namespace WholeTextTip

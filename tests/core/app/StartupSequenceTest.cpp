@@ -1,10 +1,13 @@
 #include "AppFixture.h"
 
 #include "core/app/LibraryIndex.h"
+#include "core/app/ProgramFolderTree.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 #include "support/FlashTarget.h"
+#include "support/FolderBehindLink.h"
+#include "support/OtherDiskFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,25 +174,29 @@ TEST_F(StartupSequenceTest, FirstStartOnTheShippedTree)
     EXPECT_TRUE(outcome.welcomeWanted);
 }
 
-TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundSimulatorWithoutItsLoadSlot)
+TEST_F(StartupSequenceTest, WelcomeOnlyForAFoundFullSimulatorWithoutItsLoadSlot)
 {
     struct Case {
         const char* name;
         bool trainExe;
         bool slotBuilt;
         bool welcomeDone;
+        bool fullInstallation;
         bool welcome;
     };
     const Case cases[] = {
-        { "first run", true, false, false, true },
-        { "load slot built", true, true, false, false },
-        { "welcome answered in this run", true, false, true, false },
-        { "simulator not found", false, false, false, false },
+        { "first run", true, false, false, true, true },
+        { "load slot built", true, true, false, true, false },
+        { "welcome answered in this run", true, false, true, true, false },
+        { "simulator not found", false, false, false, true, false },
+        { "a stock route missing", true, false, false, false, false },
     };
+    const QString usa2 = m_simulator.nativePath("ROUTES/USA2");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString shapes = m_simulator.nativePath("ROUTES/SORVN-ROUTE/SHAPES");
         c.slotBuilt ? (void)QDir().mkpath(shapes) : (void)QDir(shapes).removeRecursively();
+        c.fullInstallation ? (void)QDir().mkpath(usa2) : (void)QDir(usa2).removeRecursively();
         QFile trainExe(m_simulator.nativePath("train.exe"));
         c.trainExe ? (void)trainExe.open(QIODevice::WriteOnly) : (void)trainExe.remove();
         WinPath::clearCache();
@@ -244,6 +251,92 @@ TEST_F(StartupSequenceTest, AStartRemovesTheTemporariesAKilledRunLeft)
     for (const QString& file : kept)
         EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
 }
+
+// Where a user keeps folders of the program folder elsewhere, a link in
+// each one's place.
+struct KeptElsewhere {
+    const char* name;
+    bool onAnotherDisk;
+    QStringList moved; // relative to the program folder
+    // A folder that stands in for another: a second link to where that went.
+    QString alias = {};
+    QString aliasOf = {};
+};
+
+void PrintTo(const KeptElsewhere& kept, std::ostream* out)
+{
+    *out << kept.name;
+}
+
+class LinkedFoldersStartupTest : public StartupSequenceTest,
+                                 public ::testing::WithParamInterface<KeptElsewhere> {
+protected:
+    // Moves the folders away and links them back; false when no second
+    // file system is there to take them.
+    bool keepElsewhere()
+    {
+        const KeptElsewhere& kept = GetParam();
+        ProgramFolderTree::createFolders();
+        QString elsewhere = m_temp.nativePath("elsewhere");
+        if (kept.onAnotherDisk) {
+            if (!m_otherDisk.emplace(m_temp.path()).isValid())
+                return false;
+            elsewhere = m_otherDisk->path();
+        }
+        for (const QString& folder : kept.moved)
+            EXPECT_TRUE(moveBehindLink(programFile(folder), elsewhere)) << folder.toStdString();
+        if (!kept.alias.isEmpty()) {
+            EXPECT_TRUE(QDir(programFile(kept.alias)).removeRecursively());
+            EXPECT_TRUE(
+                QFile::link(QFileInfo(programFile(kept.aliasOf)).symLinkTarget(), programFile(kept.alias)));
+        }
+        WinPath::clearCache();
+        return true;
+    }
+
+    std::optional<OtherDiskFolder> m_otherDisk;
+};
+
+// A move across disks killed before its rename leaves its copy, as large
+// as the download, in the folder it moved into, and a user may keep any
+// folder the program writes into on another disk. The start sweeps each of
+// them through its link, and only them: a link inside one is no folder of
+// the program's.
+TEST_P(LinkedFoldersStartupTest, AStartRemovesTheTemporariesBehindTheLinks)
+{
+    if (!keepElsewhere())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const QStringList left { "downloaded_routes/.sorvane-copy-Ab12Cd", "original_zips/Installed/.~unzip4.tmp",
+        "original_zips/Not_Installed/.sorvane-copy-Cd34Ef",
+        "original_zips/bad_zip_files/.sorvane-copy-Ef56Gh", "routes/Saves/Bravo/.sorvane-copy-Gh78Ij",
+        "routes/activities/paths/.sorvane-copy-Ij90Kl/p.pat" };
+    const QStringList kept { "downloaded_routes/Mine.zip", "downloaded_routes/.sorvane-notes",
+        "original_zips/Not_Installed/readme.txt", "routes/Saves/Bravo/game.sav",
+        "downloaded_routes/linked/.sorvane-copy-Kl12Mn" };
+    m_temp.createFolder("outside");
+    ASSERT_TRUE(QFile::link(m_temp.nativePath("outside"), programFile("downloaded_routes/linked")));
+    for (const QString& file : left + kept)
+        putProgramFile(file);
+    WinPath::clearCache();
+
+    StartupSequence::run({ LibraryIndex::NoRouteLoaded });
+
+    for (const QString& file : left)
+        EXPECT_FALSE(QFileInfo::exists(programFile(file))) << file.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(programFile("routes/activities/paths/.sorvane-copy-Ij90Kl")));
+    for (const QString& file : kept)
+        EXPECT_TRUE(QFileInfo::exists(programFile(file))) << file.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, LinkedFoldersStartupTest,
+    ::testing::Values(KeptElsewhere { "DownloadsZipsAndSavesOnThisDisk", false,
+                          { "downloaded_routes", "original_zips", "routes/Saves" } },
+        KeptElsewhere { "DownloadsZipsAndSavesOnAnotherDisk", true,
+            { "downloaded_routes", "original_zips", "routes/Saves" } },
+        KeptElsewhere { "LibraryAndOneFolderForTwoOnAnotherDisk", true,
+            { "downloaded_routes", "routes", "original_zips/Not_Installed" }, "original_zips/bad_zip_files",
+            "original_zips/Not_Installed" }),
+    [](const ::testing::TestParamInfo<KeptElsewhere>& row) { return std::string(row.param.name); });
 
 // Add Routes killed while it extracted a route's pieces leaves the folder it
 // made for them empty, under a key the library does not know yet. The start

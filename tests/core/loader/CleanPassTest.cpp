@@ -1,6 +1,7 @@
 #include "core/loader/CleanPass.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/LoadGate.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/IniFile.h"
@@ -13,11 +14,14 @@
 #include "support/DiskSnapshot.h"
 #include "support/InstalledProgramTest.h"
 #include "support/LoadRecord.h"
+#include "support/UnreadableFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+
+#include <functional>
 
 namespace {
 
@@ -220,14 +224,15 @@ TEST_F(CleanPassTest, SavedGamesGoBackEvenWhenTheArchiveIsGoneOrTheIndexNamesNoR
 TEST_F(CleanPassTest, SavedGamesThatCannotBeCopiedStopItBeforeTheSlotGoes)
 {
     QFile::remove(programFile("routes/Alpine.svz"));
-    // Nothing can be staged where a file stands in the way.
-    putProgramFile("routes/Saves/Alpine.returning", "in the way");
 
-    EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
+    {
+        FileSystem::FailingOperation fault(FileSystem::Operation::Copy, 1);
+        EXPECT_EQ(CleanPass::run(m_bar, { 0, 100 }), Outcome::Stopped);
+    }
 
     EXPECT_EQ(m_bar.caption(),
         QStringLiteral("The saved games of Alpine could not be handed back to the library (stopped at %1).")
-            .arg(WinPath::forDisplay(programFile("routes/Saves/Alpine.returning"))));
+            .arg(WinPath::forDisplay(WinPath::join(LoadSlot::savesFolder(m_simulator.path()), "a.sav"))));
     EXPECT_EQ(m_bar.colour, BarColor::Red);
     EXPECT_FALSE(ProgramState::current().CleanDone);
     EXPECT_EQ(tree(programFile("routes/Saves/Alpine")), QStringList { "old.sav" });
@@ -288,6 +293,126 @@ TEST_F(CleanPassTest, ARecordOfTheCleanThatFailsStopsItAndIsNamed)
             EXPECT_TRUE(LoadSlot::isSetUp(m_simulator.path()));
             before.restore();
         }
+    }
+}
+
+// A Clean cut short belongs to its simulator however the folder is spelt:
+// pointed at it again through another spelling (a trailing backslash, "/"
+// separators, the native path, a drive of the Wine prefix, a path through a
+// link), the user finds its slot not set up, and a Clean of another
+// simulator run meanwhile leaves that alone. The load goes only once a Clean
+// of it has finished.
+TEST_F(CleanPassTest, ACleanCutShortIsKnownInEverySpellingOfItsSimulatorOnly)
+{
+    // Wine's own drive Z: is the whole disk.
+    m_temp.createFolder("prefix/dosdevices");
+    ASSERT_TRUE(QFile::link("/", m_temp.nativePath("prefix/dosdevices/z:")));
+    WinPath::setWinePrefix(m_temp.nativePath("prefix"));
+    const struct Unmap {
+        ~Unmap() { WinPath::resetDriveMapping(); }
+    } unmap;
+    m_temp.createFolder("links");
+    ASSERT_TRUE(QFile::link(m_simulator.nativeDriveC(), m_temp.nativePath("links/c")));
+    const SimulatorFixture other(m_temp, "Games\\Other Simulator");
+    const QString a = m_simulator.path();
+    const QString native = m_simulator.nativePath();
+    const QString spellings[] = {
+        a + "\\",
+        QString(a).replace(u'\\', u'/'),
+        native,
+        "Z:" + QString(native).replace(u'/', u'\\'),
+        m_temp.nativePath("links/c/") + QString(SimulatorFixture::DefaultFolder).replace(u'\\', u'/'),
+    };
+    const auto pointAt = [this](const QString& simulatorFolder) {
+        putSettings("[TrainSim]\r\nPath=" + simulatorFolder.toUtf8() + "\r\nTrain.exe=Yes\r\n");
+        ProgramState::reset();
+        m_bar = BarRecorder();
+    };
+    const auto loadGate = [&](const QString& simulatorFolder) {
+        pointAt(simulatorFolder);
+        return LoadGate::decide({ "Alpine Pass", true }).outcome;
+    };
+    const DiskSnapshot before(m_temp.path());
+    int copies = 0;
+    {
+        FileSystem::FailingOperation counter(FileSystem::Operation::Copy);
+        ASSERT_EQ(CleanPass::run(m_bar, {}), Outcome::Finished);
+        copies = counter.calls();
+    }
+    for (const QString& spelling : spellings) {
+        for (const bool cutAsSpelt : { true, false }) {
+            const QString cutAs = cutAsSpelt ? spelling : a;
+            const QString askedAs = cutAsSpelt ? a : spelling;
+            SCOPED_TRACE(("cut short as " + cutAs + ", asked as " + askedAs).toStdString());
+            before.restore();
+            pointAt(cutAs);
+            {
+                // The last stock file does not reach the slot.
+                FileSystem::FailingOperation cut(FileSystem::Operation::Copy, copies);
+                ASSERT_EQ(CleanPass::run(m_bar, {}), Outcome::Stopped);
+            }
+            EXPECT_EQ(loadGate(askedAs), LoadGate::Outcome::NotSetUp);
+            pointAt(other.path());
+            EXPECT_EQ(CleanPass::run(m_bar, {}), Outcome::Finished);
+            EXPECT_EQ(loadGate(askedAs), LoadGate::Outcome::NotSetUp);
+
+            pointAt(askedAs);
+            EXPECT_EQ(CleanPass::run(m_bar, {}), Outcome::Finished) << m_bar.caption().toStdString();
+            EXPECT_EQ(slot(), BuiltSlot);
+            EXPECT_EQ(loadGate(cutAs), LoadGate::Outcome::Ready);
+            EXPECT_EQ(loadGate(other.path()), LoadGate::Outcome::Ready);
+            EXPECT_FALSE(QFileInfo::exists(programFile(Settings + "clean.ini")));
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Records of Cleans that cannot be read may tell of any simulator's Clean
+// cut short: the slot counts as not set up, and a Clean neither replaces
+// them nor touches anything else. It stops red, naming the file and what
+// the user can do; once that is done, the Clean runs.
+TEST_F(CleanPassTest, RecordsOfCleansThatCannotBeReadSayWhatToDo)
+{
+    const QString record = programFile(Settings + "clean.ini");
+    const struct {
+        const char* label;
+        std::function<bool()> make;
+        std::function<bool()> remove;
+    } rows[] = {
+        { "a folder at its name", [&] { return QDir().mkpath(record + "/mine"); },
+            [&] { return QDir(record).removeRecursively(); } },
+        { "a file no one can read", [&] { return makeUnreadableFile(record); },
+            [&] { return QFile::remove(record); } },
+    };
+    simulatorFile("ROUTES/Sorvn-route/SHAPES/signal.s");
+    const DiskSnapshot before(m_temp.path());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        before.restore();
+        ASSERT_TRUE(row.make());
+        ProgramState::reset();
+        m_bar = BarRecorder();
+        const QStringList arranged = slot();
+        EXPECT_FALSE(LoadSlot::isSetUp(m_simulator.path()));
+
+        EXPECT_EQ(CleanPass::run(m_bar, {}), Outcome::Stopped);
+
+        EXPECT_EQ(m_bar.colour, BarColor::Red);
+        EXPECT_EQ(m_bar.caption(),
+            QStringLiteral("The record of Cleans cut short could not be read (%1). Remove it, then run Clean "
+                           "again.")
+                .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));
+        EXPECT_TRUE(QFileInfo::exists(record));
+        EXPECT_EQ(slot(), arranged);
+        EXPECT_EQ(loaded(), "Alpine");
+        EXPECT_TRUE(simulatorHas("SAVES/Sorvn-route/a.sav"));
+
+        ASSERT_TRUE(row.remove());
+        ProgramState::reset();
+        EXPECT_EQ(CleanPass::run(m_bar, {}), Outcome::Finished) << m_bar.caption().toStdString();
+        EXPECT_TRUE(LoadSlot::isSetUp(m_simulator.path()));
+        EXPECT_FALSE(QFileInfo::exists(record));
     }
 }
 

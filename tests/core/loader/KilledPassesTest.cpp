@@ -82,7 +82,8 @@ protected:
     }
 
     // What no pass may leave once the program was started again: a
-    // temporary, a saves folder set aside, or state filed a second time.
+    // temporary, a saves folder set aside, what a hand-back was swapping,
+    // or state filed a second time.
     QStringList leftBehind(bool unclaimedKept = false) const
     {
         QStringList found;
@@ -90,9 +91,11 @@ protected:
             QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (it.fileName().startsWith(".sorvane-") || it.fileName().startsWith(".~unzip")
-                || it.fileName().endsWith(".returned", Qt::CaseInsensitive)
-                || (it.fileName() == "unclaimed" && !unclaimedKept))
+            const QString name = it.fileName();
+            if (name.startsWith(".sorvane-") || name.startsWith(".~unzip")
+                || name.endsWith(".returned", Qt::CaseInsensitive)
+                || name.endsWith(".returning", Qt::CaseInsensitive)
+                || name.endsWith(".replaced", Qt::CaseInsensitive) || (name == "unclaimed" && !unclaimedKept))
                 found.append(path);
         }
         return found;

@@ -8,6 +8,7 @@
 #include "core/common/WinPath.h"
 #include "core/loader/PreviousRoute.h"
 
+#include "support/LoadRecord.h"
 #include "support/ZipBuilder.h"
 
 #include <QFile>
@@ -33,6 +34,9 @@ protected:
         put(slot() + QStringLiteral("\\ACTIVITIES\\deeper\\inner.act"), "inner");
         put(slot() + QStringLiteral("\\PATHS\\p.pat"), "path");
         put(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act"), "stale");
+        // The load lent the slot the library's state: what the slot no longer
+        // holds of it, the user deleted in the simulator.
+        EXPECT_TRUE(recordLoad(simulator(), QStringLiteral("route1")));
     }
 
     QString slotSaves() const { return LoadSlot::savesFolder(simulator()); }
@@ -80,9 +84,9 @@ TEST_F(PreviousRouteTest, SlotSavesStayWhenTheyCannotReachTheLibrary)
     ASSERT_EQ(DelTree(library() + QStringLiteral("\\Saves")), 0);
     put(library() + QStringLiteral("\\Saves"), "in the way");
 
-    EXPECT_EQ(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).failure,
+    EXPECT_EQ(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).step.failure,
         QStringLiteral("The saved games of route1 could not be handed back to the library (stopped at %1).")
-            .arg(WinPath::forDisplay(librarySaves() + QStringLiteral(".returning"))));
+            .arg(WinPath::forDisplay(librarySaves())));
     EXPECT_EQ(names(slotSaves()), (QStringList { "new.sav", "new.sav.bak", "notes.txt", "Second.SAV" }));
     EXPECT_EQ(bytes(library() + QStringLiteral("\\activities\\activities\\route1\\stale.act")),
         QByteArray("stale"));
@@ -97,13 +101,16 @@ TEST_F(PreviousRouteTest, AKeyThatIsNoPlainNameHandsBackNothing)
         QByteArray("stale"));
 }
 
-// The simulator makes no folder or link in its saves folder: one there is the
-// user's and no game of the route. No hand-back takes it to the library, so
-// the slot's saves folder keeps it when its files have gone, also when a pass
-// cut short after the index stopped naming the route left it set aside.
-TEST_F(PreviousRouteTest, AFolderOrALinkOfTheUsersStaysInTheSlotsSavesFolder)
+// The simulator makes no link in its saves folder: one there is the user's
+// and no game of the route. No hand-back takes it to the library, so the
+// slot's saves folder keeps it when its files have gone, also when a pass
+// cut short after the index stopped naming the route left it set aside. A
+// folder the user keeps there goes to the library with the games, with all
+// it holds.
+TEST_F(PreviousRouteTest, ALinkOfTheUsersStaysInTheSlotsSavesFolderAndAFolderGoesToTheLibrary)
 {
     const QString kept = slotSaves() + QStringLiteral("\\Kept runs\\old run.sav");
+    const QString deeper = slotSaves() + QStringLiteral("\\Kept runs\\2024\\notes.txt");
     const QString link = m_simulator.nativePath(QStringLiteral("SAVES/Sorvn-route/latest.sav"));
     const QString returned = LoadSlot::returnedSavesFolder(simulator());
     const struct {
@@ -113,18 +120,21 @@ TEST_F(PreviousRouteTest, AFolderOrALinkOfTheUsersStaysInTheSlotsSavesFolder)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         put(kept, "old run");
+        put(deeper, "notes");
         ASSERT_TRUE(QFile::link(m_simulator.nativePath(QStringLiteral("SAVES/Sorvn-route/new.sav")), link));
+        ASSERT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).ok());
         if (c.cutShort) {
             ASSERT_TRUE(FileSystem::rename(slotSaves(), returned));
             EXPECT_TRUE(PreviousRoute::recoverSetAsideSaves(simulator(), LibraryIndex::NoData).ok());
         } else {
-            ASSERT_TRUE(PreviousRoute::handBack(simulator(), QStringLiteral("route1")).ok());
             ASSERT_TRUE(PreviousRoute::recordHandedBack(simulator()).ok());
-            EXPECT_FALSE(exists(librarySaves() + QStringLiteral("\\Kept runs")));
-            EXPECT_FALSE(exists(librarySaves() + QStringLiteral("\\latest.sav")));
-            EXPECT_EQ(names(slotSaves()), QStringList { "latest.sav" }) << "the games went";
         }
-        EXPECT_EQ(bytes(kept), QByteArray("old run"));
+        EXPECT_EQ(bytes(librarySaves() + QStringLiteral("\\Kept runs\\old run.sav")), QByteArray("old run"));
+        EXPECT_EQ(
+            bytes(librarySaves() + QStringLiteral("\\Kept runs\\2024\\notes.txt")), QByteArray("notes"));
+        EXPECT_FALSE(exists(librarySaves() + QStringLiteral("\\latest.sav")));
+        EXPECT_EQ(names(slotSaves()), QStringList { "latest.sav" }) << "the games went";
+        EXPECT_FALSE(exists(slotSaves() + QStringLiteral("\\Kept runs")));
         EXPECT_TRUE(QFileInfo(link).isSymLink());
         EXPECT_FALSE(exists(returned));
         ASSERT_LE(DelTree(slotSaves()), 0);

@@ -144,6 +144,7 @@ enum class Run {
     // system (a link to /dev/shm), as a user may keep them.
     DownloadsOnAnotherDisk,
     LibraryOnAnotherDisk, // routes and original_zips
+    ProgramFoldersOnAnotherDisk, // downloaded_routes, routes and original_zips
 };
 
 struct Outcome {
@@ -635,6 +636,32 @@ std::vector<Outcome> outcomes()
             "Zip=Sorvn-Wrapped\n[Sorvn-Wrapped]\nName=Wrapped Line\n",
             scriptOf("Plain", "Plain Line") + scriptOf("Sorvn-Wrapped", "Wrapped Line"), {}, FreshIndex,
             Run::LibraryOnAnotherDisk },
+        // A move across disks killed before its rename leaves its copy in
+        // the folder it moved into, behind the link: the run sweeps every
+        // folder it writes, wherever it lies, and leaves the user's files.
+        { "KilledMovesLeftCopiesOnAnotherDisk", { { "Plain.zip", plain } }, 1,
+            "downloaded_routes/.sorvane-notes\n"
+            "original_zips/Installed/Plain.zip = Plain.zip\n"
+            "original_zips/Not_Installed/readme.txt\n"
+            "routes/Plain.svz = Plain.zip\n"
+            "routes/activities/activities/Plain/Run.act\n"
+            "routes/activities/paths/Plain/Run.pat\n"
+            "routes/activities/services/Plain/Run.srv\n"
+            "routes/activities/traffic/Plain/Run.trf\n"
+            "routes/consists/Plain/Run.con\n"
+            "routes/hvPlain.jpg = placeholder\n"
+            "routes/route_info/Plain/Plain.trk\n"
+            "routes/route_info/Plain/pic.jpg\n"
+            "routes/route_info/Plain/readme.txt\n"
+            "routes/route_pics/Plain/pic.jpg\n",
+            "ADD:Plain.zip ALL:Plain.svz", indexWithOneRoute("Plain", "Plain Line"),
+            scriptOf("Plain", "Plain Line"),
+            { { "downloaded_routes/.sorvane-copy-Ab12Cd", "half a rebuilt zip" },
+                { "downloaded_routes/.sorvane-notes", ".sorvane-notes" },
+                { "original_zips/Not_Installed/.sorvane-copy-Cd34Ef", "half a set-aside zip" },
+                { "original_zips/Not_Installed/readme.txt", "readme.txt" },
+                { "original_zips/bad_zip_files/.sorvane-copy-Ef56Gh", "half a damaged zip" } },
+            FreshIndex, Run::ProgramFoldersOnAnotherDisk },
         // A move that fails is named, not the conversion it ends: the made
         // zip goes again, and the download stays for a later run.
         { "SelfExtractorNotMovedOnAFailingDisk", { { "SelfX.zip", selfExtractor } }, 0,
@@ -797,7 +824,9 @@ TEST_P(AddRoutesOutcomesTest, LibraryAndRecordsAfterTheRun)
     std::optional<OtherDiskFolder> otherDisk;
     const QStringList elsewhere = o.run == Run::DownloadsOnAnotherDisk ? QStringList { "downloaded_routes" }
         : o.run == Run::LibraryOnAnotherDisk ? QStringList { "routes", "original_zips" }
-                                             : QStringList {};
+        : o.run == Run::ProgramFoldersOnAnotherDisk
+        ? QStringList { "downloaded_routes", "routes", "original_zips" }
+        : QStringList {};
     if (!elsewhere.isEmpty() && !otherDisk.emplace(m_temp.path()).isValid())
         GTEST_SKIP() << "no second file system at /dev/shm";
     for (const QString& folder : elsewhere)

@@ -61,7 +61,7 @@ protected:
     {
         for (const auto& [name, bytes] : pictures)
             putProgramFile(QStringLiteral("routes/route_pics/") + key + u'/' + name, bytes);
-        RoutePictures::copyPlaceholder(key);
+        ASSERT_TRUE(RoutePictures::copyPlaceholder(key));
         m_run.finalKeys.append(key);
     }
 

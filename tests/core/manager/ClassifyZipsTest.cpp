@@ -137,18 +137,22 @@ TEST_F(ClassifyRunTest, HiddenDownloadsAreLeftAlone)
 }
 
 // Every download gets a key of its own before any is taken up, whatever the
-// letter case, and without blanks at either end (the index reads its names
-// trimmed): a later download takes the next free number, as display names do.
+// letter case, and without the blanks at either end and the enclosing quotes
+// that the index takes off the values it reads: a later download takes the
+// next free number, as display names do.
 TEST_F(ClassifyRunTest, KeysAreSettledBeforeTheDownloadsAreTakenUp)
 {
-    for (const char* name : { "a.zip", "A.zip", "a (2).zip", " b .zip", "B.ZIP" })
+    for (const char* name : { "a.zip", "A.zip", "a (2).zip", " b .zip", "B.ZIP", "'c'.zip", "\"d\".zip",
+             "' e '.zip", "\"'f'\".zip", "'g.zip" })
         putDownload(name, plainRoute());
 
     DownloadedZips::settleKeys();
 
     EXPECT_EQ(namesIn("downloaded_routes"),
-        QStringList({ "A.zip", "B.ZIP", "a (2).zip", "a (3).zip", "b (2).zip" }));
-    EXPECT_EQ(DownloadedZips::keys(), QStringList({ "a (2)", "a (3)", "A", "b (2)", "B" }));
+        QStringList({ "'g.zip", "A.zip", "B.ZIP", "a (2).zip", "a (3).zip", "b (2).zip", "c.zip", "d.zip",
+            "e.zip", "f.zip" }));
+    EXPECT_EQ(DownloadedZips::keys(),
+        QStringList({ "'g", "a (2)", "a (3)", "A", "b (2)", "B", "c", "d", "e", "f" }));
 }
 
 // In the rebuild chain the report of the last Add Routes run stays: a route

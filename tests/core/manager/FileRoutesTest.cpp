@@ -166,6 +166,7 @@ TEST_F(FileRoutesTest, DisplayNameComesFromTheTrackFile)
         { "end of a longer word", "FileName ( alp )\nName ( Real )\nDescription", "alp" },
         { "quotes inside", "Name ( \"Big \"Red\" Line\" )Description", "Big Red Line" },
         { "tab stays", "Name (\t\"Alpine\" )Description", "\tAlpine" },
+        { "single quotes around", "Name (\t'Alpine'\t)Description", "Alpine" },
         { "empty brackets", "Name ( )Description", "" },
         { "no bracket", "Name Alpine) Description", "Name Alpine" },
         { "no description", "Name ( Alpine )", "Key" },

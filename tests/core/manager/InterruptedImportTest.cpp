@@ -12,6 +12,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+
+#include <optional>
+#include <ostream>
+#include <tuple>
 
 // Add Routes cut short after any change it makes to the disk, as a crash or
 // a power cut would, then run again in full: the library, the index and the
@@ -164,6 +169,124 @@ TEST_F(InterruptedImportTest, RunAgainItEndsAsAnUninterruptedRun)
             break;
     }
 }
+
+// A disk that fills up: the n-th write, copy or rename of the run fails with
+// ENOSPC, once or from then on, each in turn, with the folders on one disk
+// and on disks of their own; the user runs Add Routes again on a disk with
+// room. That run ends as an uninterrupted one does: no zip the program made
+// is taken for one of the user's downloads.
+struct FullDisk {
+    const char* label;
+    FileSystem::FailingOperation::Repeat repeat;
+    bool separateDisks;
+};
+
+void PrintTo(const FullDisk& row, std::ostream* out)
+{
+    *out << row.label;
+}
+
+// The fault points of a row are dealt out to this many tests, each taking
+// every this-many-th point, so that each stays within a test's time limit in
+// the sanitizer build.
+constexpr int Shares = 3;
+
+class FullDiskImportTest : public InterruptedImportTest,
+                           public ::testing::WithParamInterface<std::tuple<FullDisk, int>> {
+protected:
+    static const FullDisk& row() { return std::get<0>(GetParam()); }
+
+    static constexpr FileSystem::Operations Filling
+        = FileSystem::Operation::Write | FileSystem::Operation::Copy | FileSystem::Operation::Rename;
+
+    struct DiskRun {
+        int calls; // of the filling operations
+        bool green;
+    };
+
+    // Add Routes on the row's disk, failing its n-th filling operation (none
+    // when 0).
+    static DiskRun addRoutesOnTheDisk(int nth)
+    {
+        FileSystem::FailingOperation disk(Filling, nth, row().repeat, ENOSPC);
+        if (row().separateDisks)
+            disk.putFoldersOnSeparateDisks();
+        BarRecorder bar;
+        AddRoutesPrePass::run(bar);
+        ImportRun run(bar);
+        ImportPass::run(run);
+        return { disk.calls(), bar.colour == BarColor::Green };
+    }
+
+    std::optional<QByteArray> report() const
+    {
+        return programBytes("resources/Do_Not_Delete!/misc_info/routereport.ini");
+    }
+
+    // state(), each index with its sections and their lines sorted and
+    // without the selection: routes a stopped run held back are filed, and
+    // selected, after the others.
+    QStringList filed() const
+    {
+        QStringList lines = state();
+        for (QString& line : lines) {
+            for (const char* index : { "index = ", "scripts = " }) {
+                if (line.startsWith(index))
+                    line = index + sorted(line.mid(qstrlen(index)));
+            }
+        }
+        return lines;
+    }
+
+    static QString sorted(const QString& ini)
+    {
+        QStringList sections;
+        for (const QString& text : QString("\r\n" + ini).split("\r\n[", Qt::SkipEmptyParts)) {
+            QStringList lines = text.split("\r\n", Qt::SkipEmptyParts);
+            const QString header = '[' + lines.takeFirst();
+            if (header == "[Current]")
+                lines = lines.filter(QRegularExpression("^Loaded="));
+            lines.sort();
+            sections.append((QStringList { header } + lines).join("\r\n"));
+        }
+        sections.sort();
+        return sections.join("\r\n");
+    }
+};
+
+TEST_P(FullDiskImportTest, RunAgainOnADiskWithRoomItEndsAsAnUninterruptedRun)
+{
+    startOver();
+    const DiskRun whole = addRoutesOnTheDisk(0);
+    const QStringList uninterrupted = filed();
+    const std::optional<QByteArray> record = report();
+    ASSERT_TRUE(whole.green);
+    for (int nth = std::get<1>(GetParam()); nth <= whole.calls; nth += Shares) {
+        SCOPED_TRACE("disk full at operation " + std::to_string(nth) + " of " + std::to_string(whole.calls));
+        startOver();
+        // A run the disk failed ends green only where it did all that an
+        // uninterrupted run does, and says so.
+        if (addRoutesOnTheDisk(nth).green) {
+            EXPECT_EQ(filed(), uninterrupted);
+            EXPECT_EQ(report(), record);
+        }
+        addRoutes();
+        EXPECT_EQ(filed(), uninterrupted);
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AddRoutes, FullDiskImportTest,
+    ::testing::Combine(
+        ::testing::Values(FullDisk { "OnceOnOneDisk", FileSystem::FailingOperation::Repeat::Once, false },
+            FullDisk { "FromThenOnOnOneDisk", FileSystem::FailingOperation::Repeat::FromThenOn, false },
+            FullDisk { "OnceAcrossDisks", FileSystem::FailingOperation::Repeat::Once, true },
+            FullDisk { "FromThenOnAcrossDisks", FileSystem::FailingOperation::Repeat::FromThenOn, true }),
+        ::testing::Range(1, Shares + 1)),
+    [](const ::testing::TestParamInfo<std::tuple<FullDisk, int>>& test) {
+        return std::string(std::get<0>(test.param).label) + "_" + std::to_string(std::get<1>(test.param));
+    });
 
 // A run killed outright runs none of its own clean-up: the temporaries of
 // its copies and extractions stay, and a custom folder it was making lacks

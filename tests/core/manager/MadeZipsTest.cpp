@@ -3,33 +3,40 @@
 #include "core/common/FileSystem.h"
 #include "core/manager/MadeZips.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
 class MadeZipsTest : public ImportPhaseTest { };
 
-// Only the zips Add Routes made leave the kept originals: a user's own zip of
-// such a name stays.
-TEST_F(MadeZipsTest, OnlyTheListedZipsLeaveTheKeptOriginals)
+// The end of a run forgets the made zips that left downloaded_routes and
+// keeps those still there listed, whatever the kept originals hold: a zip
+// of such a name among them is the user's, and stays.
+TEST_F(MadeZipsTest, OnlyTheMadeZipsStillDownloadedStayListed)
 {
-    const QStringList kept { "Sorvn-Mine.zip", "Sorvn-made.zip", "plain.zip" };
+    const QStringList kept { "Sorvn-Mine.zip", "Sorvn-held.zip", "Sorvn-made.zip", "plain.zip" };
     for (const QString& name : kept) {
         putProgramFile("original_zips/Installed/" + name);
         putProgramFile("original_zips/Not_Installed/" + name);
     }
-    putProgramFile("original_zips/Installed/Sorvn-made.txt");
     ASSERT_TRUE(MadeZips::note("Sorvn-made"));
+    ASSERT_TRUE(MadeZips::note("Sorvn-held"));
     ASSERT_TRUE(MadeZips::note("Sorvn-gone"));
+    putDownload("Sorvn-held.zip", "made, held back by a failed step");
+    putDownload("Sorvn-Mine.zip", "the user's");
 
-    EXPECT_TRUE(MadeZips::deleteKeptCopies());
+    EXPECT_TRUE(MadeZips::forgetSettled());
 
     for (const char* folder : { "original_zips/Installed", "original_zips/Not_Installed" }) {
         SCOPED_TRACE(folder);
-        EXPECT_EQ(namesIn(folder).filter(".zip"), QStringList({ "Sorvn-Mine.zip", "plain.zip" }));
+        EXPECT_EQ(namesIn(folder).filter(".zip"), kept);
     }
-    EXPECT_TRUE(QFileInfo::exists(programFile("original_zips/Installed/Sorvn-made.txt")));
+    EXPECT_EQ(MadeZips::listed(), QStringList { "Sorvn-held" });
+    ASSERT_TRUE(QFile::remove(programFile("downloaded_routes/Sorvn-held.zip")));
+    EXPECT_TRUE(MadeZips::forgetSettled());
     EXPECT_EQ(MadeZips::listed(), QStringList {});
+    EXPECT_FALSE(QFileInfo::exists(programFile("resources/Do_Not_Delete!/misc_info/madezips.hvl")));
 }
 
 // What a run cut short left while it made zips: the work folder and all in

@@ -2,17 +2,22 @@
 
 #include "core/app/CreateSimFolders.h"
 #include "core/app/LoadGate.h"
+#include "core/app/StartupSequence.h"
 #include "core/common/ProgramState.h"
 #include "core/loader/LoadPass.h"
 #include "gui/app/frmNoAct.h"
 #include "gui/app/frmWelcome.h"
 #include "gui/loader/frmCleanUp.h"
 #include "gui/loader/frmLoad.h"
+#include "gui/manager/frmInitProg.h"
+#include "gui/manager/frmRoutes.h"
 #include "gui/support/AnswerWhenShown.h"
 #include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/CaptionProgressBar.h"
 #include "gui/toolkit/ImageButton.h"
+#include "support/DiskSnapshot.h"
 #include "support/FlashTarget.h"
+#include "support/RouteZip.h"
 #include "support/ZipBuilder.h"
 
 #include <QLabel>
@@ -216,4 +221,75 @@ TEST_F(LoaderWindowsFixture, TheWelcomeAtStartUpSetsUpTheSlotOnOk)
     EXPECT_TRUE(simulatorHas("ROUTES/Sorvn-route/SHAPES"));
     EXPECT_EQ(readCurrent(LibraryIndex::Loaded), LibraryIndex::NoData);
     EXPECT_TRUE(main->isLoaded());
+}
+
+// The first run on a simulator without all its stock routes: the set-up is
+// not offered, at start-up or by Manage, and Load and Manage say why the
+// program ends; nothing was written into the simulator on the way.
+TEST_F(LoaderWindowsFixture, APartialInstallationGetsNothingWrittenIntoIt)
+{
+    removeSlot();
+    QDir(m_simulator.nativePath("ROUTES/USA2")).removeRecursively();
+    const DiskSnapshot simulatorBefore(m_simulator.nativePath());
+    const struct {
+        const char* button;
+        void (frmMain::*click)();
+    } presses[] = { { "Load", &frmMain::btnLoad_Click }, { "Manage", &frmMain::btnManage_Click } };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.button);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        ProgramState::reset();
+        AnswerWhenShown<frmWelcome> accept(&frmWelcome::btnOK);
+        ClickWhenEnabled<frmCleanUp> leave(&frmCleanUp::btnOK);
+        frmMain* main = Forms::load<frmMain>();
+        main->showModeless();
+        processPendingEvents();
+        ASSERT_TRUE(main->trainExeFound());
+
+        (main->*press.click)();
+        processPendingEvents();
+
+        EXPECT_EQ(accept.answers(), 0) << "no set-up offered";
+        EXPECT_EQ(MessageBox::shownTexts(), QStringList { FullInstallationRequired });
+        EXPECT_EQ(Forms::count(), 0) << "the program ends";
+        EXPECT_EQ(simulatorBefore.changes(), QStringList());
+    }
+}
+
+// A download named in quotes, added in the Route Manager, is listed, chosen
+// and loaded from the main window, which then shows it as the loaded route.
+TEST_F(LoadButtonTest, ARouteDownloadedInQuotesIsChosenAndLoaded)
+{
+    ProgramState::current().WelcomeDone = true;
+    buildSlot();
+    putProgramFile("downloaded_routes/'Charlie'.zip", routeZip("route"));
+    ClickWhenEnabled<frmInitProg> leaveImport(&frmInitProg::btnOK);
+    auto* routes = Forms::load<frmRoutes>();
+    routes->setTrainSimPath(m_simulator.path());
+    routes->showModeless();
+    processPendingEvents();
+    routes->cmdAddRoutes_Click();
+    processPendingEvents();
+    ASSERT_EQ(leaveImport.clicks(), 1);
+    routes->btnOK_Click();
+    processPendingEvents();
+    frmMain* main = Forms::find<frmMain>();
+    ASSERT_NE(main, nullptr);
+    stopBlinking(main);
+
+    main->btnRouteList_Click();
+    const qsizetype row = itemsOf(main->ListRoutes).indexOf("Charlie");
+    ASSERT_GE(row, 0) << itemsOf(main->ListRoutes).join(u'|').toStdString();
+    hoverItem(main, int(row));
+    main->ListRoutes_KeyDown(Qt::Key_Return);
+    AnswerWhenShown<frmNoAct> noActivities(&frmNoAct::btnLoad);
+    ClickWhenEnabled<frmLoad> leaveLoad(&frmLoad::btnOK);
+    main->btnLoad_Click();
+    processPendingEvents();
+
+    EXPECT_EQ(leaveLoad.clicks(), 1);
+    EXPECT_EQ(readCurrent(LibraryIndex::Loaded), "Charlie");
+    EXPECT_EQ(main->lblRouteName->text(), "Charlie");
+    EXPECT_EQ(main->lblLoaded->text(), CurrentlyLoadedRoute);
 }

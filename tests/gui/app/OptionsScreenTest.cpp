@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -141,23 +142,50 @@ TEST_F(OptionsScreenTest, OkSavesTheFolderAndReturnsToTheMainWindow)
     }
 }
 
-TEST_F(OptionsScreenTest, OkOnAPathThatIsNoFolderKeepsTheScreenAndSavesOnlyTheShortcutChoice)
+// A refused OK changes nothing: neither the shortcut nor its setting, and no
+// desktop folder is made for a link.
+TEST_F(OptionsScreenTest, OkOnAPathThatIsNoFolderKeepsTheScreenAndChangesNothing)
 {
-    setRegistryPath(QStringLiteral("D:\\Earlier"));
-    auto* options = open(QStringLiteral("C:\\Program Files\\Nowhere\\"));
-    options->chkShortcut->setCheckState(Qt::Unchecked);
-    options->btnOK_Click();
+    putShortcutMaster("link");
+    const struct {
+        const char* label;
+        Qt::CheckState box;
+        bool desktopBefore; // the desktop folder, holding a link
+    } cases[] = {
+        { "ticked, no desktop folder", Qt::Checked, false },
+        { "cleared, a link on the desktop", Qt::Unchecked, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        MessageBox::reset();
+        MessageBox::setScripted(true);
+        ASSERT_TRUE(QDir(desktopFolder()).removeRecursively());
+        if (c.desktopBefore) {
+            ASSERT_TRUE(QDir().mkpath(desktopFolder()));
+            QFile link(desktopShortcut());
+            ASSERT_TRUE(link.open(QIODevice::WriteOnly));
+        }
+        setRegistryPath(QStringLiteral("D:\\Earlier"));
+        const std::optional<QByteArray> settingsBefore = settingsBytes();
+        auto* options = open(QStringLiteral("C:\\Program Files\\Nowhere\\"));
+        options->chkShortcut->setCheckState(c.box);
+        options->btnOK_Click();
 
-    ASSERT_EQ(MessageBox::shown().size(), 1);
-    const MessageBox::Shown box = MessageBox::shown().first();
-    EXPECT_EQ(box.text, "Please select the correct Train Simulator folder!");
-    EXPECT_EQ(box.title, "Sorvane") << "the program's own title";
-    EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
-    EXPECT_EQ(settingsBytes(), QByteArray("[Shortcut]\r\nState=off\r\n"));
-    EXPECT_EQ(registryTrainSimPath(), "D:\\Earlier");
-    EXPECT_EQ(ProgramState::current().TrainSimPath, "C:\\Program Files\\Nowhere");
-    EXPECT_EQ(Forms::find<frmOptions>(), options);
-    EXPECT_EQ(Forms::find<frmMain>(), nullptr);
+        ASSERT_EQ(MessageBox::shown().size(), 1);
+        const MessageBox::Shown box = MessageBox::shown().first();
+        EXPECT_EQ(box.text, "Please select the correct Train Simulator folder!");
+        EXPECT_EQ(box.title, "Sorvane") << "the program's own title";
+        EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
+        EXPECT_EQ(settingsBytes(), settingsBefore);
+        EXPECT_EQ(registryTrainSimPath(), "D:\\Earlier");
+        EXPECT_EQ(QFileInfo::exists(desktopFolder()), c.desktopBefore);
+        EXPECT_EQ(QFileInfo::exists(desktopShortcut()), c.desktopBefore);
+        EXPECT_EQ(ProgramState::current().TrainSimPath, "C:\\Program Files\\Nowhere");
+        EXPECT_EQ(Forms::find<frmOptions>(), options);
+        EXPECT_EQ(Forms::find<frmMain>(), nullptr);
+        options->unload();
+        settle();
+    }
 }
 
 TEST_F(OptionsScreenTest, CancelSavesTheFolderShownAtActivationWhateverLocateChose)
@@ -207,9 +235,14 @@ TEST_F(OptionsScreenTest, OkOnASimulatorAnotherCopyWorksOnKeepsTheScreenUntilTha
     setRegistryPath(m_simulator.path());
     QFile::remove(programFile(QStringLiteral("resources/Do_Not_Delete!/hvsv.ini")));
 
+    putShortcutMaster("link");
+    ASSERT_TRUE(QDir(desktopFolder()).removeRecursively());
+
     auto* options = open(other.path());
+    options->chkShortcut->setCheckState(Qt::Checked);
     options->btnOK_Click();
 
+    EXPECT_FALSE(QFileInfo::exists(desktopFolder())) << "no link, and no folder for one";
     EXPECT_EQ(MessageBox::shownTexts(),
         QStringList { "The Train Simulator in\r\n\r\nC:\\Games\\Other Simulator\r\n\r\nis in use by the "
                       "Sorvane started from\r\n\r\n"

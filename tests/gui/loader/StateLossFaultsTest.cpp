@@ -9,6 +9,7 @@
 #include "core/app/LoadGate.h"
 #include "core/app/LoadedInIndex.h"
 #include "core/app/ProgramFolderTree.h"
+#include "core/common/DelTree.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/IniFile.h"
@@ -30,12 +31,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Faults that cost the user a saved game, an activity or a stock file, or
 // reported a failure as success: one row each, numbered as reported. Every
@@ -176,26 +180,196 @@ public:
         return false;
     }
 
-    // Old's index, undo lists and record backed up, another route loaded
-    // and played, and the backup put back while the program is down (the
-    // record only when kept, else none is left, as an earlier version's
-    // load leaves none): a load of New adds the other route's game, amber,
-    // and Old's game stays in the library.
-    void expectBackUpPutBack(const QString& key, const QByteArray& archive, Record record)
+    // A file holding the bytes somewhere in the program folder or the
+    // simulator, under any name.
+    bool keptSomewhere(const QByteArray& held) const
     {
-        const QStringList files { ProgramFolder::indexFile(), UndoLists::currentFile(),
-            UndoLists::defaultFile(), LoadSlot::routeRecord(simulator()) };
-        QList<std::optional<QByteArray>> backup;
-        for (const QString& file : files)
-            backup.append(bytes(file));
+        QDirIterator it(m_temp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.size() == held.size() && file.open(QIODevice::ReadOnly) && file.readAll() == held)
+                return true;
+        }
+        return false;
+    }
+
+    // The index, the undo lists and the slot's record, as a user copies
+    // them to put them back later.
+    using Copies = QList<std::pair<QString, std::optional<QByteArray>>>;
+    Copies copyControlFiles() const
+    {
+        Copies copies;
+        for (const QString& file : { ProgramFolder::indexFile(), UndoLists::currentFile(),
+                 UndoLists::defaultFile(), LoadSlot::routeRecord(simulator()) })
+            copies.append({ file, bytes(file) });
+        return copies;
+    }
+    static void putBack(const Copies& copies)
+    {
+        for (const auto& [file, held] : copies)
+            put(file, *held);
+    }
+
+    Copies copyAllFolders() const
+    {
+        Copies copies;
+        QDirIterator it(m_temp.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            copies.append({ path, bytes(WinPath::fromNative(path)) });
+        }
+        return copies;
+    }
+    // As "cp -a backup/. folder/" does: every file copied back over, the
+    // files made since stay.
+    static void copyBackOver(const Copies& copies)
+    {
+        for (const auto& [path, held] : copies) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*held);
+        }
+        WinPath::clearCache();
+    }
+
+    // Another route, a version of Old with one tile more, and two versions
+    // of a route that differ only in a shipped activity.
+    static QByteArray charlie()
+    {
+        return ZipBuilder()
+            .file("Charlie/Tiles/c.t", "charlie")
+            .file("Charlie/World/c.w", "charlie w")
+            .build();
+    }
+    void putCharlie() const { putArchive("Charlie", charlie()); }
+    static QByteArray laterVersionOfOld()
+    {
+        return ZipBuilder()
+            .file("Old3/Tiles/old.t", "old")
+            .file("Old3/Tiles/more.t", "more")
+            .file("Old3/World/w.w", "old w")
+            .build();
+    }
+    void putVersionsDifferingInAnActivity() const
+    {
+        const auto version = [](const QByteArray& run) {
+            return ZipBuilder()
+                .file("Vee/Tiles/v.t", "vee")
+                .file("Vee/World/v.w", "vee w")
+                .file("Vee/Activities/run.act", run)
+                .build();
+        };
+        putArchive("Vee", version("run one"));
+        putArchive("Vee2", version("run two"));
+    }
+
+    // A file the user copied into a slot folder from Linux, named by bytes
+    // a path may not carry.
+    static void putNamed(const QString& folder, const QByteArray& name, const QByteArray& held)
+    {
+        const QByteArray path = QFile::encodeName(WinPath::toNative(folder)) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << name.toStdString();
+        EXPECT_EQ(::write(fd, held.constData(), size_t(held.size())), held.size());
+        ::close(fd);
+        WinPath::clearCache();
+    }
+    static bool holdsNamed(const QString& folder, const QByteArray& name)
+    {
+        return ::access((QFile::encodeName(WinPath::toNative(folder)) + '/' + name).constData(), F_OK) == 0;
+    }
+
+    // Old's index, undo lists and record backed up, a game played (the
+    // library gains it at the next load), other routes loaded, the last one
+    // played, and the backup put back while the program is down (the record
+    // only when kept, else none is left, as an earlier version's load
+    // leaves none): a load of New keeps every game, amber.
+    void expectBackUpPutBack(
+        const QString& key, const QByteArray& archive, Record record, const QStringList& between = {})
+    {
+        const Copies backup = copyControlFiles();
+        put(slotSaves() + "\\later.sav", "later.sav");
+        for (const QString& other : between)
+            ASSERT_TRUE(green(load(other))) << other.toStdString();
         putArchive(key, archive);
         loadAndPlay(key, "played.sav");
-        for (qsizetype i = 0; i < files.size(); ++i)
-            put(files[i], *backup[i]);
+        putBack(backup);
         loseRecord(record);
         EXPECT_EQ(load().colour, BarColor::Amber);
         EXPECT_EQ(bytes(inLibrary("Saves\\Old\\game.sav")), "game");
         EXPECT_TRUE(keptInLibrary("played.sav"));
+        EXPECT_TRUE(keptSomewhere("later.sav"));
+    }
+
+    // The named route loaded and played, its index, undo lists and record
+    // copied, the slot's route loaded and played, and the copies put back:
+    // the record proves the slot, and a load of New keeps both games.
+    void expectCopiesPutBackKeepEveryGame(const QString& named, const QString& inSlot)
+    {
+        loadAndPlay(named, "named.sav");
+        const Copies copies = copyControlFiles();
+        loadAndPlay(inSlot, "slot.sav");
+        putBack(copies);
+        const BarRecorder bar = load();
+        EXPECT_EQ(bar.colour, BarColor::Amber);
+        EXPECT_TRUE(bar.caption().contains("which the load slot did not hold as the library does"))
+            << bar.caption().toStdString();
+        EXPECT_TRUE(keptSomewhere("named.sav"));
+        EXPECT_TRUE(keptSomewhere("slot.sav"));
+    }
+
+    // The slot's record as an earlier version wrote it, and a game of the
+    // library's that the user deleted in the simulator: the first load adds
+    // the slot's state to Old's, amber, saying why, and builds the slot
+    // afresh when the record proves no load; from then on swaps are green,
+    // and a game deleted in the simulator stays deleted.
+    void expectAddedOnceThenSwapsReconcile(const QByteArray& record, const QString& why, bool rebuilt)
+    {
+        put(LoadSlot::routeRecord(simulator()), record);
+        put(inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
+        const BarRecorder bar = load();
+        EXPECT_EQ(bar.colour, BarColor::Amber);
+        EXPECT_EQ(bar.caption(),
+            "Finished loading route. " + why
+                + ": the saved games and activities in the load slot were added to Old's in the library."
+                + (rebuilt ? ' ' + LoadPass::RebuiltNote : QString()));
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
+        EXPECT_TRUE(green(load("Old")));
+        ASSERT_TRUE(FileSystem::removeFile(slotSaves() + "\\deleted.sav"));
+        EXPECT_TRUE(green(load()));
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), QStringList { "game.sav" });
+    }
+
+    // Two saved games whose names differ only in letter case, copied in
+    // from Linux, beside Old's game.
+    void putLetterCaseTwins() const
+    {
+        putNamed(slotSaves(), "Run.sav", "run lower");
+        putNamed(slotSaves(), "RUN.SAV", "run upper");
+    }
+    void expectLetterCaseTwinsKept() const
+    {
+        EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "game.sav", "Run (2).sav", "RUN.SAV" }));
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\RUN.SAV")), "run upper");
+        EXPECT_EQ(bytes(inLibrary("Saves\\Old\\Run (2).sav")), "run lower");
+    }
+
+    // Saved games the library cannot name: one with a "\\", one whose
+    // name is no UTF-8 text.
+    static inline const QByteArray Backslashed = "run\\2.sav";
+    static inline const QByteArray NoUtf8 = "run\xff.sav";
+    void expectUnnamedKeptInTheSlot(const BarRecorder& bar) const
+    {
+        EXPECT_EQ(bar.colour, BarColor::Amber);
+        EXPECT_TRUE(bar.caption().contains("\"run\\2.sav\" in " + WinPath::forDisplay(slotSaves())))
+            << bar.caption().toStdString();
+        EXPECT_TRUE(bar.caption().contains("\"run\ufffd.sav\" in " + WinPath::forDisplay(slotSaves())));
+        EXPECT_TRUE(
+            bar.caption().contains("were not handed back to the library: no file there can be named as "
+                                   "they are"));
+        EXPECT_TRUE(holdsNamed(slotSaves(), Backslashed));
+        EXPECT_TRUE(holdsNamed(slotSaves(), NoUtf8));
     }
 
     // The named route loaded and played, then the slot's route, whose load
@@ -802,15 +976,7 @@ const FaultRow Rows[] = {
         } },
     { "3 second version differing only in a shipped activity, its load unrecorded",
         [](StateLossFaultsTest& t) {
-            const auto version = [](const QByteArray& run) {
-                return ZipBuilder()
-                    .file("Vee/Tiles/v.t", "vee")
-                    .file("Vee/World/v.w", "vee w")
-                    .file("Vee/Activities/run.act", run)
-                    .build();
-            };
-            t.putArchive("Vee", version("run one"));
-            t.putArchive("Vee2", version("run two"));
+            t.putVersionsDifferingInAnActivity();
             t.expectUnrecordedLoadAdded("Vee2", "Vee");
         } },
     { "3 two downloads of one route under two keys, its load unrecorded",
@@ -820,22 +986,135 @@ const FaultRow Rows[] = {
         } },
     { "3 later version of the named route, index and undo lists from a backup, its load unrecorded",
         [](StateLossFaultsTest& t) {
-            t.expectBackUpPutBack("Old3",
-                ZipBuilder()
-                    .file("Old3/Tiles/old.t", "old")
-                    .file("Old3/Tiles/more.t", "more")
-                    .file("Old3/World/w.w", "old w")
-                    .build(),
-                StateLossFaultsTest::Record::Lost);
+            t.expectBackUpPutBack(
+                "Old3", StateLossFaultsTest::laterVersionOfOld(), StateLossFaultsTest::Record::Lost);
         } },
     { "3 index, undo lists and record from a backup made before another route was loaded",
         [](StateLossFaultsTest& t) {
-            t.expectBackUpPutBack("Charlie",
-                ZipBuilder()
-                    .file("Charlie/Tiles/c.t", "charlie")
-                    .file("Charlie/World/c.w", "charlie w")
-                    .build(),
-                StateLossFaultsTest::Record::Kept);
+            t.expectBackUpPutBack(
+                "Charlie", StateLossFaultsTest::charlie(), StateLossFaultsTest::Record::Kept);
+        } },
+    { "3 later version of the named route, index, undo lists and record from a backup, another route between",
+        [](StateLossFaultsTest& t) {
+            t.putCharlie();
+            t.expectBackUpPutBack("Old3", StateLossFaultsTest::laterVersionOfOld(),
+                StateLossFaultsTest::Record::Kept, { "Charlie" });
+        } },
+    { "3 second version differing only in a shipped activity, index, undo lists and record put back",
+        [](StateLossFaultsTest& t) {
+            t.putVersionsDifferingInAnActivity();
+            t.expectCopiesPutBackKeepEveryGame("Vee2", "Vee");
+        } },
+    { "3 program and simulator folders copied back over after another route was loaded",
+        [](StateLossFaultsTest& t) {
+            const StateLossFaultsTest::Copies backup = t.copyAllFolders();
+            t.put(t.slotSaves() + "\\later.sav", "later.sav");
+            t.putCharlie();
+            t.loadAndPlay("Charlie", "played.sav");
+            StateLossFaultsTest::copyBackOver(backup);
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library kept "
+                    + WinPath::forDisplay(t.inLibrary("Saves\\Old\\later.sav"))
+                    + ", which the load slot did not hold as the library does.");
+            EXPECT_EQ(
+                t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "later.sav", "played.sav" }));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_TRUE(t.green(t.load()));
+        } },
+    { "3 record of a load that does not say what it lent, then swaps",
+        [](StateLossFaultsTest& t) {
+            // As the version before wrote it.
+            const QByteArray record = *t.bytes(LoadSlot::routeRecord(t.simulator()));
+            t.expectAddedOnceThenSwapsReconcile(record.left(record.indexOf("[Lent]")),
+                "The load slot holds no record of what the load of Old lent it from the library", false);
+        } },
+    { "3 letter-case twins among the saved games, then a load",
+        [](StateLossFaultsTest& t) {
+            t.putLetterCaseTwins();
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The library kept "
+                    + WinPath::forDisplay(t.inLibrary("Saves\\Old\\Run (2).sav"))
+                    + " under a numbered name, as the load slot held another version or a name differing "
+                      "only "
+                      "in letter case.");
+            t.expectLetterCaseTwinsKept();
+        } },
+    { "3 letter-case twins among the saved games, then Clean",
+        [](StateLossFaultsTest& t) {
+            t.putLetterCaseTwins();
+            EXPECT_EQ(t.clean().colour, BarColor::Amber);
+            t.expectLetterCaseTwinsKept();
+        } },
+    { "3 letter-case twins among the saved games of a route the index lost",
+        [](StateLossFaultsTest& t) {
+            t.putIndex("[Current]\r\nZip=New\r\n");
+            t.putLetterCaseTwins();
+            EXPECT_EQ(t.load().colour, BarColor::Amber);
+            t.expectLetterCaseTwinsKept();
+        } },
+    { "15 folder in the saves folder goes with its route",
+        [](StateLossFaultsTest& t) {
+            t.put(t.slotSaves() + "\\Runs\\notes.txt", "notes");
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\Runs\\notes.txt")), "notes");
+            EXPECT_FALSE(t.exists(t.slotSaves() + "\\Runs"));
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\Runs\\notes.txt"), "notes");
+            ASSERT_EQ(DelTree(t.slotSaves() + "\\Runs"), 0);
+            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Old\\Runs"))) << "deleted in the simulator";
+        } },
+    { "15 folder in the saves folder, then Clean",
+        [](StateLossFaultsTest& t) {
+            t.put(t.slotSaves() + "\\Runs\\notes.txt", "notes");
+            EXPECT_TRUE(t.green(t.clean()));
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\Runs\\notes.txt")), "notes");
+            EXPECT_FALSE(t.exists(t.slotSaves()));
+        } },
+    { "15 folder in the saves folder of a route nothing tells",
+        [](StateLossFaultsTest& t) {
+            t.loseIndexAndUndoList();
+            t.put(t.slotSaves() + "\\Runs\\notes.txt", "notes");
+            EXPECT_EQ(t.load().colour, BarColor::Amber);
+            EXPECT_EQ(
+                t.bytes(t.programFile(t.unclaimed().replace('\\', '/')) + "/Saves/Runs/notes.txt"), "notes");
+            EXPECT_FALSE(t.exists(t.slotSaves() + "\\Runs"));
+        } },
+    { "16 saved games the library cannot name, then swaps",
+        [](StateLossFaultsTest& t) {
+            StateLossFaultsTest::putNamed(t.slotSaves(), StateLossFaultsTest::Backslashed, "backslashed");
+            StateLossFaultsTest::putNamed(t.slotSaves(), StateLossFaultsTest::NoUtf8, "no utf-8");
+            t.expectUnnamedKeptInTheSlot(t.load());
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+            EXPECT_EQ(t.loaded(), "New");
+            t.expectUnnamedKeptInTheSlot(t.load("Old"));
+            EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
+            t.expectUnnamedKeptInTheSlot(t.clean());
+        } },
+    { "16 activity the library cannot name, then a load and a Clean",
+        [](StateLossFaultsTest& t) {
+            const QString activities = t.inSlot("ACTIVITIES");
+            StateLossFaultsTest::putNamed(activities, "run\\2.act", "backslashed");
+            const BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_TRUE(bar.caption().endsWith("\"run\\2.act\" in "
+                + WinPath::forDisplay(WinPath::join(t.slot(), "Activities"))
+                + " was not handed back to the library: no file there can be named as it is (with a \"\\\", "
+                  "a "
+                  "drive's \":\", a control character or bytes that are not UTF-8 text). It stays where it "
+                  "is."))
+                << bar.caption().toStdString();
+            EXPECT_TRUE(StateLossFaultsTest::holdsNamed(activities, "run\\2.act"));
+            EXPECT_EQ(t.bytes(t.inLibrary("activities\\activities\\Old\\edited.act")), "edited");
+            const BarRecorder cleaned = t.clean();
+            EXPECT_EQ(cleaned.colour, BarColor::Red);
+            EXPECT_TRUE(cleaned.caption().startsWith("The library cannot name \"run\\2.act\" in "))
+                << cleaned.caption().toStdString();
+            EXPECT_TRUE(StateLossFaultsTest::holdsNamed(activities, "run\\2.act"));
         } },
     { "3 record from a backup naming another route than the index and the slot's files",
         [](StateLossFaultsTest& t) {
@@ -856,20 +1135,10 @@ const FaultRow Rows[] = {
         } },
     { "3 slot an earlier version loaded: added once, then swaps replace",
         [](StateLossFaultsTest& t) {
-            t.put(LoadSlot::routeRecord(t.simulator()), "[Current]\r\nLoaded=Old\r\n");
-            t.put(t.inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
-            const BarRecorder bar = t.load();
-            EXPECT_EQ(bar.colour, BarColor::Amber);
-            EXPECT_EQ(bar.caption(),
-                "Finished loading route. The library index named Old as the loaded route, but the load slot "
-                "holds no record of that load by this version of Sorvane: the saved games and activities in "
-                "the load slot were added to Old's in the library. "
-                    + LoadPass::RebuiltNote);
-            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
-            EXPECT_TRUE(t.green(t.load("Old")));
-            ASSERT_TRUE(FileSystem::removeFile(t.slotSaves() + "\\deleted.sav"));
-            EXPECT_TRUE(t.green(t.load()));
-            EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), QStringList { "game.sav" });
+            t.expectAddedOnceThenSwapsReconcile("[Current]\r\nLoaded=Old\r\n",
+                "The library index named Old as the loaded route, but the load slot holds no record of that "
+                "load by this version of Sorvane",
+                true);
         } },
     { "3 load's record of itself not written, or not deleted at its finish",
         [](StateLossFaultsTest& t) {
@@ -953,7 +1222,9 @@ const FaultRow Rows[] = {
         } },
     { "4 slot saves folder that cannot be listed",
         [](StateLossFaultsTest& t) {
+            // Lent to the slot, and deleted there.
             t.put(t.inLibrary("Saves\\Old\\earlier.sav"), "earlier");
+            ASSERT_TRUE(recordLoad(t.simulator(), "Old"));
             const QString saves = t.m_simulator.nativePath("SAVES/Sorvn-route");
             {
                 PermissionsBindRoot bound;

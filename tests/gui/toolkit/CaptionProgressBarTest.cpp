@@ -82,8 +82,9 @@ TEST(CaptionProgressBarTest, CaptionReplacesThePreviousOne)
 }
 
 // An outcome is read from its first word: a caption wider than the bar is cut
-// at its end only, and shows whole in the tooltip; one that fits is drawn
-// whole, centred, with no tooltip. A bar that names files keeps both ends.
+// at its end only; one that fits is drawn whole, centred. The tooltip is the
+// whole caption either way, so that the pointer always finds a note there. A
+// bar that names files keeps both ends.
 TEST(CaptionProgressBarTest, EveryWordOfACaptionCanBeRead)
 {
     const QString note = QStringLiteral(
@@ -96,13 +97,12 @@ TEST(CaptionProgressBarTest, EveryWordOfACaptionCanBeRead)
         Qt::TextElideMode mode;
         QString shownStart;
         QString shownEnd;
-        bool tip;
     } cases[] = {
         { "a caption that fits", QStringLiteral("Finished loading route!"), Qt::ElideRight,
-            QStringLiteral("Finished loading route!"), QStringLiteral("Finished loading route!"), false },
-        { "a long note", note, Qt::ElideRight, QStringLiteral("The library index named"), ellipsis, true },
+            QStringLiteral("Finished loading route!"), QStringLiteral("Finished loading route!") },
+        { "a long note", note, Qt::ElideRight, QStringLiteral("The library index named"), ellipsis },
         { "a long file name", QStringLiteral("Cannot read ") + note + QStringLiteral(".svz"), Qt::ElideMiddle,
-            QStringLiteral("Cannot read"), QStringLiteral("Coastal Run's..svz"), true },
+            QStringLiteral("Cannot read"), QStringLiteral("Coastal Run's..svz") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +117,7 @@ TEST(CaptionProgressBarTest, EveryWordOfACaptionCanBeRead)
         EXPECT_TRUE(shown.startsWith(c.shownStart)) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(c.shownEnd)) << shown.toStdString();
         EXPECT_LE(bar.fontMetrics().horizontalAdvance(shown), bar.width()) << shown.toStdString();
-        EXPECT_EQ(toolTipOf(bar), c.tip ? c.caption : QString());
+        EXPECT_EQ(toolTipOf(bar), c.caption);
     }
 }
 

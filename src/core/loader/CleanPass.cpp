@@ -108,7 +108,9 @@ StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
                                                      : PreviousRoute::handBack(simulatorFolder, kept.key);
     if (!handed.ok())
         return handed.step;
-    notes.libraryKept = handed.note;
+    // A hand-back with nothing to say leaves what one cut short said.
+    if (!handed.note.isEmpty())
+        notes.libraryKept = handed.note;
     return PreviousRoute::recordHandedBack(simulatorFolder);
 }
 

@@ -282,6 +282,31 @@ TEST_P(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
         });
 }
 
+// The library gained a game of Alpine's after the load lent the slot its
+// state: the hand-back keeps it and the finish says so. A load cut short
+// once it knew that leaves the note to the Clean that follows, which shows
+// it once.
+TEST_P(KilledPassesTest, ALoadCutShortLeavesWhatTheLibraryKeptToTheNextPass)
+{
+    arrangeDrivenAlpine();
+    put(library() + "\\Saves\\Alpine\\later.sav", "later");
+    const DiskSnapshot arranged(m_temp.path());
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::FinishedLibraryKept);
+    const QString kept = m_bar.caption().mid(QStringLiteral("Finished loading route. ").size());
+    ASSERT_TRUE(kept.startsWith("The library kept ")) << kept.toStdString();
+
+    killEverywhere(
+        arranged, [this] { static_cast<void>(load("Bravo")); },
+        [&](bool killed) {
+            m_bar = BarRecorder();
+            EXPECT_NE(CleanPass::run(m_bar, {}), CleanPass::Outcome::Stopped)
+                << m_bar.caption().toStdString();
+            EXPECT_EQ(m_bar.caption().contains(kept), killed) << m_bar.caption().toStdString();
+            EXPECT_EQ(bytes(library() + "\\Saves\\Alpine\\later.sav"), "later");
+            EXPECT_FALSE(exists(ProgramFolder::loadRecord()));
+        });
+}
+
 // Make Permanent cut short: the start finishes a run that had renamed the
 // slot and forgets one that had not, leaving nothing of either; the load
 // that follows goes through the Clean a renamed slot needs.

@@ -15,8 +15,9 @@ bool recordLoad(const QString& simulatorFolder, const QString& key)
         if (const std::optional<QString> path = UndoLists::insideSlot(slot, line))
             placed.append(path->mid(slot.size() + 1));
     }
-    const std::optional<QString> loadId = LoadedRouteProof::record({ simulatorFolder, slot, key }, placed);
-    return loadId && LoadedInIndex::write(key, *loadId);
+    const QString loadId = LoadedRouteProof::newLoadId();
+    return LoadedRouteProof::record({ simulatorFolder, slot, key }, placed, loadId)
+        && LoadedInIndex::write(key, loadId);
 }
 
 QByteArray withLoadIdShown(QByteArray bytes)

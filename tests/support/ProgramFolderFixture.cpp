@@ -33,8 +33,8 @@ void copyTree(const QString& from, const QString& to)
 
 // Laid out from the sources, as the build's install step does, so that a
 // program folder somebody ran the program in cannot leak its state into tests.
-ProgramFolderFixture::ProgramFolderFixture(const TempFolder& temp)
-    : m_path(temp.nativePath(QStringLiteral("program")))
+ProgramFolderFixture::ProgramFolderFixture(const TempFolder& temp, const QString& folder)
+    : m_path(temp.nativePath(folder))
 {
     const QString sources = QStringLiteral(SORVANE_SOURCE_DIR);
     copyTree(sources + QStringLiteral("/resources"), m_path + QStringLiteral("/resources"));

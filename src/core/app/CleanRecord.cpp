@@ -13,9 +13,6 @@ namespace {
 const QString Section = QStringLiteral("Clean");
 const QString SimulatorEntry = QStringLiteral("Simulator");
 const QString StageEntry = QStringLiteral("Stage");
-const QString UnrecordedEntry = QStringLiteral("Unrecorded");
-const QString NotHandedBackEntry = QStringLiteral("NotHandedBack");
-const QString LibraryKeptEntry = QStringLiteral("LibraryKept");
 const QString Recorded = QStringLiteral("Recorded");
 const QString HandingBack = QStringLiteral("HandingBack");
 
@@ -83,9 +80,7 @@ bool write(const QString& simulatorFolder, const Record& record)
     const QString section = own.isEmpty() ? freeSection(*records) : own.first();
     records->setValue(section, SimulatorEntry, simulatorFolder);
     records->setValue(section, StageEntry, record.stage == Stage::Recorded ? Recorded : HandingBack);
-    records->setValue(section, UnrecordedEntry, record.notes.unrecorded);
-    records->setValue(section, NotHandedBackEntry, record.notes.notHandedBack);
-    records->setValue(section, LibraryKeptEntry, record.notes.libraryKept);
+    record.notes.writeTo(*records, section);
     return records->saveTo(ProgramFolder::cleanRecord());
 }
 
@@ -104,9 +99,7 @@ std::optional<Record> of(const QString& simulatorFolder)
     const QString& section = own.first();
     Record record;
     record.stage = records->value(section, StageEntry) == Recorded ? Stage::Recorded : Stage::HandingBack;
-    record.notes = { records->value(section, UnrecordedEntry).value_or(QString()),
-        records->value(section, NotHandedBackEntry).value_or(QString()),
-        records->value(section, LibraryKeptEntry).value_or(QString()) };
+    record.notes = PassNotes::readFrom(*records, section);
     return record;
 }
 

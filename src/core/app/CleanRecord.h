@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/app/PassNotes.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,13 +15,14 @@
 // The Clean writes its simulator's record once it knows where the loaded
 // route's state goes back to, again once the state is in the library, the
 // index names no loaded route and the slot's saves folder is gone, and
-// removes it once the slot is rebuilt whole. A Clean cut short in between
-// may leave a slot that lacks any of the simulator's files: while a record
-// names the slot's simulator, the slot counts as not set up
-// (LoadSlot::isSetUp), so no load runs over it before a Clean has finished
-// the work. That Clean knows what the one cut short did: it does not hand
-// back what is left of the slot a second time, and says what the other
-// would have said of its hand-back.
+// removes it once the slot is rebuilt whole. A load that builds the slot
+// afresh (SlotRebuild) writes it as a Clean in its Recorded stage. A Clean
+// or a rebuild cut short in between may leave a slot that lacks any of the
+// simulator's files: while a record names the slot's simulator, the slot
+// counts as not set up (LoadSlot::isSetUp), so no load runs over it before a
+// Clean has finished the work. That Clean knows what the one cut short did:
+// it does not hand back what is left of the slot a second time, and says
+// what the other would have said of its hand-back.
 namespace CleanRecord {
 
 enum class Stage {
@@ -30,14 +33,8 @@ enum class Stage {
     Recorded,
 };
 
-// What the Clean's finish tells of the hand-back: the route the index lost
-// track of, what the library kept beside the slot's state, and the files
-// the hand-back passed over.
-struct Notes {
-    QString unrecorded;
-    QString notHandedBack;
-    QString libraryKept;
-};
+// What the Clean's finish tells of the hand-back.
+using Notes = PassNotes;
 
 struct Record {
     Stage stage = Stage::HandingBack;

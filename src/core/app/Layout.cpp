@@ -125,6 +125,11 @@ QString cleanRecord()
     return WinPath::join(settingsFolder(), QStringLiteral("clean.ini"));
 }
 
+QString loadRecord()
+{
+    return WinPath::join(settingsFolder(), QStringLiteral("load.ini"));
+}
+
 QString miscInfo()
 {
     return file(MiscInfo);

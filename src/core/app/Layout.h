@@ -27,7 +27,8 @@ QString file(const QString& tail);
 const QStringList& tree();
 
 // resources\Do_Not_Delete!: the settings, the library index, the undo lists,
-// the records of a make-permanent run, of a removal and of a Clean under way.
+// the records of a make-permanent run, of a removal, of a Clean and of a load
+// under way.
 QString settingsFolder();
 QString settingsFile(); // hvsv.ini
 QString indexFile(); // routes.ini, the library index
@@ -35,6 +36,7 @@ QString scriptsIndex(); // scripts.ini, the custom script of each route key
 QString permanentRecord(); // permanent.ini, a make-permanent run under way
 QString removalRecord(); // removal.ini, a removal under way
 QString cleanRecord(); // clean.ini, the Cleans under way (CleanRecord)
+QString loadRecord(); // load.ini, a load under way (LoadUnderWay)
 // resources\Do_Not_Delete!\misc_info: shipped defaults, lists and pages.
 QString miscInfo();
 // misc_info\trains: the Checkup's working files and the pack trace.
@@ -171,7 +173,8 @@ inline const QString RecordName = QStringLiteral("Sorvane-loaded.bk");
 QString routeRecord(const QString& simulatorFolder);
 
 // The set-up has built the slot: its Shapes folder is there and no Clean of
-// it was cut short (CleanRecord), which would have left it incomplete.
+// it, nor a load's rebuild of it, was cut short (CleanRecord), which would
+// have left it incomplete.
 bool isSetUp(const QString& simulatorFolder);
 
 } // namespace LoadSlot

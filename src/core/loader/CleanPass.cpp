@@ -3,13 +3,12 @@
 #include "core/app/CleanRecord.h"
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
+#include "core/app/LoadUnderWay.h"
 #include "core/app/PermanentInstall.h"
 #include "core/app/RouteRemoval.h"
 #include "core/app/Settings.h"
 #include "core/app/SimulatorFolder.h"
 #include "core/common/CopyAllFiles.h"
-#include "core/common/DelTree.h"
-#include "core/common/FileExists.h"
 #include "core/common/FileSystem.h"
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
@@ -17,7 +16,7 @@
 #include "core/common/WinPath.h"
 #include "core/loader/InterruptedPass.h"
 #include "core/loader/PreviousRoute.h"
-#include "core/loader/StockFileList.h"
+#include "core/loader/SlotRebuild.h"
 #include "core/loader/UnrecordedRoute.h"
 
 namespace CleanPass {
@@ -29,21 +28,15 @@ using Notes = CleanRecord::Notes;
 
 Outcome finish(ProgressSink& sink, const Bar& bar, const Notes& notes = {})
 {
-    QString caption = FinishedCaption;
-    for (const QString& note : { notes.unrecorded, notes.libraryKept, notes.notHandedBack }) {
-        if (!note.isEmpty())
-            caption += u' ' + note;
-    }
-    const bool noted = caption != FinishedCaption;
     sink.setValue(bar.maximum);
-    sink.setBarColor(noted ? BarColor::Amber : BarColor::Green);
-    sink.setCaption(caption);
+    sink.setBarColor(notes.isEmpty() ? BarColor::Green : BarColor::Amber);
+    sink.setCaption(FinishedCaption + notes.text());
     ProgramState::current().CleanDone = true;
-    if (!notes.unrecorded.isEmpty())
+    if (!notes.unrecorded.isEmpty() || !notes.rebuilt.isEmpty())
         return Outcome::FinishedUnrecordedKept;
     if (!notes.libraryKept.isEmpty())
         return Outcome::FinishedLibraryKept;
-    return noted ? Outcome::FinishedNotHandedBack : Outcome::Finished;
+    return notes.isEmpty() ? Outcome::Finished : Outcome::FinishedNotHandedBack;
 }
 
 Outcome stop(ProgressSink& sink, const Bar& bar, const QString& reason, Outcome outcome = Outcome::Stopped)
@@ -68,24 +61,14 @@ void startRebuild()
     ProgramState::current().RebuildRunning = true;
 }
 
-StepResult unwritten()
+// What the passes cut short before this one would have said and never
+// showed: a Clean's, and a load's.
+Notes unshownNotes(const std::optional<CleanRecord::Record>& earlier)
 {
-    return StepResult::failed(QStringLiteral("The record of this Clean could not be written: %1")
-                                  .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));
-}
-
-// A note the run again has nothing to say on is what the run cut short
-// would have said: it did what the note tells, and never showed it.
-void keepEarlierNotes(Notes& notes, const std::optional<CleanRecord::Record>& earlier)
-{
-    if (!earlier)
-        return;
-    if (notes.unrecorded.isEmpty())
-        notes.unrecorded = earlier->notes.unrecorded;
-    if (notes.notHandedBack.isEmpty())
-        notes.notHandedBack = earlier->notes.notHandedBack;
-    if (notes.libraryKept.isEmpty())
-        notes.libraryKept = earlier->notes.libraryKept;
+    Notes notes = earlier ? earlier->notes : Notes();
+    if (const std::optional<LoadUnderWay::Record> load = LoadUnderWay::read())
+        notes.keepEarlier(load->notes);
+    return notes;
 }
 
 // Hands the loaded route's saved games, activities, paths, services and
@@ -105,102 +88,33 @@ StepResult returnLoadedRoute(const QString& simulatorFolder, Notes& notes)
         !recovered.ok())
         return recovered;
     const std::optional<CleanRecord::Record> earlier = CleanRecord::of(simulatorFolder);
+    const Notes unshown = unshownNotes(earlier);
     if (earlier && earlier->stage == CleanRecord::Stage::Recorded && loaded == LibraryIndex::NoData) {
-        notes = earlier->notes;
+        notes = unshown;
         return StepResult::done();
     }
     notes.notHandedBack
         = PreviousRoute::notHandedBackNote(PreviousRoute::filesNotHandedBack(simulatorFolder));
     const UnrecordedRoute::Kept kept = UnrecordedRoute::keep(simulatorFolder, loaded);
     notes.unrecorded = kept.note;
-    keepEarlierNotes(notes, earlier);
+    notes.keepEarlier(unshown);
     if (!kept.step.ok() || kept.key == LibraryIndex::NoData)
         return kept.step;
     // Once part of the state is in the library, a run again may find none of
     // it missing there and have nothing to say.
     if (!CleanRecord::write(simulatorFolder, { CleanRecord::Stage::HandingBack, notes }))
-        return unwritten();
+        return SlotRebuild::recordNotWritten();
     const StateReconcile::Handed handed = kept.merge ? PreviousRoute::mergeBack(simulatorFolder, kept.key)
                                                      : PreviousRoute::handBack(simulatorFolder, kept.key);
     if (!handed.ok())
         return handed.step;
-    notes.libraryKept = handed.note;
+    // A hand-back with nothing to say leaves what one cut short said.
+    if (!handed.note.isEmpty())
+        notes.libraryKept = handed.note;
     return PreviousRoute::recordHandedBack(simulatorFolder);
 }
 
-bool createSkeleton(const QString& slot)
-{
-    if (!FileSystem::makeFolder(slot))
-        return false;
-    for (const QString& folder : slotSkeleton()) {
-        if (!FileSystem::makeFolder(WinPath::join(slot, folder)))
-            return false;
-    }
-    return true;
-}
-
-// The number of stock files that did not reach the slot.
-int copyStockFiles(ProgressSink& sink, Bar& bar, const QString& simulatorFolder, const QString& slot)
-{
-    bar.maximum = StockCopyMaximum;
-    sink.setMaximum(bar.maximum);
-    const QString all = QStringLiteral("*.*");
-    int failed = CopyAllFiles(Simulator::templateFolder(simulatorFolder), slot, all).failed;
-    // The extras tree is made whole by the load gate's folder check, which
-    // trusts an existing root: this copy must not make the root first.
-    const QString extras = Simulator::extrasFolder(simulatorFolder);
-    if (FileSystem::isFolder(extras)) {
-        failed += CopyAllFiles(
-            ProgramFolder::envDefaultsFolder(), WinPath::join(extras, QStringLiteral("EnvFiles")), all)
-                      .failed;
-    }
-    const QString global = Simulator::globalFolder(simulatorFolder);
-    for (const QString& folder : { QStringLiteral("Shapes"), QStringLiteral("Textures") })
-        failed += CopyAllFiles(WinPath::join(global, folder), WinPath::join(slot, folder), all).failed;
-
-    const QString list = WinPath::join(ProgramFolder::miscInfo(), QStringLiteral("copyfiles.hvl"));
-    for (const QString& line : StockFileList::read(list)) {
-        const std::optional<QString> tail = StockFileList::slotTail(line);
-        const auto source = WinPath::safeJoin(simulatorFolder, line);
-        const auto target = tail ? WinPath::safeJoin(slot, *tail) : std::nullopt;
-        if (!source || !target || !FileExists(*source))
-            continue;
-        sink.setValue(++bar.value);
-        if (!FileSystem::copyFile(*source, *target, true))
-            ++failed;
-    }
-    return failed;
-}
-
-// The slot is gone: what the lists named is gone with it, and a list left
-// naming paths of the new slot would have the next load delete stock files.
-bool restoreUndoLists()
-{
-    for (const char* list : { "current.hvl", "default.hvl" }) {
-        const QString name = QLatin1String(list);
-        if (!FileSystem::copyFile(WinPath::join(ProgramFolder::miscInfo(), name),
-                WinPath::join(ProgramFolder::settingsFolder(), name), true))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
-
-const QStringList& slotSkeleton()
-{
-    static const QStringList folders { QStringLiteral("ACTIVITIES"), QStringLiteral("ENVFILES"),
-        QStringLiteral("ENVFILES\\TEXTURES"), QStringLiteral("Extras"), QStringLiteral("LO_TILES"),
-        QStringLiteral("PATHS"), QStringLiteral("SERVICES"), QStringLiteral("SHAPES"),
-        QStringLiteral("SOUND"), QStringLiteral("TD"), QStringLiteral("TILES"), QStringLiteral("TERRTEX"),
-        QStringLiteral("TERRTEX\\SNOW"), QStringLiteral("TEXTURES"), QStringLiteral("TEXTURES\\AUTUMN"),
-        QStringLiteral("TEXTURES\\AUTUMNSNOW"), QStringLiteral("TEXTURES\\NIGHT"),
-        QStringLiteral("TEXTURES\\SNOW"), QStringLiteral("TEXTURES\\SPRING"),
-        QStringLiteral("TEXTURES\\SPRINGSNOW"), QStringLiteral("TEXTURES\\WINTER"),
-        QStringLiteral("TEXTURES\\WINTERSNOW"), QStringLiteral("TRAFFIC"), QStringLiteral("TUTOR"),
-        QStringLiteral("WORLD") };
-    return folders;
-}
 
 Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
 {
@@ -235,27 +149,14 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     Notes notes;
     if (const StepResult returned = returnLoadedRoute(simulatorFolder, notes); !returned.ok())
         return stop(sink, bar, returned.failure);
-    if (!CleanRecord::write(simulatorFolder, { CleanRecord::Stage::Recorded, notes }))
-        return stop(sink, bar, unwritten().failure);
-    const QString slot = LoadSlot::folder(simulatorFolder);
-    if (DelTree(slot) > 0)
-        return stop(sink, bar, QStringLiteral("The load slot could not be deleted."));
-    if (repaint)
-        repaint();
-    if (!restoreUndoLists())
-        return stop(sink, bar, QStringLiteral("The undo lists could not be written."));
-    if (!createSkeleton(slot))
-        return stop(sink, bar, QStringLiteral("The load slot could not be created."));
-    if (repaint)
-        repaint();
-    if (const int failed = copyStockFiles(sink, bar, simulatorFolder, slot); failed > 0)
+    if (const StepResult rebuilt = SlotRebuild::rebuild(sink, bar, simulatorFolder, notes, repaint);
+        !rebuilt.ok())
+        return stop(sink, bar, rebuilt.failure);
+    // Its notes are this Clean's to show now.
+    if (!LoadUnderWay::remove())
         return stop(sink, bar,
-            QStringLiteral("%1 of the simulator's files could not be copied into the load slot.")
-                .arg(failed));
-    if (!CleanRecord::remove(simulatorFolder))
-        return stop(sink, bar,
-            QStringLiteral("The record of this Clean could not be deleted: %1")
-                .arg(WinPath::forDisplay(ProgramFolder::cleanRecord())));
+            QStringLiteral("The record of an interrupted load could not be deleted: %1")
+                .arg(WinPath::forDisplay(ProgramFolder::loadRecord())));
     return finish(sink, bar, notes);
 }
 

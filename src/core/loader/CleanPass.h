@@ -1,20 +1,23 @@
 #pragma once
 
+#include "core/loader/SlotRebuild.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
 class ProgressSink;
 
 // Clean: settles a make-permanent run that was cut short, then builds the
-// load slot afresh from the simulator's stock files after handing the loaded
-// route's state back to the library, puts the shipped undo lists back and
-// records that nothing is loaded. From the hand-back until the slot is whole
-// again the Clean is recorded (CleanRecord): one cut short is finished by the
-// next, which knows that the state went back already. The Clean window runs it
-// from its timer; the welcome dialog's OK, the Route Manager's Clean and the
-// end of a library rebuild all lead there.
+// load slot afresh from the simulator's stock files (SlotRebuild) after
+// handing the loaded route's state back to the library, puts the shipped undo
+// lists back and records that nothing is loaded. From the hand-back until the
+// slot is whole again the Clean is recorded (CleanRecord): one cut short is
+// finished by the next, which knows that the state went back already. Its
+// finish shows what a load or a Clean cut short before it would have said
+// (LoadUnderWay, CleanRecord). The Clean window runs it from its timer; the
+// welcome dialog's OK, the Route Manager's Clean and the end of a library
+// rebuild all lead there.
 namespace CleanPass {
 
 // The window's texts.
@@ -27,18 +30,13 @@ inline const QString InstallingCaption = QStringLiteral("Installing route...");
 inline const QString FinishedCaption = QStringLiteral("Finished!");
 inline const QString NoSimulatorCaption = QStringLiteral("Train Simulator folder not found.");
 
-// The bar's maximum during the stock copy, sized to the shipped list.
-inline constexpr int StockCopyMaximum = 5440;
-
-// The slot's sub-folders, created in this order and letter case.
-const QStringList& slotSkeleton();
-
 enum class Outcome {
     Finished, // green "Finished!"; CleanDone is set
     // Amber "Finished!" with a note: the index named no loaded route while
     // the slot held the saved games or activities of one, which went back to
     // the library under the route's key or into a folder of their own; or it
-    // named a route whose load the slot was not shown to hold.
+    // named a route whose load the slot was not shown to hold; or a load cut
+    // short had built the slot afresh for that reason.
     FinishedUnrecordedKept,
     // Amber "Finished!" naming what the library kept of the loaded route
     // that the slot did not hold as it is, or kept under a numbered name
@@ -63,10 +61,7 @@ enum class Outcome {
 
 // Where the bar stands when the pass starts, and a repaint of the windows on
 // screen once the slot is gone and once its skeleton stands.
-struct Bar {
-    int value = 0;
-    int maximum = 100;
-};
+using Bar = SlotRebuild::Bar;
 
 Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint = {});
 

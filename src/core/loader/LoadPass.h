@@ -7,16 +7,24 @@
 class ProgressSink;
 
 // The load pass: swaps one library route (ProgramState's LoadZip) into the load
-// slot. It hands the previous route's state back to the library, undoes the
-// last load, fills the slot from the new route's archive and records the new
-// route as loaded. The load window runs it once per showing, from its
-// activation; it never asks the user anything.
+// slot. It hands the previous route's state back to the library, builds the
+// slot afresh (SlotRebuild) when it holds files of a load this program folder
+// cannot show it made, undoes the last load, fills the slot from the new
+// route's archive and records the new route as loaded. What its finish is to
+// say it records (LoadUnderWay) before the previous route's state leaves the
+// slot, and a load or a Clean cut short before it said it, it says. The load
+// window runs it once per showing, from its activation; it never asks the
+// user anything.
 namespace LoadPass {
 
 // The captions the pass shows, in order.
 inline const QString InitializingCaption = QStringLiteral("Initializing parameters...");
 inline const QString TransferringRouteCaption = QStringLiteral("Transferring route data...");
 inline const QString FinishedCaption = QStringLiteral("Finished loading route!");
+// What the finish adds when the slot was built afresh before the load.
+inline const QString RebuiltNote
+    = QStringLiteral("The load slot was built afresh from the simulator's own files first, "
+                     "as it held files of a load this program folder could not show it made.");
 
 // The finish when files of the new route did not reach their place, or files
 // of the previous route could not be removed or put back; a full program
@@ -47,12 +55,16 @@ struct View {
 enum class Outcome {
     Finished, // green "Finished loading route!"; [Current] Loaded names the new route
     // Amber, and loaded: files of the new route are missing, or files of the
-    // previous one stayed (they stay listed for the next load to undo).
+    // previous one stayed (they stay listed for the next load to undo), or
+    // the record of the load could not be deleted (the next pass shows its
+    // notes again).
     FinishedIncomplete,
     // Amber, and loaded: the index named no loaded route while the slot held
     // the saved games or activities of one, or named a route whose load the
     // slot was not shown to hold; Result::unrecordedKeptIn says where the
-    // state went.
+    // state went. Or the slot held files of a load this program folder could
+    // not show it made, and was built afresh before the load; or a load cut
+    // short before this one had done either, and this one says so.
     FinishedUnrecordedKept,
     // Amber, and loaded: the library kept saved games or activities of the
     // previous route that the slot did not hold as they are (the library

@@ -264,14 +264,18 @@ private:
 
 namespace LoadedRouteProof {
 
-std::optional<QString> record(const LoadPlaces& places, const QStringList& archivePlaced)
+QString newLoadId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+bool record(const LoadPlaces& places, const QStringList& archivePlaced, const QString& loadId)
 {
     QStringList placed = archivePlaced;
     for (const QString& path : CustomScript::placedFiles(places)) {
         if (const std::optional<QString> inside = UndoLists::insideSlot(places.slot, path))
             placed.append(inside->mid(places.slot.size() + 1));
     }
-    const QString loadId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     IniDocument record = IniDocument::fromBytes({});
     record.setValue(LibraryIndex::Current, LibraryIndex::Loaded, places.routeKey);
     record.setValue(LibraryIndex::Current, LibraryIndex::LoadId, loadId);
@@ -290,9 +294,7 @@ std::optional<QString> record(const LoadPlaces& places, const QStringList& archi
         }
     }
     LentState::write(record, LentState::lent(places));
-    if (!record.saveTo(LoadSlot::routeRecord(places.simulatorFolder)))
-        return std::nullopt;
-    return loadId;
+    return record.saveTo(LoadSlot::routeRecord(places.simulatorFolder));
 }
 
 bool forget(const QString& simulatorFolder)
@@ -303,12 +305,16 @@ bool forget(const QString& simulatorFolder)
 
 Proof proof(const QString& simulatorFolder, const QString& loadedKey)
 {
+    return proof(simulatorFolder, loadedKey, LoadedInIndex::loadId());
+}
+
+Proof proof(const QString& simulatorFolder, const QString& key, const QString& loadId)
+{
     const std::optional<LoadRecord> record = readRecord(simulatorFolder);
     if (!record || record->loadId.isEmpty())
         return Proof::Unrecorded;
-    const bool ofTheIndexedLoad = record->key.compare(loadedKey, Qt::CaseInsensitive) == 0
-        && record->loadId == LoadedInIndex::loadId();
-    return ofTheIndexedLoad && slotHoldsListed(simulatorFolder, *record) ? Proof::Proven : Proof::Unproven;
+    const bool ofThatLoad = record->key.compare(key, Qt::CaseInsensitive) == 0 && record->loadId == loadId;
+    return ofThatLoad && slotHoldsListed(simulatorFolder, *record) ? Proof::Proven : Proof::Unproven;
 }
 
 std::optional<QString> routeTold(const QString& simulatorFolder, const QString& loadedKey)

@@ -25,13 +25,15 @@
 // and that route is told by what the slot holds (routeTold).
 namespace LoadedRouteProof {
 
+// A fresh identity for a load, drawn before it changes the slot.
+QString newLoadId();
 // Records the load of places.routeKey, whose files and state are in the
 // slot: the archive's files it placed (paths relative to the slot) and the
 // files the key's custom script places, each that the slot holds as an
-// ordinary file, at its size, under a fresh identity; and what it lent the
-// slot of the route's state (LentState). The identity, for the
-// index to record beside the key; none when the record cannot be written.
-std::optional<QString> record(const LoadPlaces& places, const QStringList& archivePlaced);
+// ordinary file, at its size, under the load's identity, which the index then
+// records beside the key; and what it lent the slot of the route's state
+// (LentState). False when the record cannot be written.
+[[nodiscard]] bool record(const LoadPlaces& places, const QStringList& archivePlaced, const QString& loadId);
 // Removes the record: the slot is about to change for another route.
 [[nodiscard]] bool forget(const QString& simulatorFolder);
 
@@ -48,6 +50,9 @@ enum class Proof {
 // LoadId, and every file it lists is in the slot at its size (each folder
 // listed once, no file read).
 Proof proof(const QString& simulatorFolder, const QString& loadedKey);
+// The same for the load of the key with that identity, whatever the index
+// records: a load cut short before the index named it.
+Proof proof(const QString& simulatorFolder, const QString& key, const QString& loadId);
 
 // The route whose state the slot holds when nothing proves it; the state is
 // added to that route's, never put in its place. In this order: the route

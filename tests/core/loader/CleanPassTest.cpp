@@ -8,6 +8,7 @@
 #include "core/common/ProgramState.h"
 #include "core/common/WinPath.h"
 #include "core/loader/LoadedRouteProof.h"
+#include "core/loader/SlotRebuild.h"
 #include "core/loader/StockFileList.h"
 #include "support/BarRecorder.h"
 #include "support/DiskSnapshot.h"
@@ -148,8 +149,8 @@ TEST_F(CleanPassTest, RebuildsTheSlotFromStockFilesAndHandsTheLoadedRouteBack)
     EXPECT_EQ(outcome, Outcome::Finished);
     EXPECT_EQ(slot(), BuiltSlot) << "the old route is gone; only listed files with the right prefix came";
     EXPECT_EQ(repaints, 2);
-    EXPECT_EQ(m_bar.maximum, CleanPass::StockCopyMaximum);
-    EXPECT_EQ(m_bar.values, (QList<int> { 1, 2, 3, CleanPass::StockCopyMaximum }))
+    EXPECT_EQ(m_bar.maximum, SlotRebuild::StockCopyMaximum);
+    EXPECT_EQ(m_bar.values, (QList<int> { 1, 2, 3, SlotRebuild::StockCopyMaximum }))
         << "one step per listed file found";
     EXPECT_EQ(m_bar.colour, BarColor::Green);
     EXPECT_EQ(m_bar.caption(), CleanPass::FinishedCaption);

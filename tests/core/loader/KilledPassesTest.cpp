@@ -1,10 +1,12 @@
 #include "support/DiskSnapshot.h"
 #include "support/LoadScenario.h"
 
+#include "core/app/LoadedInIndex.h"
 #include "core/app/PermanentInstall.h"
 #include "core/app/StartupSequence.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
+#include "core/loader/LoadedRouteProof.h"
 
 #include <functional>
 
@@ -82,7 +84,7 @@ protected:
     // What no pass may leave once the program was started again: a
     // temporary, a saves folder set aside, what a hand-back was swapping,
     // or state filed a second time.
-    QStringList leftBehind() const
+    QStringList leftBehind(bool unclaimedKept = false) const
     {
         QStringList found;
         QDirIterator it(m_temp.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -93,7 +95,7 @@ protected:
             if (name.startsWith(".sorvane-") || name.startsWith(".~unzip")
                 || name.endsWith(".returned", Qt::CaseInsensitive)
                 || name.endsWith(".returning", Qt::CaseInsensitive)
-                || name.endsWith(".replaced", Qt::CaseInsensitive) || name == "unclaimed")
+                || name.endsWith(".replaced", Qt::CaseInsensitive) || (name == "unclaimed" && !unclaimedKept))
                 found.append(path);
         }
         return found;
@@ -101,6 +103,7 @@ protected:
 
     void arrangeDrivenAlpine();
     void cleanKilledEverywhere(CleanPass::Outcome finish);
+    void loadOverAnUnprovenSlotKilledEverywhere(const QString& keptNote);
 
     // Runs the arranged pass killed at each file operation of this test's
     // share in turn, until it ends on its own, and checks each with the
@@ -184,6 +187,74 @@ TEST_P(KilledPassesTest, ACleanOfAnUnrecordedSlotCutShortFilesNothingTwice)
     cleanKilledEverywhere(CleanPass::Outcome::FinishedUnrecordedKept);
 }
 
+// A load over a slot whose record no index of this program folder names
+// hands the slot's state back where it can, builds the slot afresh and says
+// so. Cut short anywhere, the next pass says what became of the state, once:
+// a Clean, when a rebuild cut short left the slot unset, or the load run
+// again; no game is lost or kept twice, and the load leaves the slot whole.
+void KilledPassesTest::loadOverAnUnprovenSlotKilledEverywhere(const QString& keptNote)
+{
+    const DiskSnapshot arranged(m_temp.path());
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::FinishedUnrecordedKept);
+    ASSERT_TRUE(m_bar.caption().contains(keptNote)) << m_bar.caption().toStdString();
+    ASSERT_TRUE(m_bar.caption().endsWith(LoadPass::RebuiltNote));
+    const auto unclaimedFolders = [this] {
+        return QDir(programFile("routes/unclaimed")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const Contents loaded = slotContents();
+    const Contents handedBack = alpineState();
+    const bool unclaimedKept = !unclaimedFolders().isEmpty();
+
+    killEverywhere(
+        arranged, [this] { static_cast<void>(load("Bravo")); },
+        [&](bool killed) {
+            for (const auto& [name, game] : { std::pair { "one.sav", "one" }, { "two.sav", "two" } }) {
+                const auto kept = [&, name = QString(name)](
+                                      const QString& folder) { return bytes(folder + '\\' + name) == game; };
+                bool somewhere = kept(slotSaves()) || kept(LoadSlot::returnedSavesFolder(simulator()))
+                    || kept(library() + "\\Saves\\Alpine");
+                for (const QString& folder : unclaimedFolders())
+                    somewhere = somewhere || kept(library() + "\\unclaimed\\" + folder + "\\Saves");
+                EXPECT_TRUE(somewhere) << name;
+            }
+            QStringList captions;
+            if (setUpIfNeeded())
+                captions.append(m_bar.caption());
+            EXPECT_NE(load("Bravo").outcome, LoadPass::Outcome::Stopped) << m_bar.caption().toStdString();
+            captions.append(m_bar.caption());
+            EXPECT_EQ(captions.filter(keptNote).size(), killed ? 1 : 0) << captions.join('\n').toStdString();
+            EXPECT_EQ(slotContents(), loaded);
+            EXPECT_EQ(alpineState(), handedBack);
+            EXPECT_EQ(unclaimedFolders().size(), unclaimedKept ? 1 : 0);
+            EXPECT_FALSE(exists(ProgramFolder::loadRecord()));
+            EXPECT_EQ(leftBehind(unclaimedKept), QStringList());
+        });
+}
+
+// The index lost track of Alpine, whose record stays in the slot: its state
+// is added to Alpine's in the library.
+TEST_P(KilledPassesTest, ALoadOverAnUnnamedRecordCutShortSaysOnceWhereTheGamesWent)
+{
+    arrangeDrivenAlpine();
+    ASSERT_TRUE(LoadedInIndex::write(LibraryIndex::NoData));
+    loadOverAnUnprovenSlotKilledEverywhere("were added to Alpine's in the library.");
+}
+
+// As another program folder's load leaves the slot: its record names a route
+// this library lacks, this folder's undo list names none of its files, and
+// a file of its route differs from any archive here. Nothing tells the route,
+// and its state is kept in a folder of its own.
+TEST_P(KilledPassesTest, ALoadOverAnotherFoldersSlotCutShortSaysOnceWhereTheGamesWent)
+{
+    arrangeDrivenAlpine();
+    ASSERT_TRUE(LoadedInIndex::write(LibraryIndex::NoData));
+    ASSERT_TRUE(UndoLists::write(UndoLists::currentFile(), {}));
+    put(slot() + "\\WORLD\\w-1.w", "edited world");
+    ASSERT_TRUE(
+        LoadedRouteProof::record({ simulator(), slot(), "Charlie" }, {}, LoadedRouteProof::newLoadId()));
+    loadOverAnUnprovenSlotKilledEverywhere("were moved to routes\\unclaimed\\");
+}
+
 // A load cut short just after it set the slot's saves folder aside, before
 // the index stopped naming Alpine, left the simulator without Alpine's
 // games: the start puts them back. A Clean then hands Alpine or Bravo back.
@@ -206,7 +277,33 @@ TEST_P(KilledPassesTest, ALoadCutShortLeavesTheGamesOfTheRouteTheIndexNames)
             EXPECT_NE(CleanPass::run(m_bar, {}), CleanPass::Outcome::Stopped)
                 << m_bar.caption().toStdString();
             EXPECT_EQ(alpineState(), handedBack);
+            EXPECT_FALSE(exists(ProgramFolder::loadRecord()));
             EXPECT_EQ(leftBehind(), QStringList());
+        });
+}
+
+// The library gained a game of Alpine's after the load lent the slot its
+// state: the hand-back keeps it and the finish says so. A load cut short
+// once it knew that leaves the note to the Clean that follows, which shows
+// it once.
+TEST_P(KilledPassesTest, ALoadCutShortLeavesWhatTheLibraryKeptToTheNextPass)
+{
+    arrangeDrivenAlpine();
+    put(library() + "\\Saves\\Alpine\\later.sav", "later");
+    const DiskSnapshot arranged(m_temp.path());
+    ASSERT_EQ(load("Bravo").outcome, LoadPass::Outcome::FinishedLibraryKept);
+    const QString kept = m_bar.caption().mid(QStringLiteral("Finished loading route. ").size());
+    ASSERT_TRUE(kept.startsWith("The library kept ")) << kept.toStdString();
+
+    killEverywhere(
+        arranged, [this] { static_cast<void>(load("Bravo")); },
+        [&](bool killed) {
+            m_bar = BarRecorder();
+            EXPECT_NE(CleanPass::run(m_bar, {}), CleanPass::Outcome::Stopped)
+                << m_bar.caption().toStdString();
+            EXPECT_EQ(m_bar.caption().contains(kept), killed) << m_bar.caption().toStdString();
+            EXPECT_EQ(bytes(library() + "\\Saves\\Alpine\\later.sav"), "later");
+            EXPECT_FALSE(exists(ProgramFolder::loadRecord()));
         });
 }
 

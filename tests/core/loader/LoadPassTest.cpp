@@ -9,6 +9,7 @@
 #include "core/common/IniFile.h"
 #include "core/common/ProgramState.h"
 #include "core/loader/LoadPass.h"
+#include "core/loader/LoadedRouteProof.h"
 #include "core/loader/UndoLists.h"
 
 #include "support/ZipBuilder.h"
@@ -177,6 +178,7 @@ TEST_F(LoadPassTest, EntriesThatCannotBeExtractedAreReportedAtTheFinish)
 TEST_F(LoadPassTest, WithNothingLoadedOnlyTheSlotIsCleared)
 {
     putIndex("[Current]\r\nLoaded=No Data!\r\n");
+    ASSERT_TRUE(LoadedRouteProof::forget(simulator()));
     ASSERT_TRUE(FileSystem::removeFile(in("Activities\\edited.act")));
     ASSERT_TRUE(FileSystem::removeFile(LoadSlot::savesFolder(simulator()) + QStringLiteral("\\game.sav")));
 

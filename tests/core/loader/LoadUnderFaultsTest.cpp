@@ -62,6 +62,14 @@ protected:
             return (outcome == CleanPass::Outcome::Finished && bar.colour == BarColor::Green)
                 || outcome == CleanPass::Outcome::FinishedUnrecordedKept;
         }
+        // The Load button leads through a Clean while a rebuild of the slot
+        // that a load stopped is unfinished.
+        if (!LoadSlot::isSetUp(simulator())) {
+            ProgramState::current().CleanDone = false;
+            BarRecorder clean;
+            EXPECT_NE(CleanPass::run(clean, {}), CleanPass::Outcome::Stopped)
+                << clean.caption().toStdString();
+        }
         ProgramState::current().LoadZip = "Bravo";
         const LoadPass::Outcome outcome = LoadPass::run(bar, {}).outcome;
         return outcome == LoadPass::Outcome::Finished || outcome == LoadPass::Outcome::FinishedUnrecordedKept;
@@ -113,7 +121,9 @@ TEST_P(LoadUnderFaultsTest, NothingIsLostAndARerunFinishesTheJob)
             EXPECT_FALSE(runPass(bar)) << "a green bar after a failure";
             EXPECT_GT(fault.failures(), 0);
         }
-        expectNothingLost(GetParam().clean, GetParam().indexLost);
+        // With the index lost, the slot's record proves no load: the load
+        // builds the slot afresh, as a Clean does.
+        expectNothingLost(GetParam().clean || GetParam().indexLost, GetParam().indexLost);
         expectLibraryKeptItsOwn();
         const bool bravoRecorded = loaded() == "Bravo";
         BarRecorder bar;

@@ -321,9 +321,10 @@ public:
 
     // The slot's record as an earlier version wrote it, and a game of the
     // library's that the user deleted in the simulator: the first load adds
-    // the slot's state to Old's, amber, saying why; from then on swaps are
-    // green, and a game deleted in the simulator stays deleted.
-    void expectAddedOnceThenSwapsReconcile(const QByteArray& record, const QString& why)
+    // the slot's state to Old's, amber, saying why, and builds the slot
+    // afresh when the record proves no load; from then on swaps are green,
+    // and a game deleted in the simulator stays deleted.
+    void expectAddedOnceThenSwapsReconcile(const QByteArray& record, const QString& why, bool rebuilt)
     {
         put(LoadSlot::routeRecord(simulator()), record);
         put(inLibrary("Saves\\Old\\deleted.sav"), "deleted in the simulator");
@@ -331,7 +332,8 @@ public:
         EXPECT_EQ(bar.colour, BarColor::Amber);
         EXPECT_EQ(bar.caption(),
             "Finished loading route. " + why
-                + ": the saved games and activities in the load slot were added to Old's in the library.");
+                + ": the saved games and activities in the load slot were added to Old's in the library."
+                + (rebuilt ? ' ' + LoadPass::RebuiltNote : QString()));
         EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "deleted.sav", "game.sav" }));
         EXPECT_TRUE(green(load("Old")));
         ASSERT_TRUE(FileSystem::removeFile(slotSaves() + "\\deleted.sav"));
@@ -387,7 +389,8 @@ public:
 
     // The index was edited to name another route than the slot holds, Old
     // loaded and played: a load of New adds Old's games to Old's in the
-    // library, says so, and leaves the named route's games as they were.
+    // library, builds the slot afresh, says so, and leaves the named route's
+    // games as they were.
     void expectNamedRouteUntouched(const QString& named, const QStringList& namedGames, Record record)
     {
         const BarRecorder bar = load();
@@ -397,7 +400,8 @@ public:
                 + " as the loaded route, but the load slot "
                 + (record == Record::Kept ? "could not be shown to hold it"
                                           : "holds no record of that load by this version of Sorvane")
-                + ": the saved games and activities in the load slot were added to Old's in the library.");
+                + ": the saved games and activities in the load slot were added to Old's in the library. "
+                + LoadPass::RebuiltNote);
         EXPECT_EQ(names(inLibrary("Saves\\" + named)), namedGames);
         EXPECT_EQ(names(inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
         EXPECT_EQ(loaded(), "New");
@@ -444,9 +448,11 @@ public:
     // The index lost track of Old while it was loaded and driven: a load of
     // New, or a Clean, keeps Old's saved game and edited activity, under
     // Old's key when the undo list tells it, else in a folder of their own,
-    // says where, and New's saved games never take in Old's.
+    // says where, and New's saved games never take in Old's. A load over the
+    // slot's record, which no index names, builds the slot afresh first.
     void expectOldKeptWhenIndexLost(bool underItsKey, Pass pass = Pass::Load)
     {
+        const bool rebuilt = pass == Pass::Load && exists(LoadSlot::routeRecord(simulator()));
         const BarRecorder bar = pass == Pass::Load ? load() : clean();
         EXPECT_EQ(bar.colour, BarColor::Amber);
         const QString folder = unclaimed();
@@ -454,7 +460,8 @@ public:
             (pass == Pass::Load ? QString("Finished loading route.") : CleanPass::FinishedCaption)
                 + " The library index named no loaded route: the saved games and activities in the load slot "
                 + (underItsKey ? QString("were added to Old's in the library.")
-                               : "were moved to " + folder + '.'));
+                               : "were moved to " + folder + '.')
+                + (rebuilt ? ' ' + LoadPass::RebuiltNote : QString()));
         EXPECT_EQ(loaded(), pass == Pass::Load ? QString("New") : LibraryIndex::NoData);
         EXPECT_FALSE(exists(slotSaves() + "\\game.sav"));
         const QString kept = programFile(QString(folder).replace('\\', '/'));
@@ -473,16 +480,24 @@ public:
         ASSERT_TRUE(QDir(m_simulator.nativePath("SAVES/Sorvn-route")).removeRecursively());
     }
 
+    // Nothing loaded, as the hand-back of a load leaves the slot.
+    void arrangeNothingLoaded() const
+    {
+        putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
+        ASSERT_TRUE(LoadedRouteProof::forget(simulator()));
+        arrangeNothingToHandBack();
+    }
+
     // A load of New over nothing loaded, every write and copy failing with
     // the error from New's first archive entry on, as on a disk that filled
     // up; the bar's last caption.
     QString loadUntilTheDiskFills(int error)
     {
-        putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
-        arrangeNothingToHandBack();
-        // The undo lists are written twice before the first entry.
+        arrangeNothingLoaded();
+        // The load's record of itself is written, and the undo lists twice,
+        // before the first entry.
         FailingOperation full(
-            Operation::Write | Operation::Copy, 5, FailingOperation::Repeat::FromThenOn, error);
+            Operation::Write | Operation::Copy, 6, FailingOperation::Repeat::FromThenOn, error);
         const BarRecorder bar = load();
         EXPECT_EQ(bar.colour, BarColor::Red);
         return bar.caption();
@@ -753,7 +768,7 @@ const FaultRow Rows[] = {
             t.put(t.inLibrary("Saves\\Old\\game.sav"), "game");
             t.put(t.inLibrary("activities\\activities\\Old\\edited.act"), "edited");
             t.putIndex("[Current]\r\nZip=New\r\n");
-            EXPECT_TRUE(t.green(t.load()));
+            EXPECT_EQ(t.load().caption(), "Finished loading route. " + LoadPass::RebuiltNote);
             EXPECT_TRUE(t.green(t.load("Old")));
             EXPECT_EQ(t.names(t.inLibrary("Saves\\New")), QStringList { "new.sav" });
             EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
@@ -774,16 +789,28 @@ const FaultRow Rows[] = {
             t.putIndex("[Current]\r\nZip=New\r\nTemp=New Line\r\n");
             t.expectOldKeptWhenIndexLost(true, StateLossFaultsTest::Pass::Clean);
         } },
-    { "1 slot's record of its route that cannot be removed",
+    { "1 slot's record of its route that is a folder or a link",
         [](StateLossFaultsTest& t) {
-            ASSERT_TRUE(LoadedRouteProof::forget(t.simulator()));
-            t.put(t.inSlot("Sorvane-loaded.bk\\in the way"), "in the way");
-            const BarRecorder bar = t.load();
-            EXPECT_EQ(bar.colour, BarColor::Red);
-            EXPECT_EQ(bar.caption(),
-                "The load slot's record of its route, " + WinPath::forDisplay(t.inSlot("Sorvane-loaded.bk"))
-                    + ", could not be removed.");
-            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+            const QString record = t.m_simulator.nativePath("ROUTES/Sorvn-route/Sorvane-loaded.bk");
+            const QString elsewhere = t.m_temp.nativePath("Sorvane-loaded.bk");
+            const DiskSnapshot arranged(t.m_temp.path());
+            for (const bool link : { false, true }) {
+                SCOPED_TRACE(link ? "link" : "folder");
+                arranged.restore();
+                // Followed, the link would lead to the record the load of Old wrote.
+                ASSERT_TRUE(QFile::rename(record, elsewhere));
+                ASSERT_TRUE(link ? QFile::link(elsewhere, record) : QDir().mkpath(record + "/in the way"));
+                WinPath::clearCache();
+                const BarRecorder bar = t.load();
+                EXPECT_EQ(bar.caption(),
+                    "Finished loading route. The library index named Old as the loaded route, but the load "
+                    "slot holds no record of that load by this version of Sorvane: the saved games and "
+                    "activities in the load slot were added to Old's in the library. "
+                        + LoadPass::RebuiltNote);
+                EXPECT_EQ(t.bytes(t.inLibrary("Saves\\Old\\game.sav")), "game");
+                EXPECT_TRUE(FileSystem::isFile(LoadSlot::routeRecord(t.simulator())));
+                EXPECT_TRUE(t.green(t.load("Old")));
+            }
         } },
     { "1 index and undo list both lost, the library's unclaimed folder blocked",
         [](StateLossFaultsTest& t) {
@@ -813,7 +840,8 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.colour, BarColor::Amber);
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named no loaded route: the saved games and "
-                "activities in the load slot were added to Old's in the library.");
+                "activities in the load slot were added to Old's in the library. "
+                    + LoadPass::RebuiltNote);
             t.expectEveryGameKept();
             EXPECT_TRUE(t.green(t.load("Old")));
             EXPECT_EQ(t.names(t.slotSaves()),
@@ -834,15 +862,22 @@ const FaultRow Rows[] = {
             ASSERT_NE(SetAttributes(ProgramFolder::indexFile(), FileAttribute::ReadOnly), 0);
             EXPECT_FALSE(t.green(t.load()));
             ASSERT_NE(SetAttributes(ProgramFolder::indexFile(), FileAttribute::Archive), 0);
-            EXPECT_TRUE(t.green(t.load()));
+            // The next load finds nothing of Old's left to add, and says what
+            // the one stopped did, once.
+            EXPECT_EQ(t.load().caption(),
+                "Finished loading route. The library index named no loaded route: the saved games and "
+                "activities in the load slot were added to Old's in the library. "
+                    + LoadPass::RebuiltNote);
             t.expectEveryGameKept();
+            EXPECT_TRUE(t.green(t.load()));
         } },
     { "1 index lost, route named as the list shows it",
         [](StateLossFaultsTest& t) {
             t.putIndex("[Current]\r\nZip=New\r\n[Old]\r\nName=Old Line\r\nZip=Old\r\n");
             EXPECT_EQ(t.load().caption(),
                 "Finished loading route. The library index named no loaded route: the saved games and "
-                "activities in the load slot were added to Old Line's in the library.");
+                "activities in the load slot were added to Old Line's in the library. "
+                    + LoadPass::RebuiltNote);
         } },
     { "2 index lost, and Old part of a route the list came from",
         [](StateLossFaultsTest& t) {
@@ -892,8 +927,8 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named Olld as the loaded route, but the load slot "
                 "could not be shown to hold it: the saved games and activities in the load slot were added "
-                "to "
-                "Old's in the library.");
+                "to Old's in the library. "
+                    + LoadPass::RebuiltNote);
             EXPECT_FALSE(t.exists(t.inLibrary("Saves\\Olld")));
             t.expectOldStateKept();
             EXPECT_EQ(t.loaded(), "New");
@@ -993,7 +1028,7 @@ const FaultRow Rows[] = {
             // As the version before wrote it.
             const QByteArray record = *t.bytes(LoadSlot::routeRecord(t.simulator()));
             t.expectAddedOnceThenSwapsReconcile(record.left(record.indexOf("[Lent]")),
-                "The load slot holds no record of what the load of Old lent it from the library");
+                "The load slot holds no record of what the load of Old lent it from the library", false);
         } },
     { "3 letter-case twins among the saved games, then a load",
         [](StateLossFaultsTest& t) {
@@ -1093,8 +1128,8 @@ const FaultRow Rows[] = {
             EXPECT_EQ(bar.caption(),
                 "Finished loading route. The library index named Old as the loaded route, but the load slot "
                 "could not be shown to hold it: the saved games and activities in the load slot were added "
-                "to "
-                "Old's in the library.");
+                "to Old's in the library. "
+                    + LoadPass::RebuiltNote);
             EXPECT_EQ(t.names(t.inLibrary("Saves\\Bravo")), QStringList { "gameb.sav" });
             EXPECT_EQ(t.names(t.inLibrary("Saves\\Old")), (QStringList { "game.sav", "gameo.sav" }));
         } },
@@ -1102,8 +1137,38 @@ const FaultRow Rows[] = {
         [](StateLossFaultsTest& t) {
             t.expectAddedOnceThenSwapsReconcile("[Current]\r\nLoaded=Old\r\n",
                 "The library index named Old as the loaded route, but the load slot holds no record of that "
-                "load "
-                "by this version of Sorvane");
+                "load by this version of Sorvane",
+                true);
+        } },
+    { "3 load's record of itself not written, or not deleted at its finish",
+        [](StateLossFaultsTest& t) {
+            const QString record = WinPath::forDisplay(ProgramFolder::loadRecord());
+            t.put(ProgramFolder::loadRecord() + "\\in the way", "in the way");
+            BarRecorder bar = t.load();
+            EXPECT_EQ(bar.colour, BarColor::Red);
+            EXPECT_EQ(bar.caption(), "The record of this load could not be written: " + record);
+            t.expectOldStateKept();
+            EXPECT_EQ(t.loaded(), "Old");
+            ASSERT_TRUE(QDir(t.programFile("resources/Do_Not_Delete!/load.ini")).removeRecursively());
+
+            const DiskSnapshot before(t.m_temp.path());
+            int deletes = 0;
+            {
+                FailingOperation counting(Operation::Delete);
+                ASSERT_TRUE(t.green(t.load()));
+                deletes = counting.calls();
+            }
+            before.restore();
+            {
+                FailingOperation fault(Operation::Delete, deletes);
+                bar = t.load();
+            }
+            EXPECT_EQ(bar.colour, BarColor::Amber);
+            EXPECT_EQ(bar.caption(),
+                "Finished loading route. The record of this load, " + record + ", could not be deleted.");
+            EXPECT_EQ(t.loaded(), "New");
+            EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_FALSE(t.exists(ProgramFolder::loadRecord()));
         } },
     { "3 slot's record or the index not written at the end of a load",
         [](StateLossFaultsTest& t) {
@@ -1245,7 +1310,8 @@ const FaultRow Rows[] = {
     { "9 saved game handed back that cannot be flushed",
         [](StateLossFaultsTest& t) {
             {
-                FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
+                // The load's record of itself, and its folder, are flushed first.
+                FailingOperation unflushed(Operation::Sync, 3, FailingOperation::Repeat::FromThenOn);
                 EXPECT_EQ(t.load().caption(),
                     "The saved games of Old could not be handed back to the library (stopped at C:\\Program "
                     "Files\\Microsoft Games\\Train Simulator\\Saves\\Sorvn-route\\game.sav).");
@@ -1258,7 +1324,8 @@ const FaultRow Rows[] = {
         [](StateLossFaultsTest& t) {
             t.arrangeNothingToHandBack();
             {
-                FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
+                // The load's record of itself, and its folder, are flushed first.
+                FailingOperation unflushed(Operation::Sync, 3, FailingOperation::Repeat::FromThenOn);
                 EXPECT_EQ(t.load().caption(), "The terrain cache of Old could not be written.");
             }
             EXPECT_EQ(t.loaded(), "Old");
@@ -1273,13 +1340,12 @@ const FaultRow Rows[] = {
         } },
     { "12 full program disk during a load",
         [](StateLossFaultsTest& t) {
-            t.putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
-            t.arrangeNothingToHandBack();
+            t.arrangeNothingLoaded();
             BarRecorder bar;
             {
                 // The list of the files the load places is too long for what
                 // is left of the disk; the index still fits.
-                FailingOperation full(Operation::Write, 4, FailingOperation::Repeat::Once, ENOSPC);
+                FailingOperation full(Operation::Write, 5, FailingOperation::Repeat::Once, ENOSPC);
                 bar = t.load();
             }
             EXPECT_EQ(bar.colour, BarColor::Amber);
@@ -1289,12 +1355,11 @@ const FaultRow Rows[] = {
         } },
     { "12 full program disk and an activity that cannot be read",
         [](StateLossFaultsTest& t) {
-            t.putIndex("[Current]\r\nLoaded=No Data!\r\nZip=New\r\n");
-            t.arrangeNothingToHandBack();
+            t.arrangeNothingLoaded();
             ASSERT_TRUE(makeUnreadableFile(t.programFile("routes/activities/activities/New/socket.act")));
             BarRecorder bar;
             {
-                FailingOperation full(Operation::Write, 4, FailingOperation::Repeat::Once, ENOSPC);
+                FailingOperation full(Operation::Write, 5, FailingOperation::Repeat::Once, ENOSPC);
                 bar = t.load();
             }
             EXPECT_EQ(bar.colour, BarColor::Red);
@@ -1333,7 +1398,8 @@ const FaultRow Rows[] = {
             const QString note = t.arrangePipeAmongSavedGames();
             const BarRecorder bar = t.load();
             EXPECT_EQ(bar.colour, BarColor::Amber);
-            EXPECT_TRUE(bar.caption().endsWith(". " + note)) << bar.caption().toStdString();
+            EXPECT_TRUE(bar.caption().endsWith(". " + note + ' ' + LoadPass::RebuiltNote))
+                << bar.caption().toStdString();
             t.expectGamesBesideThePipeKept();
         } },
     { "14 pipe alone among the saved games of a route nothing tells",

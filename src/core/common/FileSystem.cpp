@@ -87,7 +87,8 @@ std::optional<QString> nativeOfExisting(Operation kind, const QString& path, str
 
 bool isDotEntry(const QString& name)
 {
-    return name == u"." || name == u"..";
+    // Asked of every pair a sort of a folder's names compares.
+    return name.startsWith(u'.') && (name.size() == 1 || (name.size() == 2 && name[1] == u'.'));
 }
 
 Entry makeEntry(const QString& name, const struct stat& st)
@@ -381,6 +382,10 @@ bool hasWildcards(const QString& text)
 
 bool matchesPattern(const QString& name, const QString& pattern)
 {
+    // The patterns of whole listings match every name; a listing asks this
+    // of each of them.
+    if (pattern == u"*" || pattern == u"*.*")
+        return true;
     return matchFrom(name, pattern);
 }
 

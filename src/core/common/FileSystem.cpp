@@ -1,5 +1,6 @@
 #include "core/common/FileSystem.h"
 
+#include "core/common/FileDescriptor.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/WinPath.h"
 
@@ -87,7 +88,8 @@ std::optional<QString> nativeOfExisting(Operation kind, const QString& path, str
 
 bool isDotEntry(const QString& name)
 {
-    return name == u"." || name == u"..";
+    // Asked of every pair a sort of a folder's names compares.
+    return name.startsWith(u'.') && (name.size() == 1 || (name.size() == 2 && name[1] == u'.'));
 }
 
 Entry makeEntry(const QString& name, const struct stat& st)
@@ -381,6 +383,10 @@ bool hasWildcards(const QString& text)
 
 bool matchesPattern(const QString& name, const QString& pattern)
 {
+    // The patterns of whole listings match every name; a listing asks this
+    // of each of them.
+    if (pattern == u"*" || pattern == u"*.*")
+        return true;
     return matchFrom(name, pattern);
 }
 
@@ -1160,22 +1166,6 @@ bool readInPieces(
 
 namespace {
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = ENOSPC;
-            return false;
-        }
-        done += put;
-    }
-    return true;
-}
-
 // A file created for the program gets what the umask leaves of rw for all,
 // as any new file does; a replaced file keeps its own mode.
 mode_t modeFor(const QString& nativeTarget)
@@ -1215,7 +1205,7 @@ std::optional<StagedFile> stage(const QString& path, const QByteArray& bytes)
     staged.fd = ::mkstemp(staged.temporary.data());
     if (staged.fd < 0)
         return std::nullopt;
-    if (!writeAll(staged.fd, bytes) || ::fchmod(staged.fd, modeFor(*native)) != 0) {
+    if (!FileDescriptor::writeAll(staged.fd, bytes) || ::fchmod(staged.fd, modeFor(*native)) != 0) {
         const int error = errno;
         ::close(staged.fd);
         ::unlink(staged.temporary.constData());
@@ -1313,7 +1303,7 @@ bool writeRecord(const QString& path, const QByteArray& bytes)
     const int fd = ::open(encoded(*native).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    bool written = writeAll(fd, bytes);
+    bool written = FileDescriptor::writeAll(fd, bytes);
     int error = errno;
     if (::close(fd) != 0 && written) {
         error = errno;

@@ -40,9 +40,31 @@ QString nameOf(QStringView text)
     return text.toString();
 }
 
+// The key under which a name, cut and trimmed, compares. An ASCII name folds
+// by its capitals alone, without the Unicode tables, and one without
+// capitals is shared as it is: a document is asked names by the thousand.
+QString folded(QString name)
+{
+    const auto isAscii = [](QChar c) { return c.unicode() < 0x80; };
+    if (!std::all_of(name.cbegin(), name.cend(), isAscii)) {
+        return std::move(name).toCaseFolded();
+    }
+    const auto isCapital = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const qsizetype first = std::find_if(name.cbegin(), name.cend(), isCapital) - name.cbegin();
+    if (first == name.size()) {
+        return name;
+    }
+    for (auto c = name.begin() + first; c != name.end(); ++c) {
+        if (isCapital(*c)) {
+            *c = QChar(c->unicode() + (u'a' - u'A'));
+        }
+    }
+    return name;
+}
+
 QString foldName(QStringView name)
 {
-    return nameOf(firstLineOf(name)).toCaseFolded();
+    return folded(nameOf(firstLineOf(name)));
 }
 
 // A header runs to the last "]" so that names holding "]" read back as
@@ -62,11 +84,14 @@ std::optional<QString> sectionNameOf(QByteArrayView text)
 // without a value, read as missing but replaced by a write of its name.
 std::optional<QString> keyNameOf(const QByteArray& text)
 {
-    if (text.trimmed().isEmpty()) {
+    if (QByteArrayView(text).trimmed().isEmpty()) {
         return std::nullopt;
     }
+    // The blanks around a name are ASCII, the same in the bytes as in the
+    // text, so they go before it is decoded: a file of thousands of keys
+    // decodes each name once.
     const qsizetype equals = text.indexOf('=');
-    return foldName(QString::fromUtf8(equals < 0 ? text : text.left(equals)));
+    return folded(QString::fromUtf8(QByteArrayView(text).first(equals < 0 ? text.size() : equals).trimmed()));
 }
 
 std::optional<QString> valueOf(const QByteArray& text)
@@ -108,7 +133,10 @@ IniDocument IniDocument::fromBytes(const QByteArray& bytes)
         } else if (end < text.size()) {
             ++next;
         }
-        Line line { text.sliced(start, end - start), text.sliced(end, next - end), {} };
+        // Most lines end alike: their ends share one array.
+        const QByteArrayView lineEnd = QByteArrayView(text).sliced(end, next - end);
+        Line line { text.sliced(start, end - start), lineEnd == LineEnd ? LineEnd : lineEnd.toByteArray(),
+            {} };
         start = next;
         if (const auto name = sectionNameOf(line.text)) {
             document.m_sections.append(Section { *name, line, {}, {} });
@@ -161,9 +189,12 @@ QByteArray IniDocument::toBytes() const
     };
     qsizetype size = 0;
     forEachLine([&size](const Line& line) { size += line.text.size() + line.end.size(); });
-    QByteArray bytes;
-    bytes.reserve(size);
-    forEachLine([&bytes](const Line& line) { bytes.append(line.text).append(line.end); });
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
+    forEachLine([&out](const Line& line) {
+        out = std::copy(line.text.cbegin(), line.text.cend(), out);
+        out = std::copy(line.end.cbegin(), line.end.cend(), out);
+    });
     return TextEncoding::fromUtf8(bytes, m_encoding);
 }
 
@@ -250,12 +281,19 @@ QStringList IniDocument::sectionNames() const
 
 bool IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const bool added = addSection(section);
-    Section& target = *findSection(section);
+    // Each name is folded once: a pass may write tens of thousands of keys.
+    Section* found = findSection(section);
+    const bool added = !found;
+    if (added) {
+        appendSection(nameOf(firstLineOf(section)));
+        found = &m_sections.back();
+    }
+    Section& target = *found;
     const QString name = nameOf(firstLineOf(key));
+    const QString fold = folded(name);
     const QByteArray text = firstLineOf(value).toUtf8();
 
-    const auto existing = target.keys.constFind(foldName(name));
+    const auto existing = target.keys.constFind(fold);
     if (existing != target.keys.cend()) {
         Line& line = target.lines[*existing];
         const qsizetype equals = line.text.indexOf('=');
@@ -275,9 +313,13 @@ bool IniDocument::setValue(const QString& section, const QString& key, const QSt
     if (before.end.isEmpty()) {
         before.end = LineEnd;
     }
-    target.lines.insert(at, Line { name.toUtf8() + '=' + text, LineEnd, foldName(name) });
+    const QByteArray nameText = name.toUtf8();
+    QByteArray line;
+    line.reserve(nameText.size() + 1 + text.size());
+    line.append(nameText).append('=').append(text);
+    target.lines.insert(at, Line { line, LineEnd, fold });
     // Every key line is non-blank, so none sits at or after the insertion point.
-    target.keys.insert(*target.lines[at].key, at);
+    target.keys.insert(fold, at);
     return true;
 }
 
@@ -358,8 +400,9 @@ void IniDocument::appendSection(const QString& name)
     if (Line* last = lastLine(); last && last->end.isEmpty()) {
         last->end = LineEnd;
     }
-    m_sectionIndex.insert(foldName(name), m_sections.size());
-    m_sections.append(Section { foldName(name), Line { '[' + name.toUtf8() + ']', LineEnd, {} }, {}, {} });
+    const QString fold = foldName(name);
+    m_sectionIndex.insert(fold, m_sections.size());
+    m_sections.append(Section { fold, Line { '[' + name.toUtf8() + ']', LineEnd, {} }, {}, {} });
 }
 
 void IniDocument::indexKeys(Section& section)

@@ -9,11 +9,22 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace WinPath {
 namespace {
+
+// One character of the fold. Names are mostly ASCII, whose fold needs no
+// look-up in the Unicode tables.
+char16_t foldedChar(QChar c)
+{
+    const char16_t unit = c.unicode();
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? char16_t(unit - (u'a' - u'A')) : unit;
+    return c.toUpper().unicode();
+}
 
 bool isSeparator(QChar c)
 {
@@ -421,39 +432,72 @@ QString join(const QString& folder, const QString& name)
     qsizetype start = 0;
     while (start < name.size() && isSeparator(name[start]))
         ++start;
-    return folder.left(end) + u'\\' + name.mid(start);
+    QString joined;
+    joined.reserve(end + 1 + name.size() - start);
+    return joined.append(QStringView(folder).first(end))
+        .append(u'\\')
+        .append(QStringView(name).sliced(start));
 }
 
 QString foldCase(const QString& name)
 {
-    QString fold = name;
-    for (QChar& c : fold)
-        c = c.toUpper();
+    // A name that is its own fold is shared, not copied: a listing of a
+    // folder folds every name in it.
+    if (std::all_of(name.cbegin(), name.cend(), [](QChar c) { return foldedChar(c) == c.unicode(); }))
+        return name;
+    QString fold(name.size(), Qt::Uninitialized);
+    std::transform(name.cbegin(), name.cend(), fold.begin(), foldedChar);
     return fold;
 }
 
 bool lessCaseBlind(const QString& a, const QString& b)
 {
-    const int order = foldCase(a).compare(foldCase(b));
-    return order != 0 ? order < 0 : a < b;
+    // Compared a character at a time, as the folds would compare (by UTF-16
+    // unit, a shorter fold first), without making them: a sort of a folder
+    // of thousands of names compares each name many times.
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = foldedChar(a[i]);
+        const char16_t y = foldedChar(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
 std::optional<QString> safeJoin(const QString& folder, const QString& outsideName)
 {
     if (outsideName.isEmpty() || isSeparator(outsideName[0]))
         return std::nullopt;
-    for (QChar c : outsideName) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return std::nullopt;
-    }
-    const QStringList parts = split(outsideName);
-    if (parts.isEmpty())
-        return std::nullopt;
-    for (const QString& part : parts) {
+    // The components are looked at where they stand: a load joins every
+    // entry of its archive. A name already written as its joined form
+    // ("\" between components, none of them empty or ".") is joined as it
+    // is.
+    bool written = true;
+    bool anyPart = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= outsideName.size(); ++i) {
+        if (i < outsideName.size()) {
+            const QChar c = outsideName[i];
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                return std::nullopt;
+            if (!isSeparator(c))
+                continue;
+            written = written && c == u'\\';
+        }
+        const QStringView part = QStringView(outsideName).sliced(start, i - start);
+        start = i + 1;
+        if (part.isEmpty() || part == u".") {
+            written = false;
+            continue;
+        }
         if (part == u".." || (part.size() >= 2 && part[1] == u':' && isDriveLetter(part[0])))
             return std::nullopt;
+        anyPart = true;
     }
-    return join(folder, parts.join(u'\\'));
+    if (!anyPart)
+        return std::nullopt;
+    return join(folder, written ? outsideName : split(outsideName).join(u'\\'));
 }
 
 void noteCreated(const QString& nativePath)

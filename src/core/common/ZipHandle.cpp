@@ -1,6 +1,7 @@
 #include "core/common/ZipHandle.h"
 
 #include "core/common/ZipCentralDirectory.h"
+#include "core/common/ZipFileSource.h"
 
 #include <QFile>
 #include <sys/stat.h>
@@ -16,6 +17,19 @@ qint64 uncountedStubLength(const QString& nativePath)
     return directory ? directory->stubLength() : 0;
 }
 
+// The archive whose offsets count from `start` in the file.
+ZipHandle openFrom(const QByteArray& nativeName, zip_uint64_t start)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = ZipFileSource::create(nativeName, start, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (source && !archive)
+        zip_source_free(source);
+    zip_error_fini(&error);
+    return ZipHandle(archive);
+}
+
 } // namespace
 
 namespace ZipFile {
@@ -23,21 +37,10 @@ namespace ZipFile {
 ZipHandle openForReading(const QString& nativePath)
 {
     const QByteArray name = QFile::encodeName(nativePath);
-    int errorCode = 0;
-    if (zip_t* archive = zip_open(name.constData(), ZIP_RDONLY, &errorCode))
-        return ZipHandle(archive);
-
+    if (ZipHandle archive = openFrom(name, 0))
+        return archive;
     const qint64 stub = uncountedStubLength(nativePath);
-    if (stub <= 0)
-        return nullptr;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(name.constData(), zip_uint64_t(stub), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    if (source && !archive)
-        zip_source_free(source);
-    zip_error_fini(&error);
-    return ZipHandle(archive);
+    return stub > 0 ? openFrom(name, zip_uint64_t(stub)) : nullptr;
 }
 
 std::optional<OpenZip> openWithNames(const QString& nativePath)

@@ -1,5 +1,6 @@
 #include "core/common/ZipReader.h"
 
+#include "core/common/FileDescriptor.h"
 #include "core/common/FileSystem.h"
 #include "core/common/FileSystemFaults.h"
 #include "core/common/ReadStamp.h"
@@ -8,13 +9,15 @@
 #include "core/common/ZipHandle.h"
 #include "core/common/ZipTargetTree.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <future>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -75,7 +78,9 @@ public:
 
 private:
     // The entry is read to its end, where libzip checks its CRC, before it
-    // replaces anything: a damaged entry leaves no file behind.
+    // replaces anything: a damaged entry leaves no file behind. The
+    // temporary is written through its descriptor, with no status call
+    // beside the writes: a load writes tens of thousands of them.
     bool write(zip_uint64_t index, const QString& folder, const QString& target)
     {
         if (FileSystem::injectFault(FileSystem::Operation::Write))
@@ -83,8 +88,9 @@ private:
         zip_file_t* entry = zip_fopen_index(m_archive, index, 0);
         if (!entry)
             return false;
-        QFile temporary;
-        if (!openTemporary(temporary, folder)) {
+        QByteArray temporary;
+        const int fd = openTemporary(folder, temporary);
+        if (fd < 0) {
             zip_fclose(entry);
             return false;
         }
@@ -95,7 +101,7 @@ private:
                 copied = read == 0;
                 break;
             }
-            if (temporary.write(m_buffer.data(), read) != read) {
+            if (!FileDescriptor::writeAll(fd, QByteArrayView(m_buffer.data(), read))) {
                 copied = false;
                 break;
             }
@@ -103,30 +109,31 @@ private:
         copied = zip_fclose(entry) == 0 && copied;
 
         zip_stat_t stat;
-        if (copied && zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME))
-            temporary.setFileTime(
-                QDateTime::fromSecsSinceEpoch(stat.mtime, Qt::UTC), QFileDevice::FileModificationTime);
-        temporary.close();
+        if (copied && zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) {
+            const timespec times[2] = { { 0, UTIME_OMIT }, { stat.mtime, 0 } };
+            copied = ::futimens(fd, times) == 0;
+        }
+        copied = ::close(fd) == 0 && copied;
         // rename(2) replaces the target in one step, a read-only one too.
-        const bool placed = copied && temporary.error() == QFileDevice::NoError
-            && std::rename(
-                   QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(target).constData())
-                == 0;
+        const bool placed
+            = copied && std::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0;
         if (!placed)
-            temporary.remove();
+            ::unlink(temporary.constData());
         return placed;
     }
 
     // FileSystem::isTemporaryName knows these names, so that a load can
-    // clear what a killed one left.
-    bool openTemporary(QFile& file, const QString& folder)
+    // clear what a killed one left. The descriptor, and the name's bytes in
+    // `name`; -1 when no name could be taken.
+    int openTemporary(const QString& folder, QByteArray& name)
     {
         for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-            file.setFileName(folder + QStringLiteral("/.~unzip%1.tmp").arg(m_temporarySerial++));
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-                return true;
+            name = QFile::encodeName(folder + QStringLiteral("/.~unzip%1.tmp").arg(m_temporarySerial++));
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0)
+                return fd;
         }
-        return false;
+        return -1;
     }
 
     zip_t* m_archive;

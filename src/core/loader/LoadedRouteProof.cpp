@@ -32,11 +32,19 @@ using LoadedRouteProof::Content;
 // which keep the blanks a name may begin or end with.
 const QString Placed = QStringLiteral("Placed");
 
+QString placedValue(qint64 size, const QString& relativePath)
+{
+    const QString number = QString::number(size);
+    QString value;
+    value.reserve(number.size() + relativePath.size() + 3);
+    return value.append(u'"').append(number).append(u',').append(relativePath).append(u'"');
+}
+
 // A placed file in a folder the hand-back takes back, which the
 // simulator's editors change while the route is driven.
 bool changedByDriver(const QString& relativePath)
 {
-    const QString top = relativePath.section(QLatin1Char('\\'), 0, 0);
+    const QStringView top = QStringView(relativePath).left(relativePath.indexOf(QLatin1Char('\\')));
     const auto& folders = PreviousRoute::activityFolders();
     return std::any_of(folders.cbegin(), folders.cend(), [&top](const PreviousRoute::HandedFolder& folder) {
         return top.compare(folder.slotName, Qt::CaseInsensitive) == 0;
@@ -83,7 +91,7 @@ std::optional<LoadRecord> readRecord(const QString& simulatorFolder)
             break;
         const qsizetype comma = line->indexOf(u',');
         bool isSize = false;
-        const qint64 size = line->left(comma).toLongLong(&isSize);
+        const qint64 size = QStringView(*line).left(comma).toLongLong(&isSize);
         if (comma < 0 || !isSize) {
             record.listReadable = false;
             break;
@@ -283,14 +291,15 @@ bool record(const LoadPlaces& places, const QStringList& archivePlaced, const QS
     QSet<QString> seen;
     int listed = 0;
     for (const QString& relative : placed) {
-        const QString folded = WinPath::foldCase(relative);
-        if (seen.contains(folded) || !ExtractRouteArchive::placesPath(relative) || changedByDriver(relative))
+        if (!ExtractRouteArchive::placesPath(relative) || changedByDriver(relative))
             continue;
-        seen.insert(folded);
+        const qsizetype seenBefore = seen.size();
+        seen.insert(WinPath::foldCase(relative));
+        if (seen.size() == seenBefore)
+            continue;
         // A file the load could not place is no part of what it left.
         if (const std::optional<FileSystem::Entry> entry = slot.file(relative); entry && entry->isRegular) {
-            record.setValue(Placed, QString::number(++listed),
-                u'"' + QString::number(entry->size) + u',' + relative + u'"');
+            record.setValue(Placed, QString::number(++listed), placedValue(entry->size, relative));
         }
     }
     LentState::write(record, LentState::lent(places));

@@ -10,31 +10,44 @@ SlotFiles::SlotFiles(const QString& slotFolder)
 std::optional<FileSystem::Entry> SlotFiles::file(const QString& relativePath)
 {
     const qsizetype cut = relativePath.lastIndexOf(QLatin1Char('\\'));
-    const Folder& folder = folderOf(cut < 0 ? QString() : relativePath.left(cut));
+    Folder& folder = folderOf(QStringView(relativePath).first(qMax<qsizetype>(cut, 0)));
     const QString name = relativePath.mid(cut + 1);
     if (const auto exact = folder.exact.constFind(name); exact != folder.exact.cend())
-        return *exact;
-    if (const auto folded = folder.folded.constFind(WinPath::foldCase(name)); folded != folder.folded.cend())
-        return *folded;
+        return folder.files.at(*exact);
+    if (!folder.folded) {
+        folder.folded.emplace();
+        for (qsizetype i = 0; i < folder.files.size(); ++i) {
+            const QString fold = WinPath::foldCase(folder.files.at(i).name);
+            if (!folder.folded->contains(fold))
+                folder.folded->insert(fold, i);
+        }
+    }
+    if (const auto folded = folder.folded->constFind(WinPath::foldCase(name));
+        folded != folder.folded->cend())
+        return folder.files.at(*folded);
     return std::nullopt;
 }
 
-const SlotFiles::Folder& SlotFiles::folderOf(const QString& relativeFolder)
+SlotFiles::Folder& SlotFiles::folderOf(QStringView relativeFolder)
 {
-    const QString key = WinPath::foldCase(relativeFolder);
-    if (const auto found = m_folders.constFind(key); found != m_folders.cend())
-        return *found;
+    if (m_last && relativeFolder == m_lastAsked)
+        return *m_last;
+    m_lastAsked = relativeFolder.toString();
+    const QString key = WinPath::foldCase(m_lastAsked);
+    if (const auto found = m_folders.find(key); found != m_folders.end()) {
+        m_last = &*found;
+        return *m_last;
+    }
     Folder folder;
     const std::optional<QString> path
-        = relativeFolder.isEmpty() ? std::optional(m_slot) : WinPath::safeJoin(m_slot, relativeFolder);
+        = m_lastAsked.isEmpty() ? std::optional(m_slot) : WinPath::safeJoin(m_slot, m_lastAsked);
     for (const FileSystem::Entry& entry :
         path ? FileSystem::search(WinPath::join(*path, QStringLiteral("*"))) : QList<FileSystem::Entry>()) {
         if (entry.isFolder)
             continue;
-        folder.exact.insert(entry.name, entry);
-        const QString folded = WinPath::foldCase(entry.name);
-        if (!folder.folded.contains(folded))
-            folder.folded.insert(folded, entry);
+        folder.exact.insert(entry.name, folder.files.size());
+        folder.files.append(entry);
     }
-    return *m_folders.insert(key, folder);
+    m_last = &*m_folders.insert(key, std::move(folder));
+    return *m_last;
 }

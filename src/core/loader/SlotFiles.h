@@ -3,6 +3,7 @@
 #include "core/common/FileSystem.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -21,12 +22,19 @@ public:
 
 private:
     struct Folder {
-        QHash<QString, FileSystem::Entry> exact;
-        QHash<QString, FileSystem::Entry> folded;
+        QList<FileSystem::Entry> files; // in the listing's order
+        QHash<QString, qsizetype> exact;
+        // Made when a name is first not found exactly: a route whose names
+        // are asked as the disk holds them never needs it.
+        std::optional<QHash<QString, qsizetype>> folded;
     };
 
-    const Folder& folderOf(const QString& relativeFolder);
+    Folder& folderOf(QStringView relativeFolder);
 
     QString m_slot;
     QHash<QString, Folder> m_folders;
+    // The folder asked last, by the text it was asked with: the paths of one
+    // folder mostly come together.
+    QString m_lastAsked;
+    Folder* m_last = nullptr;
 };

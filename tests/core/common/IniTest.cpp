@@ -206,6 +206,7 @@ TEST_F(IniTest, ReadsValuesAsTheProfileFunctionsDeliver)
         { "LF line ends", "[A]\nk=v\n", "A", "k", "", "v" },
         { "byte-order mark before the first section", "\xEF\xBB\xBF[A]\r\nk=v", "A", "k", "", "v" },
         { "UTF-8 text", "[Zürich]\r\nName=Zürich Hbf\r\n", "zürich", "name", "", "Zürich Hbf" },
+        { "names beyond ASCII case-blind", "[ZÜRICH]\r\n Änderung =1\r\n", "zürich", "ÄNDERUNG", "", "1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

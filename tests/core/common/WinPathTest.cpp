@@ -227,6 +227,7 @@ TEST(WinPathSafeJoin, JoinsWithBackslashesInsideTheFolder)
         { "C:\\lib", "Routes\\x.trk", "C:\\lib\\Routes\\x.trk" },
         { "C:\\lib\\", "a//b/./c", "C:\\lib\\a\\b\\c" },
         { "/srv/lib", "./name..txt", "/srv/lib\\name..txt" },
+        { "C:\\lib", "Routes\\", "C:\\lib\\Routes" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(WinPath::safeJoin(c.folder, c.name), c.expected) << c.name.toStdString();
@@ -270,6 +271,20 @@ TEST(WinPathText, CaseBlindOrderPutsEqualFoldsTogetherUpperCaseFirst)
     QStringList names { "routes", "route_info", "Routes", "ROUTES", "b" };
     std::sort(names.begin(), names.end(), WinPath::lessCaseBlind);
     EXPECT_EQ(names, QStringList({ "b", "ROUTES", "Routes", "routes", "route_info" }));
+}
+
+// Beyond ASCII each UTF-16 unit folds on its own and the folds compare unit
+// by unit: a character above U+FFFF (a surrogate pair) comes before U+E000.
+TEST(WinPathText, CaseBlindOrderFoldsEveryUnitOnItsOwn)
+{
+    const QString astral = QString::fromUcs4(U"\U00010400");
+    QStringList names { QString::fromUtf8("\u00e9b"), QString(QChar(0xE000)), astral, "z",
+        QString::fromUtf8("\u00c9A"), QString::fromUtf8("\u00e9a"), "Z" };
+    std::sort(names.begin(), names.end(), WinPath::lessCaseBlind);
+    EXPECT_EQ(names,
+        QStringList({ "Z", "z", QString::fromUtf8("\u00c9A"), QString::fromUtf8("\u00e9a"),
+            QString::fromUtf8("\u00e9b"), astral, QString(QChar(0xE000)) }));
+    EXPECT_EQ(WinPath::foldCase(QString::fromUtf8("r\u00e9seau_1")), QString::fromUtf8("R\u00c9SEAU_1"));
 }
 
 } // namespace

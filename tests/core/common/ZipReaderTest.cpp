@@ -366,6 +366,52 @@ TEST_F(ZipReaderTest, ReportsProgressToTheEnd)
     EXPECT_EQ(m_ends, 1);
 }
 
+// The archive is read in pieces far smaller than it: entries that end and
+// begin across their borders, entries larger than a piece, entries read again
+// out of their order, and a damaged entry larger than a piece, behind a stub
+// as well.
+TEST_F(ZipReaderTest, ReadsEntriesAcrossThePiecesTheArchiveIsReadIn)
+{
+    QList<QByteArray> contents;
+    quint32 noise = 7;
+    for (const int size : { 100, 300000, 70000, 1, 900000, 250000, 5000, 600000 }) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = char((noise = noise * 1103515245 + 12345) >> 24);
+        contents.append(bytes);
+    }
+    ZipBuilder builder;
+    for (qsizetype i = 0; i < contents.size(); ++i) {
+        const QString name = QString("f%1.bin").arg(i);
+        i % 2 == 0 ? builder.storedFile(name, contents[i]) : builder.file(name, contents[i]);
+    }
+    const QByteArray zip = builder.build();
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        int damagedEntry;
+    };
+    const Case cases[] = {
+        { "plain", zip, -1 },
+        { "behind a stub", ZipBuilder::withStub(zip, QByteArray(70000, 'S')), -1 },
+        { "a large entry damaged", ZipBuilder::withFlippedByte(zip, contents[4].right(1000)), 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDir(m_temp.nativePath("out")).removeRecursively();
+        ZipReader zipReader = reader(putArchive(c.bytes), "C:\\out", true, { "*" });
+
+        const ZipReader::ExtractResult result = zipReader.extract();
+
+        EXPECT_EQ(result.failedEntries, c.damagedEntry < 0 ? QList<int> {} : QList<int> { c.damagedEntry });
+        for (int i = int(contents.size()) - 1; i >= 0; --i) {
+            const bool whole = i != c.damagedEntry;
+            EXPECT_EQ(content(QString("out/f%1.bin").arg(i)), whole ? contents[i] : "<missing>") << i;
+            EXPECT_EQ(zipReader.readsThrough(i), whole) << i;
+        }
+    }
+}
+
 TEST_F(ZipReaderTest, ReadsZip64ArchivesAlsoBehindAStub)
 {
     ZipBuilder builder;

@@ -24,6 +24,11 @@ bool write(const Record& record)
     document.setValue(Section, ReplacingEntry, record.replacedKey);
     document.setValue(Section, ReplacedIdEntry, record.replacedId);
     record.notes.writeTo(document, Section);
+    // Lost to a crash, identities only cost a rebuild of the slot that the
+    // load would not have needed; notes would leave the user's games
+    // somewhere no finish names, and are on the disk first.
+    if (record.notes.isEmpty())
+        return document.saveRecordTo(ProgramFolder::loadRecord());
     return document.saveTo(ProgramFolder::loadRecord());
 }
 

@@ -28,7 +28,9 @@ struct Record {
     PassNotes notes;
 };
 
-// Writes the record, on the disk when it answers true.
+// Writes the record; with notes, on the disk when it answers true. Without,
+// it is rewritten in place, unsynced (FileSystem::writeRecord): an ordinary
+// load pays for no flush.
 [[nodiscard]] bool write(const Record& record);
 
 // The record of a load cut short; nothing when there is none or it cannot be

@@ -1310,8 +1310,7 @@ const FaultRow Rows[] = {
     { "9 saved game handed back that cannot be flushed",
         [](StateLossFaultsTest& t) {
             {
-                // The load's record of itself, and its folder, are flushed first.
-                FailingOperation unflushed(Operation::Sync, 3, FailingOperation::Repeat::FromThenOn);
+                FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
                 EXPECT_EQ(t.load().caption(),
                     "The saved games of Old could not be handed back to the library (stopped at C:\\Program "
                     "Files\\Microsoft Games\\Train Simulator\\Saves\\Sorvn-route\\game.sav).");
@@ -1324,8 +1323,7 @@ const FaultRow Rows[] = {
         [](StateLossFaultsTest& t) {
             t.arrangeNothingToHandBack();
             {
-                // The load's record of itself, and its folder, are flushed first.
-                FailingOperation unflushed(Operation::Sync, 3, FailingOperation::Repeat::FromThenOn);
+                FailingOperation unflushed(Operation::Sync, 1, FailingOperation::Repeat::FromThenOn);
                 EXPECT_EQ(t.load().caption(), "The terrain cache of Old could not be written.");
             }
             EXPECT_EQ(t.loaded(), "Old");

@@ -4,6 +4,7 @@
 #include "core/common/ProgramState.h"
 #include "support/FlashTarget.h"
 #include "support/InstalledProgramTest.h"
+#include "support/RowName.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,11 +153,5 @@ TEST_P(GateFixture, DecidesInItsOrder)
     EXPECT_EQ(simulatorHas("Sorvane_Extras"), checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GateFixture, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<GateCase>& row) {
-        QString name = QString::fromLatin1(row.param.name);
-        for (QChar& ch : name)
-            if (!ch.isLetterOrNumber())
-                ch = u'_';
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, GateFixture, ::testing::ValuesIn(Cases),
+    [](const ::testing::TestParamInfo<GateCase>& row) { return rowTestName(row.param.name); });

@@ -7,9 +7,9 @@
 #include "core/loader/UndoLists.h"
 
 #include "support/LoadRecord.h"
+#include "support/RowName.h"
 #include "support/ZipBuilder.h"
 
-#include <cctype>
 #include <functional>
 #include <ostream>
 
@@ -29,14 +29,6 @@ struct ProofRow {
 void PrintTo(const ProofRow& row, std::ostream* out)
 {
     *out << row.name;
-}
-
-std::string testName(const char* text)
-{
-    std::string name;
-    for (const char c : std::string(text))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    return name;
 }
 
 // The slot as a load of Alpine left it, with no record: its tile, its world
@@ -109,7 +101,7 @@ const ProofRow Rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Slots, LoadedRouteProofTest, ::testing::ValuesIn(Rows),
-    [](const ::testing::TestParamInfo<ProofRow>& row) { return testName(row.param.name); });
+    [](const ::testing::TestParamInfo<ProofRow>& row) { return rowTestName(row.param.name); });
 
 // Alpine's load recorded over the slot of the fixture above; each row
 // changes what a backup, an edit, another load or the driver may change.
@@ -180,6 +172,6 @@ const RecordRow RecordRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, LoadedRouteRecordTest, ::testing::ValuesIn(RecordRows),
-    [](const ::testing::TestParamInfo<RecordRow>& row) { return testName(row.param.name); });
+    [](const ::testing::TestParamInfo<RecordRow>& row) { return rowTestName(row.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/DiskSnapshot.h"
 #include "support/LoaderTest.h"
+#include "support/RowName.h"
 #include "support/UnreadableFile.h"
 
 #include "core/app/Layout.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QMap>
 
-#include <cctype>
 #include <ostream>
 
 // The hand-back's decision, file by file, between what the load lent the
@@ -217,12 +217,7 @@ const ReconcileRow Rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Decisions, ReconcileRowTest, ::testing::ValuesIn(Rows),
-    [](const ::testing::TestParamInfo<ReconcileRow>& row) {
-        std::string name;
-        for (const char c : std::string(row.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<ReconcileRow>& row) { return rowTestName(row.param.name); });
 
 // Every kind of decision at once, with each file operation failing in turn,
 // flushes too: the hand-back stops red, the slot keeps all it held, the

@@ -18,6 +18,7 @@
 #include "support/DiskSnapshot.h"
 #include "support/FlashTarget.h"
 #include "support/RouteZip.h"
+#include "support/RowName.h"
 #include "support/ZipBuilder.h"
 
 #include <QLabel>
@@ -149,14 +150,8 @@ TEST_P(LoadButtonTest, RunsTheGateAndAnswersItsOutcome)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, LoadButtonTest, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<LoadCase>& row) {
-        QString name = QString::fromLatin1(row.param.name);
-        for (QChar& ch : name)
-            if (!ch.isLetterOrNumber())
-                ch = u'_';
-        return name.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(Outcomes, LoadButtonTest, ::testing::ValuesIn(Cases),
+    [](const ::testing::TestParamInfo<LoadCase>& row) { return rowTestName(row.param.name); });
 
 // The blink runs on while the load window is up; whatever phase it is in when
 // the load ends, the Load button then rests, and nothing lights it again.

@@ -26,6 +26,7 @@
 #include "gui/support/ClickWhenEnabled.h"
 #include "gui/toolkit/Forms.h"
 #include "support/PermissionsBindRoot.h"
+#include "support/RowName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -1428,11 +1429,6 @@ const FaultRow Rows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, StateLossFaultsTest, ::testing::ValuesIn(Rows),
-    [](const ::testing::TestParamInfo<FaultRow>& row) {
-        std::string name;
-        for (const char c : std::string(row.param.name))
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<FaultRow>& row) { return rowTestName(row.param.name); });
 
 } // namespace

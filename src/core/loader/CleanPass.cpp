@@ -152,11 +152,14 @@ Outcome run(ProgressSink& sink, Bar bar, const std::function<void()>& repaint)
     if (const StepResult rebuilt = SlotRebuild::rebuild(sink, bar, simulatorFolder, notes, repaint);
         !rebuilt.ok())
         return stop(sink, bar, rebuilt.failure);
-    // Its notes are this Clean's to show now.
+    // Its notes are this Clean's to show now. The rebuild took the Clean's
+    // own record, so a stop here still shows them all: the load's record
+    // shows its own again at the next pass, the Clean's would be lost.
     if (!LoadUnderWay::remove())
         return stop(sink, bar,
             QStringLiteral("The record of an interrupted load could not be deleted: %1")
-                .arg(WinPath::forDisplay(ProgramFolder::loadRecord())));
+                    .arg(WinPath::forDisplay(ProgramFolder::loadRecord()))
+                + notes.text());
     return finish(sink, bar, notes);
 }
 

@@ -7,6 +7,7 @@
 #include "core/app/Layout.h"
 #include "core/app/LibraryIndex.h"
 #include "core/app/LoadGate.h"
+#include "core/app/LoadUnderWay.h"
 #include "core/app/LoadedInIndex.h"
 #include "core/app/ProgramFolderTree.h"
 #include "core/common/DelTree.h"
@@ -1169,6 +1170,35 @@ const FaultRow Rows[] = {
                 "Finished loading route. The record of this load, " + record + ", could not be deleted.");
             EXPECT_EQ(t.loaded(), "New");
             EXPECT_TRUE(t.green(t.load("Old")));
+            EXPECT_FALSE(t.exists(ProgramFolder::loadRecord()));
+        } },
+    { "3 record of a load cut short not deleted at the end of a Clean",
+        [](StateLossFaultsTest& t) {
+            PassNotes cutShort;
+            cutShort.unrecorded = QStringLiteral("Where the games went.");
+            ASSERT_TRUE(LoadUnderWay::write({ "New", "2", {}, {}, cutShort }));
+            const DiskSnapshot before(t.m_temp.path());
+            int deletes = 0;
+            QString shown;
+            {
+                FailingOperation counting(Operation::Delete);
+                const BarRecorder bar = t.clean();
+                ASSERT_EQ(bar.colour, BarColor::Amber);
+                shown = bar.caption().mid(CleanPass::FinishedCaption.size());
+                deletes = counting.calls();
+            }
+            ASSERT_TRUE(shown.contains("Where the games went.")) << shown.toStdString();
+            before.restore();
+            BarRecorder bar;
+            {
+                FailingOperation fault(Operation::Delete, deletes);
+                bar = t.clean();
+            }
+            EXPECT_EQ(bar.colour, BarColor::Red);
+            EXPECT_EQ(bar.caption(),
+                "The record of an interrupted load could not be deleted: "
+                    + WinPath::forDisplay(ProgramFolder::loadRecord()) + shown);
+            EXPECT_TRUE(t.clean().caption().contains("Where the games went."));
             EXPECT_FALSE(t.exists(ProgramFolder::loadRecord()));
         } },
     { "3 slot's record or the index not written at the end of a load",

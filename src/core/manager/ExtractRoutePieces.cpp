@@ -122,7 +122,8 @@ QStringList foldersFor(
 }
 
 // All pieces come out in one pass over the zip; the captions of the pieces
-// follow the pass through it. False when the disk failed a piece.
+// follow the pass through it. False when the disk failed a piece or the
+// zip could not be opened.
 bool extractPieces(ImportRun& run, const QString& zip, const QString& key, const QStringList& folders)
 {
     for (qsizetype i = 0; i < pieces().size(); ++i) {
@@ -140,10 +141,11 @@ bool extractPieces(ImportRun& run, const QString& zip, const QString& key, const
             run.progress.setCaption(QLatin1String(pieces()[captions].caption) + key + QStringLiteral(".zip"));
     };
     // A piece whose entry cannot be read is missing from the library, as a
-    // zip without it would be; one the disk failed is not.
+    // zip without it would be; one the disk failed is not, and neither is a
+    // zip the classification read that cannot be opened now.
     const ZipReader::ExtractResult result = reader.extractRouted(
         [&](const QString& path) { return foldersFor(path, folders, names->otherRouteFolders); });
-    return !reader.failedOnTheDisk(result);
+    return result.archiveRead && !reader.failedOnTheDisk(result);
 }
 
 // Info pages refer to the route's pictures by their bare names. False when

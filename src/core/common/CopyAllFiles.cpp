@@ -111,7 +111,16 @@ CopyAllFilesResult copyTree(const QString& source, const QString& destination, C
         ++result.matched;
         const QString to = WinPath::join(destination, entry.name);
         if (entry.isFolder && !entry.isSymLink) {
-            gained = gained || !FileSystem::exists(to);
+            // A link the user keeps under the folder's name leads to files
+            // that are not the destination's to replace: nothing goes
+            // through it, and a copy whose source goes next is not whole.
+            const std::optional<FileSystem::Entry> there = FileSystem::stat(to);
+            if (there && there->isSymLink) {
+                if (use == Use::SourceDeletedNext)
+                    noteFailure(result, to);
+                continue;
+            }
+            gained = gained || !there;
             addCopy(result, copyTree(*from, to, copy, use), entry.name);
         } else {
             gained = copyEntry(source, destination, entry, copy, use, result) || gained;

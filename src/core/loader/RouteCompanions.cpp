@@ -173,16 +173,27 @@ bool withdrawSavedGames(const LoadPlaces& places)
     const QString saves = LoadSlot::savesFolder(places.simulatorFolder);
     QHash<QString, QStringList> byFolder;
     for (const QString& path : *copied) {
-        byFolder[path.section(u'\\', 0, -2)].append(path.section(u'\\', -1));
-        for (QString above = path.section(u'\\', 0, -2); !above.isEmpty();
-             above = above.section(u'\\', 0, -2))
+        byFolder[WinPath::parentOf(path)].append(WinPath::fileName(path));
+        for (QString above = WinPath::parentOf(path); !above.isEmpty(); above = WinPath::parentOf(above))
             byFolder[above];
     }
     QStringList folders = byFolder.keys();
     // A folder is emptied before its parent: its path is the longer.
     std::sort(folders.begin(), folders.end(),
         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    // The copy wrote nothing through a link the user keeps in the saves
+    // folder: what lies behind one is not the load's to take back.
+    const auto behindLink = [&saves](QString below) {
+        for (; !below.isEmpty(); below = WinPath::parentOf(below)) {
+            const std::optional<FileSystem::Entry> entry = FileSystem::stat(WinPath::join(saves, below));
+            if (entry && entry->isSymLink)
+                return true;
+        }
+        return false;
+    };
     for (const QString& below : folders) {
+        if (behindLink(below))
+            continue;
         const QString folder = below.isEmpty() ? saves : WinPath::join(saves, below);
         if (!FileSystem::removeFilesIn(folder, byFolder.value(below)).isEmpty())
             return false;

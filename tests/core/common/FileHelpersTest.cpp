@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <vector>
@@ -224,6 +225,29 @@ TEST_F(FileHelpersTest, CopyAllFilesCountsWhatDidNotArrive)
     }
     FileSystem::FailingOperation fault(FileSystem::Operation::MakeFolder, 1);
     EXPECT_EQ(CopyAllFiles("C:\\src\\", "C:\\nowhere\\", "*.txt").failed, 3) << "the folder and both files";
+}
+
+// A link the user keeps in the destination under a sub-folder's name leads
+// to files of the user's own: a tree copy writes nothing through it, and
+// one whose source is deleted next does not pass for whole.
+TEST_F(FileHelpersTest, CopyFolderTreeWritesNothingThroughALinkInTheDestination)
+{
+    m_temp.createFile("src/Runs/a.sav", "library");
+    m_temp.createFile("src/top.sav", "top");
+    m_temp.createFile("elsewhere/a.sav", "user's own");
+    m_temp.createFolder("dest");
+    ASSERT_TRUE(QFile::link(onDisk("elsewhere"), onDisk("dest/Runs")));
+
+    EXPECT_EQ(CopyFolderTree("C:\\src\\", "C:\\dest\\").failed, 0);
+    const CopyAllFilesResult durable = CopyFolderTreeDurably("C:\\src\\", "C:\\dest\\");
+    EXPECT_EQ(durable.failed, 1);
+    EXPECT_EQ(durable.firstFailed, "C:\\dest\\Runs");
+
+    QFile kept(onDisk("elsewhere/a.sav"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "user's own");
+    EXPECT_TRUE(QFile::exists(onDisk("dest/top.sav")));
+    EXPECT_TRUE(QFileInfo(onDisk("dest/Runs")).isSymLink());
 }
 
 // A route's largest files run to hundreds of megabytes: the CRC of one

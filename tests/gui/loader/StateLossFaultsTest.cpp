@@ -1230,6 +1230,35 @@ const FaultRow Rows[] = {
                 EXPECT_EQ(t.bytes(t.slotSaves() + "\\game.sav"), "game");
             }
         } },
+    { "3 link the user keeps in the saves folder, under a folder name the library holds",
+        [](StateLossFaultsTest& t) {
+            t.put(t.inLibrary("Saves\\New\\Runs\\a.sav"), "library");
+            t.m_temp.createFile("elsewhere/a.sav", "user's own");
+            const QString elsewhere = t.m_temp.nativePath("elsewhere");
+            const auto usersOwn = [&] {
+                QFile file(elsewhere + "/a.sav");
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(gone)");
+            };
+            ASSERT_TRUE(QFile::link(elsewhere, t.m_simulator.nativePath("SAVES/Sorvn-route/Runs")));
+            WinPath::clearCache();
+            const DiskSnapshot before(t.m_temp.path());
+            int writes = 0;
+            {
+                FailingOperation counting(Operation::Write);
+                t.load();
+                writes = counting.calls();
+            }
+            EXPECT_EQ(usersOwn(), "user's own") << "nothing copied through the link";
+            before.restore();
+            WinPath::clearCache();
+            {
+                // The slot's record fails, and the load takes its games back.
+                FailingOperation fault(Operation::Write, writes - 1);
+                EXPECT_EQ(t.load().colour, BarColor::Red);
+            }
+            EXPECT_EQ(usersOwn(), "user's own") << "nothing deleted through the link";
+            EXPECT_EQ(t.bytes(t.inLibrary("Saves\\New\\Runs\\a.sav")), "library");
+        } },
     { "5 archive entry under a folder of the record's name",
         [](StateLossFaultsTest& t) {
             t.putArchive("New",

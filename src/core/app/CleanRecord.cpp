@@ -20,10 +20,7 @@ const QString HandingBack = QStringLiteral("HandingBack");
 // cannot be read.
 std::optional<IniDocument> read()
 {
-    const QString file = ProgramFolder::cleanRecord();
-    if (!FileSystem::exists(file))
-        return IniDocument::fromBytes({});
-    return IniDocument::fromFile(file);
+    return IniDocument::fromFile(ProgramFolder::cleanRecord());
 }
 
 // A folder that is not there now is told by its spelling only.

@@ -26,7 +26,7 @@ void noteFailure(CopyAllFilesResult& result, const QString& where)
 }
 
 // Adds a sub-folder's copy to its parent's, keeping the first failure.
-void addCopy(CopyAllFilesResult& total, const CopyAllFilesResult& below, const QString& name)
+void addCopy(CopyAllFilesResult& total, const CopyAllFilesResult& below)
 {
     if (total.failed == 0) {
         total.error = below.error;
@@ -34,8 +34,6 @@ void addCopy(CopyAllFilesResult& total, const CopyAllFilesResult& below, const Q
     }
     total.failed += below.failed;
     total.matched += below.matched;
-    for (const QString& passed : below.passedOver)
-        total.passedOver.append(WinPath::join(name, passed));
 }
 
 std::optional<QList<FileSystem::Entry>> listed(const QString& source, const QString& destination,
@@ -60,10 +58,8 @@ bool copyEntry(const QString& source, const QString& destination, const FileSyst
         return false;
     // A read-only target is replaced too: the copy lands beside it and is
     // renamed over it. A name no path can carry would copy another file.
-    if ((!entry.isRegular || !entryPath(source, entry)) && use == Use::SourceDeletedNext) {
-        result.passedOver.append(entry.name);
+    if ((!entry.isRegular || !entryPath(source, entry)) && use == Use::SourceDeletedNext)
         return false;
-    }
     const QString from = WinPath::join(source, entry.name);
     if (copy(from, WinPath::join(destination, entry.name), true))
         return true;
@@ -121,7 +117,7 @@ CopyAllFilesResult copyTree(const QString& source, const QString& destination, C
                 continue;
             }
             gained = gained || !there;
-            addCopy(result, copyTree(*from, to, copy, use), entry.name);
+            addCopy(result, copyTree(*from, to, copy, use));
         } else {
             gained = copyEntry(source, destination, entry, copy, use, result) || gained;
         }

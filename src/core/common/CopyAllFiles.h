@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 // The pattern that matches every name in a folder.
@@ -26,10 +25,6 @@ struct [[nodiscard]] CopyAllFilesResult {
     // Where the first of those failures happened (the file, or the folder
     // that could not be made, listed or flushed), for the message that names it.
     QString firstFailed;
-    // The names of the pipes, sockets, devices and unnamable files a durable
-    // copy passed over (below the source folder, for a copy of a folder's
-    // tree).
-    QStringList passedOver;
 };
 
 // Creates the destination folder (one level) when it is missing and copies

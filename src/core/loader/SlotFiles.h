@@ -14,6 +14,9 @@
 class SlotFiles {
 public:
     explicit SlotFiles(const QString& slotFolder);
+    // It remembers the folder asked last by its place in its own listing.
+    SlotFiles(const SlotFiles&) = delete;
+    SlotFiles& operator=(const SlotFiles&) = delete;
 
     // The file (no folder) at the path below the slot ("\" between
     // folders), as the listing of its folder gives it; none when there is

@@ -110,8 +110,11 @@ private:
 
         zip_stat_t stat;
         if (copied && zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_MTIME)) {
+            // The stamp is the archive's courtesy, which nothing relies on: a
+            // disk that refuses it (some network and FAT mounts) keeps the
+            // entry all the same.
             const timespec times[2] = { { 0, UTIME_OMIT }, { stat.mtime, 0 } };
-            copied = ::futimens(fd, times) == 0;
+            static_cast<void>(::futimens(fd, times));
         }
         copied = ::close(fd) == 0 && copied;
         // rename(2) replaces the target in one step, a read-only one too.

@@ -661,24 +661,28 @@ bool removeTree(const QString& folder)
 
 namespace {
 
-// A rename on the disk, over the target only when asked. It cannot cross
-// from one file system to another (EXDEV), nor can it in a test that keeps
-// every folder on a disk of its own.
-bool renameNative(const QString& nativeFrom, const QString& nativeTo, bool replace)
+// A rename on the disk, by the bytes of both paths, over the target only
+// when asked. It cannot cross from one file system to another (EXDEV), nor
+// can it in a test that keeps every folder on a disk of its own.
+bool renameBytes(const QByteArray& from, const QByteArray& to, bool replace)
 {
-    if (foldersOnSeparateDisks() && nativeParent(nativeFrom) != nativeParent(nativeTo)) {
+    const auto parentOf = [](const QByteArray& path) { return path.left(path.lastIndexOf('/')); };
+    if (foldersOnSeparateDisks() && parentOf(from) != parentOf(to)) {
         errno = EXDEV;
         return false;
     }
-    const QByteArray from = encoded(nativeFrom);
-    const QByteArray to = encoded(nativeTo);
     if ((replace ? ::rename(from.constData(), to.constData())
                  : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE))
         != 0)
         return false;
-    WinPath::noteRemoved(nativeFrom);
-    WinPath::noteCreated(nativeTo);
+    WinPath::noteRemoved(QFile::decodeName(from));
+    WinPath::noteCreated(QFile::decodeName(to));
     return true;
+}
+
+bool renameNative(const QString& nativeFrom, const QString& nativeTo, bool replace)
+{
+    return renameBytes(encoded(nativeFrom), encoded(nativeTo), replace);
 }
 
 bool renameNoReplace(const QString& from, const QString& to)
@@ -826,17 +830,8 @@ bool renameEntry(const QString& folder, const Entry& entry, const QString& toFol
         errno = ENOENT;
         return false;
     }
-    if (foldersOnSeparateDisks() && nativeFolder != nativeTo) {
-        errno = EXDEV;
-        return false;
-    }
-    const QByteArray from = encoded(nativeFolder) + '/' + bytesOf(entry);
-    const QByteArray to = encoded(nativeTo) + '/' + bytesOf(entry);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0)
-        return false;
-    WinPath::noteRemoved(QFile::decodeName(from));
-    WinPath::noteCreated(QFile::decodeName(to));
-    return true;
+    return renameBytes(
+        encoded(nativeFolder) + '/' + bytesOf(entry), encoded(nativeTo) + '/' + bytesOf(entry), false);
 }
 
 bool copyFile(const QString& from, const QString& to, bool overwrite)

@@ -69,8 +69,8 @@ public:
 
     // Each picture of the type gets a JPEG beside it, named from the first
     // four characters of its name, the minute and a random number. A
-    // picture that cannot be read is not offered; one the disk failed holds
-    // the route back.
+    // picture that cannot be read or converted is not offered; one whose
+    // JPEG the disk would not take holds the route back.
     void convertAll(ImportRun& run, const QString& key, const QString& folder, const QString& extension,
         int highestRandom) const
     {
